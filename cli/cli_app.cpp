@@ -1,0 +1,148 @@
+#include "cli/cli_app.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "cli/options.h"
+#include "generator/messages.h"
+#include "generator/password_generator.h"
+#include "generator/strength.h"
+#include "persistence/settings_format.h"
+
+namespace tarvolin::cli {
+
+namespace {
+
+constexpr std::string_view kVersion = "tarvolin 1.0.0.1\n";
+
+constexpr std::string_view kHelp =
+    "使い方: tarvolin [オプション]\n"
+    "ランダムなパスワードを作成し、1行に1つずつ標準出力に書き出します。\n"
+    "\n"
+    "  -l, --length N         文字数 (1から65535、既定は8)\n"
+    "  -c, --case MODE        upper (大文字のみ)、lower (小文字のみ)、both (両方可、既定)\n"
+    "  -s, --symbols MODE     none (記号は入れない、既定)、required (必ず記号を入れる)、\n"
+    "                         only (すべて記号)\n"
+    "  -n, --count N          作成する個数 (既定は1)\n"
+    "      --settings FILE    設定ファイル (Tarvolin.CFG 形式) から設定を読み込む\n"
+    "      --entropy          エントロピーと最小エントロピーを標準エラー出力に書く\n"
+    "      --seed N           再現用の固定系列 (0から4294967295) を使う。秘密には使えない\n"
+    "  -h, --help             この説明を表示する\n"
+    "      --version          バージョンを表示する\n"
+    "\n"
+    "終了コード: 0 成功、1 乱数またはファイルの失敗、2 使い方の誤りまたは作成できない設定\n";
+
+constexpr std::string_view kSeedWarning =
+    "注意: --seed の出力は再現用の予測できる系列です。秘密のパスワードには使わないでください。\n";
+
+std::filesystem::path Utf8Path(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// A short file keeps the defaults for the fields it lacks; a file that cannot
+// be opened or read is an error.
+bool LoadSettingsFile(const std::string& file, PasswordSettings& settings)
+{
+    std::ifstream in(Utf8Path(file), std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    char buffer[kSettingsFileSize] = {};
+    in.read(buffer, sizeof buffer);
+    if (in.bad()) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer);
+    settings = DecodeSettings({bytes, static_cast<std::size_t>(in.gcount())}, settings).settings;
+    return true;
+}
+
+std::string FormatStrength(const Strength& strength)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "entropy: %.2f bits, min-entropy: %.2f bits\n",
+                  strength.shannonBits, strength.minEntropyBits);
+    return line;
+}
+
+// Writes passwords in large blocks so that a long run costs little more than
+// the draws themselves, and never holds more than one block.
+int Stream(const PasswordSettings& settings, std::uint64_t count, RandomSource& random,
+           std::ostream& out, std::ostream& err)
+{
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string block;
+    block.reserve(kBlock + settings.length + 1);
+    std::string password;
+    const auto flush = [&] {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        block.clear();
+        return static_cast<bool>(out);
+    };
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (const Problem problem = GeneratePassword(settings, random, password);
+            problem != Problem::None) {
+            flush();
+            err << Message(problem) << '\n';
+            return kExitFailure;
+        }
+        block += password;
+        block += '\n';
+        if (block.size() >= kBlock && !flush()) {
+            break;
+        }
+    }
+    if (!flush() || !out.flush()) {
+        err << "標準出力に書き込めませんでした。\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+        const RandomSourceFactory& makeSystemSource)
+{
+    const ParseResult parsed = ParseArguments(args);
+    if (!parsed.error.empty()) {
+        err << parsed.error << "\n使い方は tarvolin --help で確認できます。\n";
+        return kExitUsage;
+    }
+    const Options& options = parsed.options;
+    if (options.action != Action::Generate) {
+        out << (options.action == Action::Help ? kHelp : kVersion);
+        return out.flush() ? kExitOk : kExitFailure;
+    }
+
+    PasswordSettings settings;
+    if (options.settingsFile && !LoadSettingsFile(*options.settingsFile, settings)) {
+        err << "設定ファイル " << *options.settingsFile << " を読み込めませんでした。\n";
+        return kExitFailure;
+    }
+    settings.length = options.length.value_or(settings.length);
+    settings.caseMode = options.caseMode.value_or(settings.caseMode);
+    settings.symbolMode = options.symbolMode.value_or(settings.symbolMode);
+    if (const Problem problem = CheckSettings(settings); problem != Problem::None) {
+        err << Message(problem) << '\n';
+        return kExitUsage;
+    }
+
+    if (options.printEntropy) {
+        err << FormatStrength(*ComputeStrength(settings));
+    }
+    std::unique_ptr<RandomSource> random;
+    if (options.seed) {
+        err << kSeedWarning;
+        random = std::make_unique<LcgRandomSource>(*options.seed);
+    } else {
+        random = makeSystemSource();
+    }
+    return Stream(settings, options.count, *random, out, err);
+}
+
+}  // namespace tarvolin::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "generator/random_source.h"
+
+namespace tarvolin::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // the random source or a file failed
+inline constexpr int kExitUsage = 2;    // bad arguments or a refused request
+
+using RandomSourceFactory = std::function<std::unique_ptr<RandomSource>()>;
+
+// The whole command-line program minus process set-up, so tests can run it
+// in-process. `makeSystemSource` stands in for the system CSPRNG.
+int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+        const RandomSourceFactory& makeSystemSource);
+
+}  // namespace tarvolin::cli

@@ -1,0 +1,47 @@
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+std::unique_ptr<tarvolin::RandomSource> MakeSystemSource()
+{
+    return std::make_unique<tarvolin::SystemRandomSource>();
+}
+
+int RunWithUtf8Args(const std::vector<std::string>& utf8Args)
+{
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string_view> args(utf8Args.begin(), utf8Args.end());
+    return tarvolin::cli::Run(args, std::cout, std::cerr, MakeSystemSource);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+// Arguments arrive as UTF-16 so that any path works; the messages are UTF-8.
+int wmain(int argc, wchar_t** argv)
+{
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
+        args.push_back(std::move(arg));
+    }
+    return RunWithUtf8Args(args);
+}
+#else
+int main(int argc, char** argv)
+{
+    return RunWithUtf8Args(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

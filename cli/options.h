@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/password_settings.h"
+
+namespace tarvolin::cli {
+
+enum class Action { Generate, Help, Version };
+
+// Settings given on the command line; unset ones come from --settings or the
+// defaults.
+struct Options {
+    Action action = Action::Generate;
+    std::optional<std::uint32_t> length;
+    std::optional<std::int32_t> caseMode;
+    std::optional<std::int32_t> symbolMode;
+    std::uint64_t count = 1;
+    std::optional<std::string> settingsFile;  // UTF-8
+    std::optional<std::uint32_t> seed;
+    bool printEntropy = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty on success; a Japanese message otherwise
+};
+
+ParseResult ParseArguments(const std::vector<std::string_view>& args);
+
+}  // namespace tarvolin::cli

@@ -1,0 +1,34 @@
+# Project-wide build settings and the helper that defines our libraries.
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion)
+
+if(WIN32)
+    enable_language(RC)
+    add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+    # Static runtime: the .exe runs without any DLL beside it.
+    add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+# Native builds also make a sanitized twin of every library for the unit tests,
+# so the shipped CLI and the benchmarks stay uninstrumented.
+if(NOT WIN32)
+    set(ORVA_CHECKED_TWINS ON)
+    add_library(orva_sanitizers INTERFACE)
+    target_compile_options(orva_sanitizers INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(orva_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# orva_library(name SOURCES ... [DEPENDS ...]): a static library and, natively,
+# its sanitized twin name_checked linked against the twins of its DEPENDS.
+function(orva_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
+    if(ORVA_CHECKED_TWINS)
+        set(twin_deps ${ARG_DEPENDS})
+        list(TRANSFORM twin_deps APPEND _checked)
+        add_library(${name}_checked STATIC ${ARG_SOURCES})
+        target_link_libraries(${name}_checked PUBLIC ${twin_deps} ${ARG_SYSTEM_LIBS} orva_sanitizers)
+    endif()
+endfunction()

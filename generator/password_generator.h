@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "generator/password_settings.h"
+#include "generator/random_source.h"
+
+namespace tarvolin {
+
+// Why a request produced no password. Message() gives the text a front end shows.
+enum class Problem {
+    None,
+    LengthOutOfRange,
+    SymbolNeedsTwoCharacters,
+    InvalidMode,
+    RandomSourceFailed,
+};
+
+// Refuses requests that are invalid or can never be met, before any draw.
+Problem CheckSettings(const PasswordSettings& settings);
+
+// Builds one password into `password` (its storage is reused). On any problem
+// `password` is left empty.
+//
+// Outside SYMBOLS_ONLY the first character is a letter. Under SYMBOLS_NONE a
+// drawn symbol is redrawn in place, which gives the same distribution as
+// rejecting the whole attempt but in bounded time; SYMBOLS_REQUIRED rejects
+// whole attempts that hold no symbol.
+Problem GeneratePassword(const PasswordSettings& settings, RandomSource& random,
+                         std::string& password);
+
+}  // namespace tarvolin

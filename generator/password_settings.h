@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tarvolin {
+
+// The values are also the radio-button positions and the settings-file bytes.
+enum CaseMode : std::int32_t {
+    CASE_UPPER_ONLY = 0,
+    CASE_LOWER_ONLY = 1,
+    CASE_BOTH = 2,
+};
+
+enum SymbolMode : std::int32_t {
+    SYMBOLS_NONE = 0,
+    SYMBOLS_REQUIRED = 1,
+    SYMBOLS_ONLY = 2,
+};
+
+// Signed fields on purpose: a settings file or an unchecked radio group can
+// hand us any value, and CheckSettings is what rejects it.
+struct PasswordSettings {
+    std::uint32_t length = 8;
+    std::int32_t caseMode = CASE_BOTH;
+    std::int32_t symbolMode = SYMBOLS_NONE;
+
+    friend bool operator==(const PasswordSettings&, const PasswordSettings&) = default;
+};
+
+inline constexpr std::uint32_t kMinLength = 1;
+inline constexpr std::uint32_t kMaxLength = 65535;
+
+}  // namespace tarvolin

@@ -1,0 +1,27 @@
+#include "generator/random_source.h"
+
+namespace tarvolin {
+
+RandomSource::~RandomSource() = default;
+
+bool RandomSource::Refill()
+{
+    if (!Fill(block_)) {
+        // Stay empty: a failed source never hands out stale bytes.
+        next_ = filled_ = 0;
+        return false;
+    }
+    next_ = 0;
+    filled_ = block_.size();
+    return true;
+}
+
+bool LcgRandomSource::Fill(std::span<std::uint8_t> block)
+{
+    for (auto& byte : block) {
+        byte = static_cast<std::uint8_t>(rand_.Next() & 0xFF);
+    }
+    return true;
+}
+
+}  // namespace tarvolin

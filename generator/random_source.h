@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace tarvolin {
+
+// A source of uniformly distributed random bytes. Bytes are handed out from a
+// block that the concrete source refills, so a draw costs no virtual call.
+class RandomSource {
+public:
+    RandomSource() = default;
+    RandomSource(const RandomSource&) = delete;
+    RandomSource& operator=(const RandomSource&) = delete;
+    virtual ~RandomSource();
+
+    // One byte, or nothing once the underlying source has failed.
+    std::optional<std::uint8_t> NextByte()
+    {
+        if (next_ == filled_ && !Refill()) {
+            return std::nullopt;
+        }
+        return block_[next_++];
+    }
+
+protected:
+    // Fills the whole of `block`, or returns false when it cannot.
+    virtual bool Fill(std::span<std::uint8_t> block) = 0;
+
+private:
+    bool Refill();
+
+    std::array<std::uint8_t, 4096> block_{};
+    std::size_t next_ = 0;
+    std::size_t filled_ = 0;
+};
+
+// The operating system's cryptographic generator: BCryptGenRandom on Windows,
+// getrandom(2) on Linux. Every real password comes from here.
+class SystemRandomSource final : public RandomSource {
+protected:
+    bool Fill(std::span<std::uint8_t> block) override;
+};
+
+// The C runtime's classic rand(): state = state * 214013 + 2531011, result
+// bits 16..30. Predictable by design; for reproducible output and tests only.
+class ClassicRand {
+public:
+    explicit ClassicRand(std::uint32_t seed) : state_(seed) {}
+    int Next()
+    {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<int>((state_ >> 16) & 0x7FFF);
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// Each byte is the low 8 bits of one ClassicRand::Next().
+class LcgRandomSource final : public RandomSource {
+public:
+    explicit LcgRandomSource(std::uint32_t seed) : rand_(seed) {}
+
+protected:
+    bool Fill(std::span<std::uint8_t> block) override;
+
+private:
+    ClassicRand rand_;
+};
+
+}  // namespace tarvolin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "generator/password_settings.h"
+
+namespace tarvolin {
+
+// The exact entropy, in bits, of the distribution of passwords that given
+// settings produce: Shannon entropy and min-entropy (the guessing bound).
+struct Strength {
+    double shannonBits = 0;
+    double minEntropyBits = 0;
+};
+
+// Nothing for settings that CheckSettings refuses.
+std::optional<Strength> ComputeStrength(const PasswordSettings& settings);
+
+}  // namespace tarvolin

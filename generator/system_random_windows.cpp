@@ -1,0 +1,21 @@
+#include <windows.h>
+#include <bcrypt.h>
+
+#include <limits>
+
+#include "generator/random_source.h"
+
+namespace tarvolin {
+
+bool SystemRandomSource::Fill(std::span<std::uint8_t> block)
+{
+    static_assert(sizeof block.size() >= sizeof(ULONG));
+    if (block.size() > std::numeric_limits<ULONG>::max()) {
+        return false;
+    }
+    const NTSTATUS status = BCryptGenRandom(nullptr, block.data(), static_cast<ULONG>(block.size()),
+                                            BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    return BCRYPT_SUCCESS(status);
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,41 @@
+#include "persistence/settings_format.h"
+
+namespace tarvolin {
+
+namespace {
+
+bool IsStoredMode(std::uint8_t value) { return value <= 2; }
+
+}  // namespace
+
+DecodedSettings DecodeSettings(std::span<const std::uint8_t> bytes, const PasswordSettings& defaults)
+{
+    DecodedSettings result{defaults};
+    if (bytes.size() > 1 && bytes[1] != 0) {
+        result.settings.length = bytes[1];
+        result.lengthFound = true;
+    }
+    if (bytes.size() > 2 && IsStoredMode(bytes[2])) {
+        result.settings.caseMode = bytes[2];
+        result.caseModeFound = true;
+    }
+    if (bytes.size() > 3 && IsStoredMode(bytes[3])) {
+        result.settings.symbolMode = bytes[3];
+        result.symbolModeFound = true;
+    }
+    return result;
+}
+
+std::optional<SettingsBytes> EncodeSettings(const PasswordSettings& settings)
+{
+    const auto isMode = [](std::int32_t value) { return value >= 0 && value <= 2; };
+    if (settings.length < 1 || settings.length > kMaxStoredLength || !isMode(settings.caseMode) ||
+        !isMode(settings.symbolMode)) {
+        return std::nullopt;
+    }
+    return SettingsBytes{0, static_cast<std::uint8_t>(settings.length),
+                         static_cast<std::uint8_t>(settings.caseMode),
+                         static_cast<std::uint8_t>(settings.symbolMode)};
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,23 @@
+// Resource and control identifiers, shared by the .rc and the C++ code.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDB_BANNER 130
+#define IDD_ABOUTBOX 100
+#define IDD_TARVOLIN_DIALOG 102
+#define IDS_ABOUTBOX 101
+#define IDM_ABOUTBOX 0x0010
+
+#define IDC_CREATE 1001
+#define IDC_LENGTH 1002
+#define IDC_LENGTH_SPIN 1003
+#define IDC_PASSWORD 1004
+#define IDC_UPPER_ONLY 1005
+#define IDC_LOWER_ONLY 1006
+#define IDC_BOTH_CASES 1007
+#define IDC_NO_SYMBOLS 1008
+#define IDC_NEED_SYMBOL 1009
+#define IDC_SAVE_SETTINGS 1010
+#define IDC_ALL_SYMBOLS 1012
+#define IDC_SAVE_PASSWORD 1013
+#define IDC_DESCRIPTION 1014
