@@ -1,6 +1,7 @@
 # Project-wide build settings and the helper that defines our libraries.
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wno-sign-conversion)
+# Warnings for C and C++ only: windres rejects -W options.
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wno-sign-conversion>")
 
 if(WIN32)
     enable_language(RC)

@@ -1,0 +1,95 @@
+#include "framework/dialog.h"
+
+#include <exception>
+
+#include "framework/data_exchange.h"
+#include "framework/file.h"
+#include "framework/message_box.h"
+#include "framework/win_app.h"
+
+INT_PTR CDialog::DoModal()
+{
+    CWinApp* app = CWinApp::Current();
+    HWND owner = m_pParent ? m_pParent->m_hWnd : nullptr;
+    if (!owner && app && app->m_pMainWnd && app->m_pMainWnd != this) {
+        owner = app->m_pMainWnd->m_hWnd;
+    }
+    const INT_PTR result =
+        DialogBoxParamW(app ? app->m_hInstance : nullptr, MAKEINTRESOURCEW(m_nIDTemplate), owner,
+                        DialogProc, reinterpret_cast<LPARAM>(this));
+    m_hWnd = nullptr;
+    return result;
+}
+
+bool CDialog::UpdateData(bool saveAndValidate)
+{
+    CDataExchange dx(*this, saveAndValidate ? DataDirection::ReadBack : DataDirection::Show);
+    DoDataExchange(dx);
+    return dx.Commit();
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(true)) {
+        EndDialog(IDOK);
+    }
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange&) {}
+
+bool CDialog::OnMapMessage(UINT, WPARAM, LPARAM, INT_PTR&) { return false; }
+
+INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        return OnInitDialog();
+    }
+    m_bDefaultRequested = false;
+    INT_PTR result = TRUE;
+    if (OnMapMessage(message, wParam, lParam, result)) {
+        return m_bDefaultRequested ? FALSE : result;
+    }
+    if (message == WM_COMMAND && HIWORD(wParam) <= 1) {
+        switch (LOWORD(wParam)) {
+        case IDOK: OnOK(); return TRUE;
+        case IDCANCEL: OnCancel(); return TRUE;
+        }
+    }
+    if (message == WM_HELP) {
+        if (CWinApp* app = CWinApp::Current()) {
+            app->OnHelp();
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
+        reinterpret_cast<CDialog*>(lParam)->m_hWnd = hWnd;
+    }
+    auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(hWnd, DWLP_USER));
+    if (!dialog) {
+        return FALSE;
+    }
+    // No exception may cross into the system's code: file errors get their
+    // report here, anything else a general one.
+    try {
+        return dialog->HandleMessage(message, wParam, lParam);
+    } catch (const CFileException& error) {
+        error.ReportError();
+    } catch (const std::exception&) {
+        AfxMessageBox(L"予期しないエラーが発生しました。", MB_OK | MB_ICONSTOP);
+    }
+    return TRUE;
+}

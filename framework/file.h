@@ -1,0 +1,113 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// A failed file operation: its cause, the system error and the file's path.
+class CFileException {
+public:
+    enum Cause {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    CFileException() = default;
+    CFileException(Cause cause, DWORD osError, std::wstring fileName)
+        : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName))
+    {
+    }
+
+    static Cause OsErrorToCause(DWORD osError);
+    static CFileException FromOsError(DWORD osError, const std::wstring& fileName)
+    {
+        return {OsErrorToCause(osError), osError, fileName};
+    }
+
+    // The text for the cause with "%1" replaced by the path.
+    std::wstring GetErrorMessage() const;
+    // The central file-error report: stop icon, program title as caption.
+    void ReportError() const;
+
+    Cause m_cause = none;
+    DWORD m_lOsError = 0;
+    std::wstring m_strFileName;
+};
+
+// A file with buffered writes, opened without sharing. Construction with a
+// path throws CFileException; Open is the form that reports by return value.
+class CStdioFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0,
+        modeWrite = 0x1,
+        modeCreate = 0x1000,
+    };
+
+    CStdioFile() = default;
+    CStdioFile(const std::wstring& path, unsigned flags);
+    CStdioFile(const CStdioFile&) = delete;
+    CStdioFile& operator=(const CStdioFile&) = delete;
+    ~CStdioFile();  // closes without reporting; call Close() to learn of failures
+
+    bool Open(const std::wstring& path, unsigned flags, CFileException* error = nullptr);
+    // Reads up to `buffer.size()` bytes; fewer only at the end of the file.
+    std::size_t Read(std::span<std::uint8_t> buffer);
+    void Write(std::span<const std::uint8_t> data);
+    void WriteString(const std::string& text);
+    // Writes what is buffered, forces it to disk and closes. Throws with the
+    // disk-full cause when that fails.
+    void Close();
+
+    // Closes without writing what is buffered.
+    void Abandon();
+
+    const std::wstring& GetFilePath() const { return m_strPath; }
+
+private:
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    std::wstring m_strPath;
+    std::vector<std::uint8_t> m_buffer;
+};
+
+// Writes a file so that a failure never loses the old one: the data goes to a
+// new file in the same folder, which then replaces the target. Until
+// Replace() succeeds the target is untouched; the new file is removed if the
+// writer is destroyed before that.
+class CReplacingFile {
+public:
+    explicit CReplacingFile(std::wstring targetPath) : m_strTarget(std::move(targetPath)) {}
+    CReplacingFile(const CReplacingFile&) = delete;
+    CReplacingFile& operator=(const CReplacingFile&) = delete;
+    ~CReplacingFile();
+
+    // Fails, naming the target, when the target exists but could not be
+    // replaced (read-only, locked) or the folder takes no new file.
+    bool Open(CFileException* error);
+    CStdioFile& File() { return m_file; }
+    // Closes the new file (throws like CStdioFile::Close) and moves it over
+    // the target; false with `error` naming the target when the move fails.
+    bool Replace(CFileException* error);
+
+private:
+    std::wstring m_strTarget;
+    std::wstring m_strTemp;
+    CStdioFile m_file;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "generator/password_settings.h"
+
+// The settings file "Tarvolin.CFG" beside the executable.
+
+std::wstring GetSettingsPath();
+
+// Replaces the fields that the file holds valid bytes for; a missing file
+// changes nothing and reports nothing. A read error throws CFileException.
+void LoadSettings(tarvolin::PasswordSettings& settings);
+
+// False, writing nothing, when the settings do not fit the file (a length
+// outside 1 to 255). Throws CFileException when the file cannot be written;
+// the previous file is then left as it was.
+bool SaveSettings(const tarvolin::PasswordSettings& settings);
+
+inline constexpr const wchar_t* kLengthNotStorableMessage = L"保存できる文字数は1から255までです。";

@@ -1,0 +1,247 @@
+// The end-to-end driver's toolbox: checks in the style of Wine's conformance
+// tests, the program under test in its own folder, and the Win32 calls that
+// find, read and press another process's windows.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// ---------------------------------------------------------------- checks
+
+// Counts one check; a failing one prints file:line, the context and the message.
+void Check(const char* file, int line, bool condition, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+// Notes checks that could not run on this platform and why; counted and
+// printed, as in Wine's tests, but not a failure.
+void Skip(const char* file, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+#define ok(condition, ...) ::e2e::Check(__FILE__, __LINE__, (condition), __VA_ARGS__)
+#define skip(...) ::e2e::Skip(__FILE__, __LINE__, __VA_ARGS__)
+
+int ChecksRun();
+int ChecksFailed();
+int ChecksSkipped();
+
+// A prefix for every message while it lives, such as "row 3: " in a table.
+class Context {
+public:
+    explicit Context(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+};
+
+// UTF-8 for printing wide texts with %s.
+std::string U8(std::wstring_view text);
+// Printable form of a text that may hold control characters, quoted.
+std::string Quote(std::wstring_view text);
+// "00 08 02 00", or "(empty)".
+std::string HexBytes(const std::vector<std::uint8_t>& bytes);
+
+// ---------------------------------------------------------------- run settings
+
+struct Config {
+    std::wstring orvaExe;   // the program under test
+    std::wstring workDir;   // scenario folders are made below it
+    std::wstring shotsDir;  // screenshots go here as .bmp
+};
+Config& TheConfig();
+
+// A Unix path from the command line as Wine's Z: drive sees it.
+std::wstring ToWindowsPath(std::wstring path);
+
+// ---------------------------------------------------------------- waiting
+
+inline constexpr DWORD kPollStepMs = 20;
+inline constexpr DWORD kWindowTimeoutMs = 10000;
+inline constexpr DWORD kExitTimeoutMs = 10000;
+// How long we watch for something that must not appear.
+inline constexpr DWORD kQuietMs = 1000;
+
+// Polls `done` every 20 ms until it holds or the time is up.
+template <class Predicate>
+bool WaitFor(Predicate done, DWORD timeoutMs)
+{
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (GetTickCount64() >= end) {
+            return false;
+        }
+        Sleep(kPollStepMs);
+    }
+}
+
+// ---------------------------------------------------------------- files
+
+bool FileExists(const std::wstring& path);
+// The file's bytes; `exists` tells a missing file from an empty one.
+std::vector<std::uint8_t> ReadBytes(const std::wstring& path, bool* exists = nullptr);
+bool WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes);
+bool WriteText(const std::wstring& path, std::string_view text);
+bool SetReadOnly(const std::wstring& path, bool readOnly);
+// Empties a folder (read-only files included) and makes sure it exists.
+bool ResetFolder(const std::wstring& path);
+std::vector<std::wstring> FolderEntries(const std::wstring& path);
+std::vector<std::uint8_t> Bytes(std::string_view text);
+
+// ---------------------------------------------------------------- the program under test
+
+// One scenario's copy of the program, in a fresh folder of its own, so no
+// scenario sees another's settings file.
+class App {
+public:
+    // Copies the program into workDir\<scenario>\<exeName>.
+    App(const std::wstring& scenario, const std::wstring& exeName = L"ORVA.EXE");
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    bool Prepared() const { return prepared_; }
+    const std::wstring& Dir() const { return dir_; }       // ends in a backslash
+    const std::wstring& ExePath() const { return exePath_; }
+    std::wstring SettingsPath() const { return dir_ + L"Tarvolin.CFG"; }
+
+    // Starts the program (in `cwd`, or its own folder) and waits for its main
+    // dialog; the result is that dialog or nullptr, with a failed check.
+    HWND Start(const std::wstring& cwd = L"");
+    HWND Main() const { return main_; }
+    DWORD Pid() const { return pi_.dwProcessId; }
+    DWORD Tid() const { return pi_.dwThreadId; }
+    bool Running() const;
+
+    // Waits for the process to end by itself; true with its exit code.
+    bool WaitExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
+    // Ends the run with Esc; a process that does not end is killed and fails.
+    void Quit();
+    // Kills whatever is left without a check (cleanup after a failure).
+    void Kill();
+
+private:
+    void CloseHandles();
+
+    std::wstring dir_;
+    std::wstring exePath_;
+    bool prepared_ = false;
+    PROCESS_INFORMATION pi_{};
+    HWND main_ = nullptr;
+};
+
+// ---------------------------------------------------------------- windows
+
+std::wstring ClassName(HWND hwnd);
+std::wstring Text(HWND hwnd);                 // WM_GETTEXT, works across processes
+std::wstring ItemText(HWND dialog, int id);
+void SetItemText(HWND dialog, int id, const std::wstring& text);
+bool IsChecked(HWND dialog, int id);
+bool IsItemEnabled(HWND dialog, int id);
+HWND Owner(HWND hwnd);
+
+// Visible top-level windows of a process, in z order.
+std::vector<HWND> TopLevelWindows(DWORD pid);
+// The process's visible main dialog: a top-level #32770 without owner.
+HWND FindMainDialog(DWORD pid);
+// Waits for a visible top-level #32770 of the process other than `besides`.
+HWND WaitForDialog(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs = kWindowTimeoutMs);
+// Waits for a window to be destroyed or hidden.
+bool WaitGone(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
+// Waits until the window's thread has handled everything sent before.
+bool Sync(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
+
+// Presses a button and waits until the program has handled it. Fails a check
+// and returns false when the handler does not return in time (a modal window
+// it opened, or a hang).
+bool Click(HWND dialog, int id);
+// Presses a button that may open a modal window; returns at once.
+void PostClick(HWND dialog, int id);
+// Sends the command a window's button or menu would send, posted.
+void PostCommand(HWND dialog, int id);
+void PostSysCommand(HWND hwnd, WPARAM command, LPARAM lParam = 0);
+// A key press (down and up) to the focused window of the dialog's thread.
+void PostKey(HWND dialog, UINT virtualKey);
+// Types characters into a control one WM_CHAR at a time.
+void TypeChars(HWND control, std::wstring_view text);
+// The window that has the keyboard focus in the thread of `hwnd`.
+HWND FocusOf(HWND hwnd);
+
+enum class Icon { None, Stop, Exclamation, Information, Question, Unknown };
+const char* IconName(Icon icon);
+
+// A message box: a #32770 dialog whose text is the static 0xFFFF.
+struct MessageBoxInfo {
+    HWND hwnd = nullptr;
+    HWND owner = nullptr;
+    std::wstring caption;
+    std::wstring text;
+    Icon icon = Icon::None;
+    std::vector<int> buttons;  // IDs of its visible push buttons, in z order
+};
+bool IsMessageBox(HWND hwnd);
+MessageBoxInfo ReadMessageBox(HWND hwnd);
+// Waits for a new message box of the process; hwnd is null when none came.
+MessageBoxInfo WaitForMessageBox(DWORD pid, const std::vector<HWND>& besides,
+                                 DWORD timeoutMs = kWindowTimeoutMs);
+// Presses one of its buttons (posted, as it ends a modal loop) and waits for it to go.
+bool Dismiss(HWND box, int buttonId);
+
+// All visible children of a window of one class, in z order.
+std::vector<HWND> Children(HWND parent, const wchar_t* className);
+
+// Saves the window as it shows on the screen to shotsDir\<name>.bmp.
+bool Screenshot(HWND hwnd, const std::wstring& name);
+
+// ---------------------------------------------------------------- the main dialog
+
+// Everything a user sees in the main dialog, for before-and-after checks.
+struct MainState {
+    std::wstring length;
+    std::wstring password;
+    int caseButton = 0;    // checked ID of the case group, 0 if none, -1 if several
+    int symbolButton = 0;  // likewise for the symbol group
+    bool createEnabled = false;
+    bool operator==(const MainState&) const = default;
+};
+MainState ReadMain(HWND main);
+std::string Describe(const MainState& state);
+// Sets the length box and checks the radio buttons as a user would.
+void SetSettings(HWND main, const std::wstring& length, int caseButton, int symbolButton);
+// Presses 作成 and returns the password box's text afterwards.
+std::wstring Create(HWND main);
+
+// ---------------------------------------------------------------- tests
+
+void test_first_start();
+void test_system_menu();
+void test_create_modes();
+void test_create_lengths();
+void test_bad_lengths();
+void test_length_spin();
+void test_quit_validation();
+void test_cancel_closes();
+void test_help_key();
+void test_renamed_exe();
+void test_settings_round_trip();
+void test_settings_save_refused();
+void test_settings_odd_files();
+void test_settings_read_only();
+void test_settings_beside_exe();
+void test_export_before_create();
+void test_export_new_file();
+void test_export_edited_box();
+void test_export_overwrite();
+void test_export_default_extension();
+void test_export_cancel();
+void test_export_read_only();
+void test_about_by_button();
+void test_about_by_system_menu();
+
+}  // namespace e2e

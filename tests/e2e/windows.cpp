@@ -1,0 +1,495 @@
+// Finding, reading and pressing another process's windows. Everything here
+// goes through messages or the window tree, which Wine shares between
+// processes; pointers only travel in messages Wine knows how to marshal.
+#include <algorithm>
+
+#include "resources/resource.h"
+#include "tests/e2e/e2e.h"
+
+namespace e2e {
+
+// ---------------------------------------------------------------- reading
+
+std::wstring ClassName(HWND hwnd)
+{
+    wchar_t name[256] = L"";
+    GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+std::wstring Text(HWND hwnd)
+{
+    DWORD_PTR length = 0;
+    if (!hwnd || !SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &length)) {
+        return {};
+    }
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_NORMAL, kWindowTimeoutMs, &copied)) {
+        return {};
+    }
+    text.resize(std::min<size_t>(copied, length));
+    return text;
+}
+
+std::wstring ItemText(HWND dialog, int id)
+{
+    return Text(GetDlgItem(dialog, id));
+}
+
+void SetItemText(HWND dialog, int id, const std::wstring& text)
+{
+    HWND item = GetDlgItem(dialog, id);
+    DWORD_PTR result = 0;
+    const bool sent = item && SendMessageTimeoutW(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                                                  SMTO_NORMAL, kWindowTimeoutMs, &result);
+    ok(sent, "cannot set the text of control %d to %s\n", id, Quote(text).c_str());
+}
+
+bool IsChecked(HWND dialog, int id)
+{
+    DWORD_PTR state = 0;
+    HWND item = GetDlgItem(dialog, id);
+    return item && SendMessageTimeoutW(item, BM_GETCHECK, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &state) &&
+           state == BST_CHECKED;
+}
+
+bool IsItemEnabled(HWND dialog, int id)
+{
+    HWND item = GetDlgItem(dialog, id);
+    return item && IsWindowEnabled(item);
+}
+
+HWND Owner(HWND hwnd)
+{
+    return GetWindow(hwnd, GW_OWNER);
+}
+
+std::vector<HWND> Children(HWND parent, const wchar_t* className)
+{
+    std::vector<HWND> found;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child) && (!className || ClassName(child) == className)) {
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------- finding
+
+std::vector<HWND> TopLevelWindows(DWORD pid)
+{
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } search{pid, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == s->pid && IsWindowVisible(hwnd)) {
+                s->found.push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindMainDialog(DWORD pid)
+{
+    for (HWND hwnd : TopLevelWindows(pid)) {
+        if (ClassName(hwnd) == L"#32770" && !Owner(hwnd)) {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+HWND WaitForDialog(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND hwnd : TopLevelWindows(pid)) {
+                if (ClassName(hwnd) == L"#32770" &&
+                    std::find(besides.begin(), besides.end(), hwnd) == besides.end()) {
+                    found = hwnd;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    // A dialog becomes visible before its thread is idle again.
+    if (found) {
+        Sync(found);
+    }
+    return found;
+}
+
+bool WaitGone(HWND hwnd, DWORD timeoutMs)
+{
+    return WaitFor([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); }, timeoutMs);
+}
+
+bool Sync(HWND hwnd, DWORD timeoutMs)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+// ---------------------------------------------------------------- pressing
+
+bool Click(HWND dialog, int id)
+{
+    HWND item = GetDlgItem(dialog, id);
+    if (!item) {
+        ok(false, "expected control %d in the dialog, got none\n", id);
+        return false;
+    }
+    DWORD_PTR result = 0;
+    const bool handled = SendMessageTimeoutW(item, BM_CLICK, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &result);
+    ok(handled, "pressing control %d did not return within %lu ms (a modal window or a hang)\n", id,
+       kWindowTimeoutMs);
+    return handled;
+}
+
+void PostClick(HWND dialog, int id)
+{
+    HWND item = GetDlgItem(dialog, id);
+    ok(item != nullptr, "expected control %d in the dialog, got none\n", id);
+    if (item) {
+        PostMessageW(item, BM_CLICK, 0, 0);
+    }
+}
+
+void PostCommand(HWND dialog, int id)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void PostSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
+{
+    PostMessageW(hwnd, WM_SYSCOMMAND, command, lParam);
+}
+
+HWND FocusOf(HWND hwnd)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+void PostKey(HWND dialog, UINT virtualKey)
+{
+    HWND target = FocusOf(dialog);
+    if (!target) {
+        target = dialog;
+    }
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+    PostMessageW(target, WM_KEYDOWN, virtualKey, down);
+    PostMessageW(target, WM_KEYUP, virtualKey, down | (LPARAM{3} << 30));
+}
+
+void TypeChars(HWND control, std::wstring_view text)
+{
+    for (wchar_t c : text) {
+        PostMessageW(control, WM_CHAR, c, 1);
+    }
+}
+
+// ---------------------------------------------------------------- message boxes
+
+const char* IconName(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return "no icon";
+    case Icon::Stop: return "the stop icon";
+    case Icon::Exclamation: return "the exclamation icon";
+    case Icon::Information: return "the information icon";
+    case Icon::Question: return "the question icon";
+    case Icon::Unknown: return "an unknown icon";
+    }
+    return "?";
+}
+
+namespace {
+
+// Pixels of a screen rectangle, or of a drawing, as 32-bit BGRX.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> data;
+};
+
+HBITMAP CreateDib(HDC dc, int width, int height, void** bits, int bitCount)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+Pixels CaptureScreen(const RECT& rect)
+{
+    Pixels pixels;
+    pixels.width = rect.right - rect.left;
+    pixels.height = rect.bottom - rect.top;
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        return {};
+    }
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDib(screen, pixels.width, pixels.height, &bits, 32);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    pixels.data.assign(p, p + static_cast<size_t>(pixels.width) * pixels.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Draws a system icon over `background` in a rectangle of the given size.
+Pixels DrawSystemIcon(const wchar_t* which, int width, int height, std::uint32_t background)
+{
+    Pixels pixels;
+    pixels.width = width;
+    pixels.height = height;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDib(screen, width, height, &bits, 32);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    auto* p = static_cast<std::uint32_t*>(bits);
+    std::fill(p, p + static_cast<size_t>(width) * height, background);
+    DrawIcon(memory, 0, 0, LoadIconW(nullptr, which));
+    GdiFlush();
+    pixels.data.assign(p, p + static_cast<size_t>(width) * height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Another process's icon handle cannot be inspected here, so the icon is told
+// by its pixels: the box's icon control is compared with each system icon
+// drawn the same way on the same background.
+Icon DetectIcon(HWND box)
+{
+    HWND iconControl = nullptr;
+    for (HWND child : Children(box, L"Static")) {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            iconControl = child;
+            break;
+        }
+    }
+    if (!iconControl) {
+        return Icon::None;
+    }
+    RECT rect;
+    GetWindowRect(iconControl, &rect);
+    const Pixels shown = CaptureScreen(rect);
+    if (shown.data.empty()) {
+        return Icon::Unknown;
+    }
+    struct Candidate {
+        Icon icon;
+        const wchar_t* resource;
+    };
+    static const Candidate candidates[] = {
+        {Icon::Stop, IDI_HAND},
+        {Icon::Exclamation, IDI_EXCLAMATION},
+        {Icon::Information, IDI_ASTERISK},
+        {Icon::Question, IDI_QUESTION},
+    };
+    Icon best = Icon::Unknown;
+    size_t bestDifferent = shown.data.size();
+    for (const auto& candidate : candidates) {
+        const Pixels drawn = DrawSystemIcon(candidate.resource, shown.width, shown.height, shown.data[0]);
+        size_t different = 0;
+        for (size_t i = 0; i < shown.data.size(); ++i) {
+            different += (shown.data[i] & 0xFFFFFF) != (drawn.data[i] & 0xFFFFFF);
+        }
+        if (different < bestDifferent) {
+            bestDifferent = different;
+            best = candidate.icon;
+        }
+    }
+    // A match is near exact; the slack only covers anti-aliased edges.
+    return bestDifferent * 20 <= shown.data.size() ? best : Icon::Unknown;
+}
+
+}  // namespace
+
+bool IsMessageBox(HWND hwnd)
+{
+    return ClassName(hwnd) == L"#32770" && GetDlgItem(hwnd, 0xFFFF) != nullptr;
+}
+
+MessageBoxInfo ReadMessageBox(HWND hwnd)
+{
+    MessageBoxInfo box;
+    box.hwnd = hwnd;
+    box.owner = Owner(hwnd);
+    box.caption = Text(hwnd);
+    box.text = ItemText(hwnd, 0xFFFF);
+    for (HWND button : Children(hwnd, L"Button")) {
+        box.buttons.push_back(GetDlgCtrlID(button));
+    }
+    // The icon is only on the screen once the box has painted.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sync(hwnd);
+    box.icon = DetectIcon(hwnd);
+    if (box.icon == Icon::Unknown) {
+        // The first paint may still be on its way; look once more.
+        Sleep(200);
+        Sync(hwnd);
+        box.icon = DetectIcon(hwnd);
+    }
+    return box;
+}
+
+MessageBoxInfo WaitForMessageBox(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND hwnd : TopLevelWindows(pid)) {
+                if (IsMessageBox(hwnd) && std::find(besides.begin(), besides.end(), hwnd) == besides.end()) {
+                    found = hwnd;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    if (!found) {
+        return {};
+    }
+    Sync(found);
+    return ReadMessageBox(found);
+}
+
+bool Dismiss(HWND box, int buttonId)
+{
+    HWND button = GetDlgItem(box, buttonId);
+    if (button) {
+        PostMessageW(button, BM_CLICK, 0, 0);
+    } else {
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+    }
+    const bool gone = WaitGone(box);
+    ok(gone, "expected the box to close after button %d, it stays\n", buttonId);
+    return gone;
+}
+
+// ---------------------------------------------------------------- screenshots
+
+bool Screenshot(HWND hwnd, const std::wstring& name)
+{
+    if (!hwnd || TheConfig().shotsDir.empty()) {
+        return false;
+    }
+    Sync(hwnd);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sync(hwnd);
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    const Pixels pixels = CaptureScreen(rect);
+    if (pixels.data.empty()) {
+        return false;
+    }
+    // 32-bit BMP, top-down rows: no padding, and ImageMagick reads it.
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = pixels.width;
+    info.biHeight = -pixels.height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const DWORD imageSize = static_cast<DWORD>(pixels.data.size() * 4);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + imageSize;
+    std::vector<std::uint8_t> bytes(file.bfSize);
+    memcpy(bytes.data(), &file, sizeof file);
+    memcpy(bytes.data() + sizeof file, &info, sizeof info);
+    memcpy(bytes.data() + file.bfOffBits, pixels.data.data(), imageSize);
+    const std::wstring path = TheConfig().shotsDir + L"\\" + name + L".bmp";
+    const bool saved = WriteBytes(path, bytes);
+    ok(saved, "cannot write the screenshot %s\n", U8(path).c_str());
+    return saved;
+}
+
+// ---------------------------------------------------------------- the main dialog
+
+namespace {
+
+int CheckedOf(HWND main, std::initializer_list<int> group)
+{
+    int checked = 0;
+    for (int id : group) {
+        if (IsChecked(main, id)) {
+            checked = checked ? -1 : id;
+        }
+    }
+    return checked;
+}
+
+}  // namespace
+
+MainState ReadMain(HWND main)
+{
+    MainState state;
+    state.length = ItemText(main, IDC_LENGTH);
+    state.password = ItemText(main, IDC_PASSWORD);
+    state.caseButton = CheckedOf(main, {IDC_UPPER_ONLY, IDC_LOWER_ONLY, IDC_BOTH_CASES});
+    state.symbolButton = CheckedOf(main, {IDC_NO_SYMBOLS, IDC_NEED_SYMBOL, IDC_ALL_SYMBOLS});
+    state.createEnabled = IsItemEnabled(main, IDC_CREATE);
+    return state;
+}
+
+std::string Describe(const MainState& state)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "{length %s, case %d, symbols %d, create %s, password ",
+                  Quote(state.length).c_str(), state.caseButton, state.symbolButton,
+                  state.createEnabled ? "enabled" : "disabled");
+    return text + Quote(state.password) + "}";
+}
+
+void SetSettings(HWND main, const std::wstring& length, int caseButton, int symbolButton)
+{
+    SetItemText(main, IDC_LENGTH, length);
+    if (caseButton) {
+        Click(main, caseButton);
+    }
+    if (symbolButton) {
+        Click(main, symbolButton);
+    }
+}
+
+std::wstring Create(HWND main)
+{
+    Click(main, IDC_CREATE);
+    return ItemText(main, IDC_PASSWORD);
+}
+
+}  // namespace e2e

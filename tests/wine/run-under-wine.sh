@@ -1,0 +1,108 @@
+#!/bin/bash
+# Runs one Windows program under Wine in the project's test prefix and exits
+# with its status. Used by CTest for every Wine-run test.
+#
+#   run-under-wine.sh [--display] [--shots DIR] [--timeout SECS] -- PROGRAM [ARGS...]
+#
+#   --display      start a private Xvfb for the program and stop it afterwards
+#   --shots DIR    afterwards convert every DIR/*.bmp to .png and drop the .bmp
+#   --timeout SECS kill the program after SECS seconds (default 900; 0: never)
+#
+# Environment: ORVA_WINEPREFIX overrides the prefix (default build/wine-prefix).
+set -euo pipefail
+
+usage() {
+    sed -n '5,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+}
+
+with_display=0
+shots_dir=
+program_timeout=900
+while (($#)); do
+    case $1 in
+    --display) with_display=1 ;;
+    --shots)
+        (($# >= 2)) || usage
+        shots_dir=$2
+        shift
+        ;;
+    --timeout)
+        if (($# < 2)) || [[ ! $2 =~ ^[0-9]+$ ]]; then
+            usage
+        fi
+        program_timeout=$2
+        shift
+        ;;
+    --) shift; break ;;
+    *) usage ;;
+    esac
+    shift
+done
+(($# >= 1)) || usage
+
+# shellcheck source=tests/wine/wine-env.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+
+watcher_pid=
+# shellcheck disable=SC2317  # called from the EXIT trap
+cleanup() {
+    if [[ -n $watcher_pid ]]; then
+        kill "$watcher_pid" 2>/dev/null || true
+        watcher_pid=
+    fi
+    orva_wine_stop_services
+    orva_xvfb_stop
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+orva_wine_check_locale
+orva_wine_setup_prefix
+if ((with_display)); then
+    orva_xvfb_start
+fi
+
+# If this script is killed outright (SIGKILL skips the trap), the watcher still
+# stops our Xvfb and wineserver. It drops our lock first, so it counts as a
+# holder only once we are gone.
+parent=$$
+(
+    exec {ORVA_WINE_LOCK_FD}>&-
+    ORVA_WINE_LOCK_FD=
+    trap 'exit 0' TERM
+    while kill -0 "$parent" 2>/dev/null; do
+        sleep 1
+    done
+    exec {ORVA_WINE_LOCK_FD}>"$ORVA_WINE_LOCK"
+    orva_wine_stop_services
+    [[ -n $ORVA_XVFB_PID ]] && kill "$ORVA_XVFB_PID" 2>/dev/null
+) </dev/null >/dev/null 2>&1 &
+watcher_pid=$!
+
+orva_wine_start_services
+
+status=0
+if ((program_timeout > 0)); then
+    timeout -k 10 "$program_timeout" "$ORVA_WINE" "$@" </dev/null || status=$?
+    if ((status == 124 || status == 137)); then
+        echo "wine: $1 did not end within $program_timeout s and was killed" >&2
+    fi
+else
+    "$ORVA_WINE" "$@" </dev/null || status=$?
+fi
+
+if [[ -n $shots_dir && -d $shots_dir ]]; then
+    shopt -s nullglob
+    for bmp in "$shots_dir"/*.bmp; do
+        if timeout 60 convert "$bmp" "${bmp%.bmp}.png"; then
+            rm -f "$bmp"
+        else
+            echo "wine: could not convert $bmp" >&2
+        fi
+    done
+fi
+
+exit "$status"

@@ -1,0 +1,209 @@
+#include "ui/tarvolin_dlg.h"
+
+#include <commctrl.h>
+
+#include <array>
+#include <limits>
+
+#include "framework/data_exchange.h"
+#include "framework/file.h"
+#include "framework/message_box.h"
+#include "framework/text_parse.h"
+#include "framework/unicode.h"
+#include "framework/win_app.h"
+#include "generator/messages.h"
+#include "generator/password_generator.h"
+#include "persistence/settings_file.h"
+#include "resources/resource.h"
+#include "ui/about_dlg.h"
+
+using tarvolin::PasswordSettings;
+using tarvolin::Problem;
+
+namespace {
+
+HICON LoadAppIcon(int sizeMetricX, int sizeMetricY)
+{
+    CWinApp* app = CWinApp::Current();
+    return static_cast<HICON>(LoadImageW(app->m_hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME),
+                                         IMAGE_ICON, GetSystemMetrics(sizeMetricX),
+                                         GetSystemMetrics(sizeMetricY), LR_SHARED));
+}
+
+// atoi's reading of the length box. Values that do not fit the field, and
+// negative ones, become the largest value, which the generator refuses.
+std::uint32_t LengthFromText(const std::wstring& text)
+{
+    const std::int64_t value = framework::ParseLeadingInteger(text);
+    constexpr std::int64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    return value < 0 || value > kMax ? static_cast<std::uint32_t>(kMax)
+                                     : static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+std::span<const MessageMapEntry<CTarvolinDlg>> CTarvolinDlg::MessageMap()
+{
+    using D = CTarvolinDlg;
+    static constexpr std::array<MessageMapEntry<D>, 7> kMap{
+        OnSysCommandMessage<D>(&D::OnSysCommand),
+        OnMessage<D>(WM_PAINT, &D::OnPaint),
+        OnQueryDragIconMessage<D>(&D::OnQueryDragIcon),
+        OnCommand<D>(IDC_DESCRIPTION, BN_CLICKED, &D::OnDescription),
+        OnCommand<D>(IDC_SAVE_SETTINGS, BN_CLICKED, &D::OnSaveSettings),
+        OnCommand<D>(IDC_CREATE, BN_CLICKED, &D::OnCreatePassword),
+        OnCommand<D>(IDC_SAVE_PASSWORD, BN_CLICKED, &D::OnSavePassword),
+    };
+    return kMap;
+}
+
+CTarvolinDlg::CTarvolinDlg()
+    : CDialog(IDD_TARVOLIN_DIALOG),
+      m_hIcon(LoadAppIcon(SM_CXICON, SM_CYICON)),
+      m_hSmallIcon(LoadAppIcon(SM_CXSMICON, SM_CYSMICON))
+{
+}
+
+bool CTarvolinDlg::OnMapMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result)
+{
+    return DispatchMessageMap(*this, MessageMap(), message, wParam, lParam, result);
+}
+
+void CTarvolinDlg::DoDataExchange(CDataExchange& dx)
+{
+    dx.DDX_Control(IDC_LENGTH_SPIN, m_spinLength);
+    dx.DDX_Radio(IDC_UPPER_ONLY, m_nCaseMode);
+    dx.DDX_Radio(IDC_NO_SYMBOLS, m_nSymbolMode);
+    dx.DDX_Text(IDC_PASSWORD, m_strPassword);
+    dx.DDX_Text(IDC_LENGTH, m_nLength);
+}
+
+BOOL CTarvolinDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    AppendAboutMenuItem();
+    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+
+    PasswordSettings settings;  // the defaults
+    try {
+        LoadSettings(settings);
+    } catch (const CFileException& error) {
+        // An unreadable file is reported, and the dialog still opens ready
+        // to use, with the defaults.
+        error.ReportError();
+        settings = {};
+    }
+    m_nLength = settings.length;
+    m_nCaseMode = settings.caseMode;
+    m_nSymbolMode = settings.symbolMode;
+
+    m_spinLength.SetRange(1, 255);
+    UpdateData(false);
+    return TRUE;
+}
+
+void CTarvolinDlg::AppendAboutMenuItem()
+{
+    const std::wstring item = LoadResourceString(IDS_ABOUTBOX);
+    HMENU menu = GetSystemMenu(m_hWnd, FALSE);
+    if (menu && !item.empty()) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, item.c_str());
+    }
+}
+
+void CTarvolinDlg::ReadControls()
+{
+    m_nLength = LengthFromText(GetDlgItemText(IDC_LENGTH));
+    constexpr std::array kCaseButtons{IDC_UPPER_ONLY, IDC_LOWER_ONLY, IDC_BOTH_CASES};
+    constexpr std::array kSymbolButtons{IDC_NO_SYMBOLS, IDC_NEED_SYMBOL, IDC_ALL_SYMBOLS};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        if (SendDlgItemMessage(kCaseButtons[i], BM_GETCHECK) == BST_CHECKED) {
+            m_nCaseMode = i;
+        }
+        if (SendDlgItemMessage(kSymbolButtons[i], BM_GETCHECK) == BST_CHECKED) {
+            m_nSymbolMode = i;
+        }
+    }
+}
+
+void CTarvolinDlg::OnCreatePassword()
+{
+    const bool hadFocus = GetFocus() == GetDlgItem(IDC_CREATE);
+    EnableDlgItem(IDC_CREATE, false);
+    ReadControls();
+
+    tarvolin::SystemRandomSource random;
+    std::string password;
+    const PasswordSettings settings{m_nLength, m_nCaseMode, m_nSymbolMode};
+    const Problem problem = tarvolin::GeneratePassword(settings, random, password);
+    if (problem == Problem::None) {
+        m_strPassword = framework::Utf8ToWide(password);
+        SetDlgItemText(IDC_PASSWORD, m_strPassword);
+    } else {
+        AfxMessageBox(framework::Utf8ToWide(tarvolin::Message(problem)),
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
+
+    EnableDlgItem(IDC_CREATE, true);
+    if (problem != Problem::None) {
+        FocusLength();
+    } else if (hadFocus) {
+        // Disabling the focused button dropped the focus; give it back so the
+        // keyboard keeps working.
+        SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDC_CREATE)),
+                     TRUE);
+    }
+}
+
+void CTarvolinDlg::FocusLength()
+{
+    HWND length = GetDlgItem(IDC_LENGTH);
+    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(length), TRUE);
+    SendMessageW(length, EM_SETSEL, 0, -1);
+}
+
+void CTarvolinDlg::OnSaveSettings()
+{
+    ReadControls();
+    if (!SaveSettings({m_nLength, m_nCaseMode, m_nSymbolMode})) {
+        AfxMessageBox(kLengthNotStorableMessage, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CTarvolinDlg::OnDescription() { ShowAboutBox(); }
+
+void CTarvolinDlg::ShowAboutBox()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CTarvolinDlg::OnSysCommand(UINT nID, LPARAM)
+{
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        ShowAboutBox();
+    } else {
+        Default();
+    }
+}
+
+void CTarvolinDlg::OnPaint()
+{
+    if (!IsIconic(m_hWnd)) {
+        Default();
+        return;
+    }
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(m_hWnd, &client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, m_hIcon);
+    EndPaint(m_hWnd, &paint);
+}
+
+HICON CTarvolinDlg::OnQueryDragIcon() { return m_hIcon; }
