@@ -193,6 +193,14 @@ MessageBoxInfo WaitForMessageBox(DWORD pid, const std::vector<HWND>& besides,
 // Presses one of its buttons (posted, as it ends a modal loop) and waits for it to go.
 bool Dismiss(HWND box, int buttonId);
 
+// Waits for a message box of the process, checks its owner, caption, text and
+// icon, saves a screenshot when `shot` is given, and presses `button`.
+// Returns false when no box came.
+bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wstring_view text, Icon icon,
+                      const std::wstring& shot = L"", int button = IDOK);
+// Checks that no window besides `known` shows up for a while; closes any that does.
+void ExpectNoNewWindow(DWORD pid, const std::vector<HWND>& known, const char* after);
+
 // All visible children of a window of one class, in z order.
 std::vector<HWND> Children(HWND parent, const wchar_t* className);
 

@@ -399,6 +399,54 @@ bool Dismiss(HWND box, int buttonId)
     return gone;
 }
 
+bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wstring_view text, Icon icon,
+                      const std::wstring& shot, int button)
+{
+    const MessageBoxInfo box = WaitForMessageBox(pid, {});
+    ok(box.hwnd != nullptr, "expected a message box %s within %lu ms, got none\n",
+       Quote(text).c_str(), kWindowTimeoutMs);
+    if (!box.hwnd) {
+        return false;
+    }
+    ok(box.caption == caption, "expected the caption %s, got %s\n", Quote(caption).c_str(), Quote(box.caption).c_str());
+    ok(box.text == text, "expected the text %s, got %s\n", Quote(text).c_str(), Quote(box.text).c_str());
+    ok(box.icon == icon, "expected %s, got %s\n", IconName(icon), IconName(box.icon));
+    ok(box.owner == owner, "expected the box to be owned by %p, got %p\n", static_cast<void*>(owner),
+       static_cast<void*>(box.owner));
+    if (!shot.empty()) {
+        Screenshot(box.hwnd, shot);
+    }
+    Dismiss(box.hwnd, button);
+    return true;
+}
+
+void ExpectNoNewWindow(DWORD pid, const std::vector<HWND>& known, const char* after)
+{
+    HWND extra = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND hwnd : TopLevelWindows(pid)) {
+                if (std::find(known.begin(), known.end(), hwnd) == known.end()) {
+                    extra = hwnd;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kQuietMs);
+    std::wstring what;
+    if (extra) {
+        Sync(extra);
+        what = IsMessageBox(extra) ? ItemText(extra, 0xFFFF) : Text(extra);
+    }
+    ok(extra == nullptr, "expected no window after %s, got %s %s\n", after,
+       extra ? U8(ClassName(extra)).c_str() : "", Quote(what).c_str());
+    if (extra) {
+        PostMessageW(extra, WM_COMMAND, IDCANCEL, 0);
+        WaitGone(extra, 2000);
+    }
+}
+
 // ---------------------------------------------------------------- screenshots
 
 bool Screenshot(HWND hwnd, const std::wstring& name)

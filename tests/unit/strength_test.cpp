@@ -46,6 +46,23 @@ Law LawFromBytes(std::int32_t caseMode, Keep keep)
     return law;
 }
 
+// Compensated (Neumaier) summation: the enumeration adds up tens of millions
+// of terms, and plain addition would lose more than the comparison allows.
+class Sum {
+public:
+    void Add(double x)
+    {
+        const double t = sum_ + x;
+        compensation_ += std::fabs(sum_) >= std::fabs(x) ? (sum_ - t) + x : (x - t) + sum_;
+        sum_ = t;
+    }
+    double Value() const { return sum_ + compensation_; }
+
+private:
+    double sum_ = 0;
+    double compensation_ = 0;
+};
+
 // The exact distribution of the literal steps, by visiting every attempt a
 // setting can build: the attempt's probability is the product of its
 // characters' laws, and the accepted attempts, renormalised, are the
@@ -65,8 +82,11 @@ public:
         Visit(0, 1.0, false);
     }
 
-    double Shannon() const { return std::log2(accepted_) - sumPLog2P_ / accepted_; }
-    double MinEntropy() const { return -std::log2(likeliest_ / accepted_); }
+    double Shannon() const
+    {
+        return std::log2(accepted_.Value()) - sumPLog2P_.Value() / accepted_.Value();
+    }
+    double MinEntropy() const { return -std::log2(likeliest_ / accepted_.Value()); }
 
 private:
     void Visit(std::size_t k, double p, bool hasSymbol)
@@ -76,8 +96,8 @@ private:
                                   : settings_.symbolMode == SYMBOLS_REQUIRED ? hasSymbol
                                                                              : true;
             if (accepted) {
-                accepted_ += p;
-                sumPLog2P_ += p * std::log2(p);
+                accepted_.Add(p);
+                sumPLog2P_.Add(p * std::log2(p));
                 likeliest_ = std::max(likeliest_, p);
             }
             return;
@@ -89,8 +109,8 @@ private:
 
     PasswordSettings settings_;
     std::vector<Law> positions_;
-    double accepted_ = 0;
-    double sumPLog2P_ = 0;
+    Sum accepted_;
+    Sum sumPLog2P_;
     double likeliest_ = 0;
 };
 
