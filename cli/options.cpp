@@ -76,36 +76,54 @@ private:
         } else if (arg == "--entropy") {
             o.printEntropy = true;
         } else if (arg == "-l" || arg == "--length") {
-            WithValue(arg, inlineValue, [&](std::string_view v) {
-                o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
-                return o.length && *o.length >= kMinLength;
-            }, std::string(Message(Problem::LengthOutOfRange)));
+            WithValue(
+                arg, inlineValue,
+                [&](std::string_view v) {
+                    o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
+                    return o.length && *o.length >= kMinLength;
+                },
+                std::string(Message(Problem::LengthOutOfRange)));
         } else if (arg == "-c" || arg == "--case") {
-            WithValue(arg, inlineValue, [&](std::string_view v) {
-                return (o.caseMode = ParseChoice(v, kCaseChoices)).has_value();
-            }, "--case には upper、lower、both のいずれかを指定してください。");
+            WithValue(
+                arg, inlineValue,
+                [&](std::string_view v) {
+                    return (o.caseMode = ParseChoice(v, kCaseChoices)).has_value();
+                },
+                "--case には upper、lower、both のいずれかを指定してください。");
         } else if (arg == "-s" || arg == "--symbols") {
-            WithValue(arg, inlineValue, [&](std::string_view v) {
-                return (o.symbolMode = ParseChoice(v, kSymbolChoices)).has_value();
-            }, "--symbols には none、required、only のいずれかを指定してください。");
+            WithValue(
+                arg, inlineValue,
+                [&](std::string_view v) {
+                    return (o.symbolMode = ParseChoice(v, kSymbolChoices)).has_value();
+                },
+                "--symbols には none、required、only のいずれかを指定してください。");
         } else if (arg == "-n" || arg == "--count") {
-            WithValue(arg, inlineValue, [&](std::string_view v) {
-                const auto count =
-                    ParseDecimal<std::uint64_t>(v, std::numeric_limits<std::uint64_t>::max());
-                o.count = count.value_or(0);
-                return o.count >= 1;
-            }, "--count には1以上の整数を指定してください。");
+            WithValue(
+                arg, inlineValue,
+                [&](std::string_view v) {
+                    const auto count =
+                        ParseDecimal<std::uint64_t>(v, std::numeric_limits<std::uint64_t>::max());
+                    o.count = count.value_or(0);
+                    return o.count >= 1;
+                },
+                "--count には1以上の整数を指定してください。");
         } else if (arg == "--seed") {
-            WithValue(arg, inlineValue, [&](std::string_view v) {
-                return (o.seed = ParseDecimal<std::uint32_t>(
-                            v, std::numeric_limits<std::uint32_t>::max()))
-                    .has_value();
-            }, "--seed には0から4294967295までの整数を指定してください。");
+            WithValue(
+                arg, inlineValue,
+                [&](std::string_view v) {
+                    return (o.seed = ParseDecimal<std::uint32_t>(
+                                v, std::numeric_limits<std::uint32_t>::max()))
+                        .has_value();
+                },
+                "--seed には0から4294967295までの整数を指定してください。");
         } else if (arg == "--settings") {
-            WithValue(arg, inlineValue, [&](std::string_view v) {
-                o.settingsFile = std::string(v);
-                return !v.empty();
-            }, "--settings には設定ファイルのパスを指定してください。");
+            WithValue(
+                arg, inlineValue,
+                [&](std::string_view v) {
+                    o.settingsFile = std::string(v);
+                    return !v.empty();
+                },
+                "--settings には設定ファイルのパスを指定してください。");
         } else {
             result_.error = "不明なオプションです: " + std::string(arg);
             return;

@@ -41,11 +41,17 @@ void CDialog::OnOK()
     }
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::DoDataExchange(CDataExchange&) {}
 
-bool CDialog::OnMapMessage(UINT, WPARAM, LPARAM, INT_PTR&) { return false; }
+bool CDialog::OnMapMessage(UINT, WPARAM, LPARAM, INT_PTR&)
+{
+    return false;
+}
 
 INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -77,7 +77,10 @@ std::wstring CFileException::GetErrorMessage() const
     return text;
 }
 
-void CFileException::ReportError() const { AfxMessageBox(GetErrorMessage(), MB_OK | MB_ICONSTOP); }
+void CFileException::ReportError() const
+{
+    AfxMessageBox(GetErrorMessage(), MB_OK | MB_ICONSTOP);
+}
 
 CStdioFile::CStdioFile(const std::wstring& path, unsigned flags)
 {
@@ -87,7 +90,10 @@ CStdioFile::CStdioFile(const std::wstring& path, unsigned flags)
     }
 }
 
-CStdioFile::~CStdioFile() { Abandon(); }
+CStdioFile::~CStdioFile()
+{
+    Abandon();
+}
 
 bool CStdioFile::Open(const std::wstring& path, unsigned flags, CFileException* error)
 {
@@ -139,11 +145,11 @@ void CStdioFile::Close()
         return;
     }
     DWORD written = 0;
-    const bool ok = (m_buffer.empty() ||
-                     (WriteFile(m_hFile, m_buffer.data(), static_cast<DWORD>(m_buffer.size()),
-                                &written, nullptr) &&
-                      written == m_buffer.size())) &&
-                    FlushFileBuffers(m_hFile);
+    const bool ok =
+        (m_buffer.empty() || (WriteFile(m_hFile, m_buffer.data(),
+                                        static_cast<DWORD>(m_buffer.size()), &written, nullptr) &&
+                              written == m_buffer.size())) &&
+        FlushFileBuffers(m_hFile);
     const DWORD osError = ok ? 0 : GetLastError();
     m_buffer.clear();
     const bool closed = CloseHandle(std::exchange(m_hFile, INVALID_HANDLE_VALUE));

@@ -10,9 +10,9 @@
 // receive, so a wrong signature fails to compile.
 template <typename TDialog>
 struct MessageMapEntry {
-    using CommandHandler = void (TDialog::*)();              // BN_CLICKED, WM_PAINT
+    using CommandHandler = void (TDialog::*)();                 // BN_CLICKED, WM_PAINT
     using SysCommandHandler = void (TDialog::*)(UINT, LPARAM);  // WM_SYSCOMMAND
-    using IconHandler = HICON (TDialog::*)();                // WM_QUERYDRAGICON
+    using IconHandler = HICON (TDialog::*)();                   // WM_QUERYDRAGICON
 
     UINT message;
     UINT code;  // notification code of WM_COMMAND, else 0
@@ -58,18 +58,17 @@ bool DispatchMessageMap(TDialog& dialog, std::span<const MessageMapEntry<TDialog
         if (entry.message != message) {
             continue;
         }
-        if (message == WM_COMMAND &&
-            (entry.id != LOWORD(wParam) || entry.code != HIWORD(wParam))) {
+        if (message == WM_COMMAND && (entry.id != LOWORD(wParam) || entry.code != HIWORD(wParam))) {
             continue;
         }
         std::visit(
             [&](auto handler) {
                 using Handler = decltype(handler);
-                if constexpr (std::is_same_v<Handler,
-                                             typename MessageMapEntry<TDialog>::SysCommandHandler>) {
+                if constexpr (std::is_same_v<
+                                  Handler, typename MessageMapEntry<TDialog>::SysCommandHandler>) {
                     (dialog.*handler)(static_cast<UINT>(wParam), lParam);
-                } else if constexpr (std::is_same_v<Handler,
-                                                    typename MessageMapEntry<TDialog>::IconHandler>) {
+                } else if constexpr (std::is_same_v<
+                                         Handler, typename MessageMapEntry<TDialog>::IconHandler>) {
                     result = reinterpret_cast<INT_PTR>((dialog.*handler)());
                 } else {
                     (dialog.*handler)();

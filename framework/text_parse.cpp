@@ -9,9 +9,18 @@ namespace {
 // Large enough that every saturated value is beyond any 32-bit field.
 constexpr std::int64_t kSaturation = std::int64_t{1} << 40;
 
-bool IsAtoiSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsAtoiSpace(wchar_t c)
+{
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
 
 }  // namespace
 

@@ -8,7 +8,10 @@
 
 CWinApp* CWinApp::s_current = nullptr;
 
-CWinApp::CWinApp() { s_current = this; }
+CWinApp::CWinApp()
+{
+    s_current = this;
+}
 
 CWinApp::~CWinApp()
 {
@@ -17,7 +20,10 @@ CWinApp::~CWinApp()
     }
 }
 
-CWinApp* CWinApp::Current() { return s_current; }
+CWinApp* CWinApp::Current()
+{
+    return s_current;
+}
 
 void CWinApp::OnHelp()
 {

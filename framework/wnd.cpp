@@ -9,14 +9,20 @@ std::wstring GetWindowTextString(HWND hWnd)
     return text;
 }
 
-std::wstring CWnd::GetDlgItemText(int id) const { return GetWindowTextString(GetDlgItem(id)); }
+std::wstring CWnd::GetDlgItemText(int id) const
+{
+    return GetWindowTextString(GetDlgItem(id));
+}
 
 void CWnd::SetDlgItemText(int id, const std::wstring& text) const
 {
     ::SetDlgItemTextW(m_hWnd, id, text.c_str());
 }
 
-void CWnd::EnableDlgItem(int id, bool enable) const { ::EnableWindow(GetDlgItem(id), enable); }
+void CWnd::EnableDlgItem(int id, bool enable) const
+{
+    ::EnableWindow(GetDlgItem(id), enable);
+}
 
 LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const
 {

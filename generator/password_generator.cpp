@@ -8,7 +8,10 @@ namespace tarvolin {
 
 namespace {
 
-bool IsMode(std::int32_t value) { return value >= 0 && value <= 2; }
+bool IsMode(std::int32_t value)
+{
+    return value >= 0 && value <= 2;
+}
 
 bool FillSymbols(std::uint32_t length, RandomSource& random, std::string& password)
 {
@@ -32,8 +35,7 @@ bool FillAttempt(const PasswordSettings& settings, RandomSource& random, std::st
         if (!c) {
             return false;
         }
-        const bool rejected =
-            password.empty() ? !IsLetter(*c) : (redrawSymbols && IsSymbol(*c));
+        const bool rejected = password.empty() ? !IsLetter(*c) : (redrawSymbols && IsSymbol(*c));
         if (!rejected) {
             password.push_back(*c);
         }

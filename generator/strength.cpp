@@ -74,8 +74,8 @@ Strength RequiredStrength(std::uint32_t length, std::int32_t caseMode)
     const double z = -std::expm1(n * std::log1p(-symbolP));
 
     // Sum of q log2 q over the non-symbol characters only.
-    const double nonSymbolPLogP = rest.PLogP() - kSymbolCount * (1.0 / kAlphabetSize) *
-                                                     std::log2(1.0 / kAlphabetSize);
+    const double nonSymbolPLogP =
+        rest.PLogP() - kSymbolCount * (1.0 / kAlphabetSize) * std::log2(1.0 / kAlphabetSize);
     const double allPLogP = first.PLogP() + n * rest.PLogP();
     const double symbolFreePLogP =
         std::pow(r, n) * first.PLogP() + n * std::pow(r, n - 1) * nonSymbolPLogP;

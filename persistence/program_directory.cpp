@@ -2,4 +2,7 @@
 
 #include "framework/module_path.h"
 
-std::wstring GetProgramDirectory() { return PathDirectory(GetModulePath()); }
+std::wstring GetProgramDirectory()
+{
+    return PathDirectory(GetModulePath());
+}

@@ -6,7 +6,10 @@
 
 using tarvolin::PasswordSettings;
 
-std::wstring GetSettingsPath() { return GetProgramDirectory() + L"Tarvolin.CFG"; }
+std::wstring GetSettingsPath()
+{
+    return GetProgramDirectory() + L"Tarvolin.CFG";
+}
 
 void LoadSettings(PasswordSettings& settings)
 {

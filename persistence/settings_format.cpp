@@ -4,11 +4,15 @@ namespace tarvolin {
 
 namespace {
 
-bool IsStoredMode(std::uint8_t value) { return value <= 2; }
+bool IsStoredMode(std::uint8_t value)
+{
+    return value <= 2;
+}
 
 }  // namespace
 
-DecodedSettings DecodeSettings(std::span<const std::uint8_t> bytes, const PasswordSettings& defaults)
+DecodedSettings DecodeSettings(std::span<const std::uint8_t> bytes,
+                               const PasswordSettings& defaults)
 {
     DecodedSettings result{defaults};
     if (bytes.size() > 1 && bytes[1] != 0) {

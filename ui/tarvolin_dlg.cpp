@@ -152,8 +152,7 @@ void CTarvolinDlg::OnCreatePassword()
     } else if (hadFocus) {
         // Disabling the focused button dropped the focus; give it back so the
         // keyboard keeps working.
-        SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDC_CREATE)),
-                     TRUE);
+        SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDC_CREATE)), TRUE);
     }
 }
 
@@ -172,7 +171,10 @@ void CTarvolinDlg::OnSaveSettings()
     }
 }
 
-void CTarvolinDlg::OnDescription() { ShowAboutBox(); }
+void CTarvolinDlg::OnDescription()
+{
+    ShowAboutBox();
+}
 
 void CTarvolinDlg::ShowAboutBox()
 {
@@ -206,4 +208,7 @@ void CTarvolinDlg::OnPaint()
     EndPaint(m_hWnd, &paint);
 }
 
-HICON CTarvolinDlg::OnQueryDragIcon() { return m_hIcon; }
+HICON CTarvolinDlg::OnQueryDragIcon()
+{
+    return m_hIcon;
+}

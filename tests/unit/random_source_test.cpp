@@ -90,8 +90,15 @@ TEST(SystemRandomSource, DeliversUniformUnpredictableBytes)
     // biased one (a byte pattern, half the values missing) does.
     EXPECT_LT(test::ChiSquare(counts, uniform), test::ChiSquareLimit(255));
 
-    // Consecutive blocks are not copies of each other.
-    EXPECT_FALSE(std::equal(bytes.begin(), bytes.begin() + 4096, bytes.begin() + 4096));
+    // No block repeats any part of the one before (a refill that leaves
+    // stale bytes, or hands out one block twice): a byte equals the one a
+    // block earlier about once in 256, here about 1000 times in all.
+    constexpr std::size_t kBlock = 4096;
+    int sameAsBlockBefore = 0;
+    for (std::size_t i = kBlock; i < kCount; ++i) {
+        sameAsBlockBefore += bytes[i] == bytes[i - kBlock];
+    }
+    EXPECT_LT(sameAsBlockBefore, 1500);
 
     // Two sources do not share a sequence.
     SystemRandomSource another;

@@ -1,0 +1,607 @@
+// The main dialog: what it shows at start, creating passwords in every mode
+// and at every length, the refusals of impossible lengths, the length spin,
+// quitting with and without validation, F1, and the program title.
+#include "resources/resource.h"
+#include "tests/e2e/e2e.h"
+#include "tests/e2e/texts.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kIdHelp = 0xE146;
+
+bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsSymbol(wchar_t c) { return !IsLetter(c) && !IsDigit(c); }
+// The 92 characters a password may hold: printable ASCII without space, \ and ].
+bool IsCandidate(wchar_t c) { return c > L' ' && c < 127 && c != L'\\' && c != L']'; }
+
+// The first broken rule of the case and symbol modes, or "" when none is.
+std::string Violation(const std::wstring& password, int caseButton, int symbolButton)
+{
+    char what[128] = "";
+    bool upper = false;
+    bool lower = false;
+    int symbols = 0;
+    for (size_t i = 0; i < password.size(); ++i) {
+        const wchar_t c = password[i];
+        if (!IsCandidate(c)) {
+            std::snprintf(what, sizeof what, "character %u (U+%04X) is outside the alphabet", unsigned(i), unsigned(c));
+            return what;
+        }
+        upper = upper || (c >= L'A' && c <= L'Z');
+        lower = lower || (c >= L'a' && c <= L'z');
+        symbols += IsSymbol(c);
+        if (symbolButton == IDC_ALL_SYMBOLS && !IsSymbol(c)) {
+            std::snprintf(what, sizeof what, "character %u '%c' is not a symbol", unsigned(i), char(c));
+            return what;
+        }
+    }
+    if (password.empty()) {
+        return "the password is empty";
+    }
+    if (symbolButton != IDC_ALL_SYMBOLS) {
+        if (!IsLetter(password[0])) {
+            return "the first character is not a letter";
+        }
+        if (caseButton == IDC_UPPER_ONLY && lower) {
+            return "a lower-case letter under upper case only";
+        }
+        if (caseButton == IDC_LOWER_ONLY && upper) {
+            return "an upper-case letter under lower case only";
+        }
+    }
+    if (symbolButton == IDC_NO_SYMBOLS && symbols > 0) {
+        return "a symbol under no symbols";
+    }
+    if (symbolButton == IDC_NEED_SYMBOL && symbols == 0) {
+        return "no symbol although one is required";
+    }
+    return "";
+}
+
+const char* ButtonName(int id)
+{
+    switch (id) {
+    case IDC_UPPER_ONLY: return "upper only";
+    case IDC_LOWER_ONLY: return "lower only";
+    case IDC_BOTH_CASES: return "both cases";
+    case IDC_NO_SYMBOLS: return "no symbols";
+    case IDC_NEED_SYMBOL: return "a symbol required";
+    case IDC_ALL_SYMBOLS: return "all symbols";
+    default: return "?";
+    }
+}
+
+// Replaces the length box's text the way a user types it.
+void TypeLength(HWND main, const std::wstring& text)
+{
+    HWND edit = GetDlgItem(main, IDC_LENGTH);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_NORMAL, kWindowTimeoutMs, &result);
+    PostMessageW(edit, WM_CHAR, VK_BACK, 1);
+    TypeChars(edit, text);
+    const bool typed = WaitFor([&] { return ItemText(main, IDC_LENGTH) == text; }, kWindowTimeoutMs);
+    ok(typed, "typing %s gave %s\n", Quote(text).c_str(), Quote(ItemText(main, IDC_LENGTH)).c_str());
+}
+
+// After a refusal the user is back in the length box with its text selected.
+void CheckBackInLengthBox(HWND main, const std::wstring& length)
+{
+    Sync(main);
+    HWND edit = GetDlgItem(main, IDC_LENGTH);
+    HWND focus = FocusOf(main);
+    ok(focus == edit, "expected the focus in the length box %p, got %p (%s)\n", static_cast<void*>(edit),
+       static_cast<void*>(focus), U8(ClassName(focus)).c_str());
+    DWORD_PTR selection = 0;
+    SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &selection);
+    ok(LOWORD(selection) == 0 && HIWORD(selection) == length.size(),
+       "expected the whole text selected (0-%u), got %u-%u\n", unsigned(length.size()), LOWORD(selection),
+       HIWORD(selection));
+}
+
+}  // namespace
+
+void test_first_start()
+{
+    App app(L"first-start");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    ok(Text(main) == texts::kMainCaption, "expected the caption \"Tarvolin\", got %s\n", Quote(Text(main)).c_str());
+    const MainState state = ReadMain(main);
+    ok(state.length == L"8", "expected the length 8, got %s\n", Quote(state.length).c_str());
+    ok(state.caseButton == IDC_BOTH_CASES, "expected 両方可 (%d) checked alone, got %d\n", IDC_BOTH_CASES,
+       state.caseButton);
+    ok(state.symbolButton == IDC_NO_SYMBOLS, "expected 記号は入れない (%d) checked alone, got %d\n",
+       IDC_NO_SYMBOLS, state.symbolButton);
+    ok(state.password.empty(), "expected an empty password box, got %s\n", Quote(state.password).c_str());
+    ok(state.createEnabled, "expected 作成 enabled\n");
+    HWND focus = FocusOf(main);
+    ok(focus == GetDlgItem(main, IDC_CREATE), "expected the focus on 作成, got %p (%s %s)\n",
+       static_cast<void*>(focus), U8(ClassName(focus)).c_str(), Quote(Text(focus)).c_str());
+    const LONG exStyle = GetWindowLongW(main, GWL_EXSTYLE);
+    ok(exStyle & WS_EX_APPWINDOW, "expected a taskbar button (WS_EX_APPWINDOW), ex-style %08lx\n", exStyle);
+    ok(GetWindowLongW(main, GWL_STYLE) & WS_MINIMIZEBOX, "expected a minimize box\n");
+
+    static const struct {
+        int id;
+        const wchar_t* text;
+    } labels[] = {
+        {IDC_CREATE, L"作成"},
+        {IDC_SAVE_PASSWORD, L"保存"},
+        {IDC_UPPER_ONLY, L"大文字のみ"},
+        {IDC_LOWER_ONLY, L"小文字のみ"},
+        {IDC_BOTH_CASES, L"両方可"},
+        {IDC_NO_SYMBOLS, L"記号は入れない"},
+        {IDC_NEED_SYMBOL, L"必ず記号を入れる（最初は数字記号ではない）"},
+        {IDC_ALL_SYMBOLS, L"すべて記号"},
+        {IDC_SAVE_SETTINGS, L"この設定を保存"},
+        {IDC_DESCRIPTION, L"説明"},
+        {IDOK, L"終了"},
+        {0, nullptr},
+    };
+    for (int i = 0; labels[i].text; ++i) {
+        const std::wstring got = ItemText(main, labels[i].id);
+        ok(got == labels[i].text, "label %d: control %d: expected %s, got %s\n", i, labels[i].id,
+           Quote(labels[i].text).c_str(), Quote(got).c_str());
+    }
+    ok(!FileExists(app.SettingsPath()), "starting must not write the settings file\n");
+    Screenshot(main, L"main-dialog");
+    app.Quit();
+}
+
+void test_system_menu()
+{
+    App app(L"system-menu");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    // Wine keeps menus in the owning process, so the menu can only be read
+    // from here where that works; the keyboard test below runs everywhere.
+    HMENU menu = GetSystemMenu(main, FALSE);
+    const int count = menu ? GetMenuItemCount(menu) : -1;
+    if (count <= 0) {
+        skip("another process's system menu is not readable here (%d items)\n", count);
+    } else {
+        wchar_t item[128] = L"";
+        GetMenuStringW(menu, IDM_ABOUTBOX, item, 128, MF_BYCOMMAND);
+        ok(std::wstring(item) == texts::kAboutMenuItem, "expected the item %s, got %s\n",
+           Quote(texts::kAboutMenuItem).c_str(), Quote(item).c_str());
+        ok(GetMenuItemID(menu, count - 1) == IDM_ABOUTBOX, "expected the item last, got id %u\n",
+           GetMenuItemID(menu, count - 1));
+        ok(count >= 2 && (GetMenuState(menu, count - 2, MF_BYPOSITION) & MF_SEPARATOR),
+           "expected a separator before the item\n");
+    }
+
+    // Alt+Space opens the system menu; A, the item's mnemonic, chooses it.
+    PostSysCommand(main, SC_KEYMENU, L' ');
+    HWND popup = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND hwnd : TopLevelWindows(app.Pid())) {
+                if (ClassName(hwnd) == L"#32768") {
+                    popup = hwnd;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kWindowTimeoutMs);
+    ok(popup != nullptr, "expected the system menu to open on Alt+Space\n");
+    if (!popup) {
+        app.Quit();
+        return;
+    }
+    Screenshot(popup, L"system-menu");
+    PostMessageW(main, WM_CHAR, L'a', 1);
+    HWND about = WaitForDialog(app.Pid(), {main});
+    ok(about != nullptr, "expected the item's mnemonic A to open the description dialog\n");
+    if (about) {
+        ok(Text(about) == texts::kAboutCaption, "expected the caption %s, got %s\n",
+           Quote(texts::kAboutCaption).c_str(), Quote(Text(about)).c_str());
+        PostMessageW(about, WM_COMMAND, IDCANCEL, 0);
+        ok(WaitGone(about), "the description dialog does not close\n");
+    } else if (IsWindowVisible(popup)) {
+        PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
+        WaitGone(popup, 2000);
+    }
+    app.Quit();
+}
+
+void test_create_modes()
+{
+    App app(L"create-modes");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    // 64 characters make a violated rule all but certain to show; under both
+    // cases a password without one of the cases has a chance below 1e-8.
+    static const struct {
+        int caseButton;
+        int symbolButton;
+    } modes[] = {
+        {IDC_UPPER_ONLY, IDC_NO_SYMBOLS},  {IDC_LOWER_ONLY, IDC_NO_SYMBOLS},  {IDC_BOTH_CASES, IDC_NO_SYMBOLS},
+        {IDC_UPPER_ONLY, IDC_NEED_SYMBOL}, {IDC_LOWER_ONLY, IDC_NEED_SYMBOL}, {IDC_BOTH_CASES, IDC_NEED_SYMBOL},
+        {IDC_UPPER_ONLY, IDC_ALL_SYMBOLS}, {IDC_LOWER_ONLY, IDC_ALL_SYMBOLS}, {IDC_BOTH_CASES, IDC_ALL_SYMBOLS},
+        {0, 0},
+    };
+    for (int i = 0; modes[i].caseButton; ++i) {
+        Context row("mode %d (%s, %s)", i, ButtonName(modes[i].caseButton), ButtonName(modes[i].symbolButton));
+        SetSettings(main, L"64", modes[i].caseButton, modes[i].symbolButton);
+        const std::wstring first = Create(main);
+        ok(first.size() == 64, "expected 64 characters, got %u: %s\n", unsigned(first.size()), Quote(first).c_str());
+        const std::string broken = Violation(first, modes[i].caseButton, modes[i].symbolButton);
+        ok(broken.empty(), "%s: %s\n", broken.c_str(), Quote(first).c_str());
+        if (modes[i].caseButton == IDC_BOTH_CASES && modes[i].symbolButton != IDC_ALL_SYMBOLS) {
+            const bool upper = first.find_first_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::wstring::npos;
+            const bool lower = first.find_first_of(L"abcdefghijklmnopqrstuvwxyz") != std::wstring::npos;
+            ok(upper && lower, "expected both cases, got %s\n", Quote(first).c_str());
+        }
+        // Two presses within a second: the passwords come from the system
+        // generator, never from a clock seed.
+        const std::wstring second = Create(main);
+        ok(second != first, "two quick presses gave the same password %s\n", Quote(first).c_str());
+        ok(IsItemEnabled(main, IDC_CREATE), "expected 作成 enabled again\n");
+        ok(ItemText(main, IDC_LENGTH) == L"64", "creating changed the length box to %s\n",
+           Quote(ItemText(main, IDC_LENGTH)).c_str());
+    }
+    Screenshot(main, L"main-dialog-created");
+    ok(!FileExists(app.SettingsPath()), "creating must not write the settings file\n");
+    app.Quit();
+}
+
+void test_create_lengths()
+{
+    App app(L"create-lengths");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    // Lengths beyond the spin's 1 to 255 are used as typed; the text is read
+    // with atoi's rules.
+    static const struct {
+        const wchar_t* text;
+        int symbolButton;
+        size_t length;
+        bool typed;  // typed key by key instead of set at once
+    } rows[] = {
+        {L"1", IDC_NO_SYMBOLS, 1, false},
+        {L"1", IDC_ALL_SYMBOLS, 1, false},
+        {L"2", IDC_NEED_SYMBOL, 2, false},
+        {L"300", IDC_NO_SYMBOLS, 300, true},
+        {L"300", IDC_NEED_SYMBOL, 300, false},
+        {L"65535", IDC_NO_SYMBOLS, 65535, false},
+        {L" 12", IDC_NO_SYMBOLS, 12, false},
+        {L"12abc", IDC_NO_SYMBOLS, 12, false},
+        {L"+7", IDC_NO_SYMBOLS, 7, false},
+        {L"0020", IDC_NO_SYMBOLS, 20, false},
+        {nullptr, 0, 0, false},
+    };
+    for (int i = 0; rows[i].text; ++i) {
+        Context row("row %d (%s, %s)", i, Quote(rows[i].text).c_str(), ButtonName(rows[i].symbolButton));
+        if (rows[i].typed) {
+            TypeLength(main, rows[i].text);
+            Click(main, rows[i].symbolButton);
+        } else {
+            SetSettings(main, rows[i].text, 0, rows[i].symbolButton);
+        }
+        PostClick(main, IDC_CREATE);
+        // A refusal or a hang would leave the old text; wait for the new one.
+        std::wstring password;
+        WaitFor(
+            [&] {
+                password = ItemText(main, IDC_PASSWORD);
+                return password.size() == rows[i].length || FindMainDialog(app.Pid()) != main ||
+                       TopLevelWindows(app.Pid()).size() > 1;
+            },
+            kWindowTimeoutMs * 3);
+        ok(password.size() == rows[i].length, "expected %u characters, got %u: %s\n", unsigned(rows[i].length),
+           unsigned(password.size()), Quote(password).c_str());
+        const std::string broken = Violation(password, IDC_BOTH_CASES, rows[i].symbolButton);
+        ok(broken.empty(), "%s: %s\n", broken.c_str(), Quote(password).c_str());
+        if (rows[i].length == 2 && rows[i].symbolButton == IDC_NEED_SYMBOL && password.size() == 2) {
+            ok(IsSymbol(password[1]), "expected a letter and a symbol, got %s\n", Quote(password).c_str());
+        }
+        if (TopLevelWindows(app.Pid()).size() > 1) {
+            const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {}, 0);
+            ok(false, "expected no message, got %s\n", Quote(box.text).c_str());
+            if (box.hwnd) {
+                Dismiss(box.hwnd, IDOK);
+            }
+        }
+        Sync(main);
+    }
+    app.Quit();
+}
+
+void test_bad_lengths()
+{
+    App app(L"bad-lengths");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    const std::wstring created = Create(main);
+    ok(created.size() == 8, "expected a first password of 8 characters, got %s\n", Quote(created).c_str());
+
+    static const struct {
+        const wchar_t* text;
+        int symbolButton;
+        const wchar_t* message;
+        const wchar_t* shot;
+    } rows[] = {
+        {L"0", IDC_NO_SYMBOLS, texts::kLengthOutOfRange, L"message-length-range"},
+        {L"-3", IDC_NO_SYMBOLS, texts::kLengthOutOfRange, nullptr},
+        {L"abc", IDC_NO_SYMBOLS, texts::kLengthOutOfRange, nullptr},
+        {L"", IDC_NO_SYMBOLS, texts::kLengthOutOfRange, nullptr},
+        {L"65536", IDC_NO_SYMBOLS, texts::kLengthOutOfRange, nullptr},
+        {L"99999999999", IDC_NO_SYMBOLS, texts::kLengthOutOfRange, nullptr},
+        // 2^32 + 8: a reader that wraps into 32 bits would make 8 characters.
+        {L"4294967304", IDC_NO_SYMBOLS, texts::kLengthOutOfRange, nullptr},
+        {L"-3", IDC_ALL_SYMBOLS, texts::kLengthOutOfRange, nullptr},
+        {L"1", IDC_NEED_SYMBOL, texts::kSymbolNeedsTwo, L"message-symbol-needs-two"},
+        {nullptr, 0, nullptr, nullptr},
+    };
+    for (int i = 0; rows[i].text; ++i) {
+        Context row("row %d (%s, %s)", i, Quote(rows[i].text).c_str(), ButtonName(rows[i].symbolButton));
+        SetSettings(main, rows[i].text, 0, rows[i].symbolButton);
+        PostClick(main, IDC_CREATE);
+        if (!ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, rows[i].message, Icon::Exclamation,
+                              rows[i].shot ? rows[i].shot : L"")) {
+            continue;
+        }
+        CheckBackInLengthBox(main, rows[i].text);
+        const MainState after = ReadMain(main);
+        ok(after.createEnabled, "expected 作成 enabled again\n");
+        ok(after.password == created, "expected the password box unchanged %s, got %s\n", Quote(created).c_str(),
+           Quote(after.password).c_str());
+        ok(after.length == rows[i].text, "expected the length box unchanged, got %s\n", Quote(after.length).c_str());
+    }
+    app.Quit();
+}
+
+void test_length_spin()
+{
+    App app(L"length-spin");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    HWND spin = GetDlgItem(main, IDC_LENGTH_SPIN);
+    HWND edit = GetDlgItem(main, IDC_LENGTH);
+    ok(spin && ClassName(spin) == UPDOWN_CLASSW, "expected an up-down control %d, got %s\n", IDC_LENGTH_SPIN,
+       spin ? U8(ClassName(spin)).c_str() : "none");
+    if (!spin) {
+        app.Quit();
+        return;
+    }
+    DWORD_PTR range = 0;
+    SendMessageTimeoutW(spin, UDM_GETRANGE, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &range);
+    ok(HIWORD(range) == 1 && LOWORD(range) == 255, "expected the range 1 to 255, got %u to %u\n", HIWORD(range),
+       LOWORD(range));
+    DWORD_PTR buddy = 0;
+    SendMessageTimeoutW(spin, UDM_GETBUDDY, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &buddy);
+    ok(reinterpret_cast<HWND>(buddy) == edit, "expected the length box as buddy, got %p\n",
+       reinterpret_cast<void*>(buddy));
+
+    // The arrow keys in the length box step it and stop at the ends.
+    static const struct {
+        const wchar_t* before;
+        UINT key;
+        const wchar_t* after;
+    } steps[] = {
+        {L"8", VK_UP, L"9"},
+        {L"8", VK_DOWN, L"7"},
+        {L"254", VK_UP, L"255"},
+        {L"255", VK_UP, L"255"},
+        {L"2", VK_DOWN, L"1"},
+        {L"1", VK_DOWN, L"1"},
+        {nullptr, 0, nullptr},
+    };
+    for (int i = 0; steps[i].before; ++i) {
+        Context row("step %d (%s %s)", i, Quote(steps[i].before).c_str(), steps[i].key == VK_UP ? "up" : "down");
+        SetItemText(main, IDC_LENGTH, steps[i].before);
+        const UINT scan = MapVirtualKeyW(steps[i].key, MAPVK_VK_TO_VSC);
+        PostMessageW(edit, WM_KEYDOWN, steps[i].key, 1 | (scan << 16) | (1u << 24));
+        PostMessageW(edit, WM_KEYUP, steps[i].key, 1 | (scan << 16) | (1u << 24) | (3u << 30));
+        Sync(main);
+        WaitFor([&] { return ItemText(main, IDC_LENGTH) == steps[i].after; }, 2000);
+        ok(ItemText(main, IDC_LENGTH) == steps[i].after, "expected %s, got %s\n", Quote(steps[i].after).c_str(),
+           Quote(ItemText(main, IDC_LENGTH)).c_str());
+    }
+    // The spin's position is what 作成 uses.
+    SetItemText(main, IDC_LENGTH, L"254");
+    PostMessageW(edit, WM_KEYDOWN, VK_UP, 1);
+    PostMessageW(edit, WM_KEYUP, VK_UP, 1 | (3u << 30));
+    WaitFor([&] { return ItemText(main, IDC_LENGTH) == L"255"; }, 2000);
+    const std::wstring password = Create(main);
+    ok(password.size() == 255, "expected 255 characters after stepping up, got %u\n", unsigned(password.size()));
+    app.Quit();
+}
+
+void test_quit_validation()
+{
+    // 終了 reads the length back strictly: an unsigned decimal number with
+    // blanks around it, nothing else.
+    static const struct {
+        const wchar_t* text;
+        bool accepted;
+        bool byEnter;  // Enter instead of the button: 終了 is the default button
+    } rows[] = {
+        {L"", false, false},
+        {L"abc", false, false},
+        {L"-5", false, false},
+        {L"12abc", false, false},
+        {L"abc", false, true},
+        {L" 12 ", true, false},
+        {L"\t7\t", true, false},
+        {L"0", true, false},
+        {L"12", true, true},
+        {nullptr, false, false},
+    };
+
+    App stays(L"quit-refused");
+    HWND main = stays.Start();
+    bool shot = false;
+    for (int i = 0; main && rows[i].text; ++i) {
+        if (rows[i].accepted) {
+            continue;
+        }
+        Context row("row %d (%s%s)", i, Quote(rows[i].text).c_str(), rows[i].byEnter ? ", Enter" : "");
+        SetItemText(main, IDC_LENGTH, rows[i].text);
+        if (rows[i].byEnter) {
+            SetFocus(nullptr);
+            PostMessageW(GetDlgItem(main, IDC_LENGTH), WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(GetDlgItem(main, IDC_LENGTH), WM_KEYUP, VK_RETURN, 1 | (3u << 30));
+        } else {
+            PostClick(main, IDOK);
+        }
+        if (!ExpectMessageBox(stays.Pid(), main, texts::kProgramTitle, texts::kPositiveInteger, Icon::Exclamation,
+                              shot ? L"" : L"message-positive-integer")) {
+            break;
+        }
+        shot = true;
+        ok(stays.Running() && IsWindowVisible(main), "expected the dialog to stay open\n");
+        CheckBackInLengthBox(main, rows[i].text);
+    }
+    stays.Quit();
+
+    for (int i = 0; rows[i].text; ++i) {
+        if (!rows[i].accepted) {
+            continue;
+        }
+        Context row("row %d (%s%s)", i, Quote(rows[i].text).c_str(), rows[i].byEnter ? ", Enter" : "");
+        App app(L"quit-accepted-" + std::to_wstring(i));
+        HWND dialog = app.Start();
+        if (!dialog) {
+            continue;
+        }
+        SetItemText(dialog, IDC_LENGTH, rows[i].text);
+        if (rows[i].byEnter) {
+            PostMessageW(GetDlgItem(dialog, IDC_LENGTH), WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(GetDlgItem(dialog, IDC_LENGTH), WM_KEYUP, VK_RETURN, 1 | (3u << 30));
+        } else {
+            PostClick(dialog, IDOK);
+        }
+        DWORD code = 0;
+        const bool ended = app.WaitExit(kExitTimeoutMs, &code);
+        ok(ended, "expected the program to end\n");
+        if (!ended) {
+            const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {}, 0);
+            ok(box.hwnd == nullptr, "expected no message, got %s\n", Quote(box.text).c_str());
+        } else {
+            ok(code < 0xC0000000u, "expected a normal exit, got status 0x%08lx\n", code);
+        }
+        ok(!FileExists(app.SettingsPath()), "quitting must not write the settings file\n");
+        app.Kill();
+    }
+}
+
+void test_cancel_closes()
+{
+    // Esc, the close box and the system menu's Close end the program without
+    // looking at the length box.
+    static const struct {
+        const char* how;
+        int kind;  // 0 Esc key, 1 close box, 2 IDCANCEL command
+    } ways[] = {
+        {"Esc", 0},
+        {"the close box", 1},
+        {"IDCANCEL", 2},
+        {nullptr, 0},
+    };
+    for (int i = 0; ways[i].how; ++i) {
+        Context row("way %d (%s)", i, ways[i].how);
+        App app(L"cancel-" + std::to_wstring(i));
+        HWND main = app.Start();
+        if (!main) {
+            continue;
+        }
+        SetItemText(main, IDC_LENGTH, L"abc");
+        switch (ways[i].kind) {
+        case 0: PostKey(main, VK_ESCAPE); break;
+        case 1: PostSysCommand(main, SC_CLOSE); break;
+        default: PostMessageW(main, WM_COMMAND, IDCANCEL, 0); break;
+        }
+        DWORD code = 0;
+        const bool ended = app.WaitExit(kExitTimeoutMs, &code);
+        ok(ended, "expected the program to end\n");
+        if (!ended) {
+            const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {}, 0);
+            ok(box.hwnd == nullptr, "expected no message, got %s\n", Quote(box.text).c_str());
+        } else {
+            ok(code < 0xC0000000u, "expected a normal exit, got status 0x%08lx\n", code);
+        }
+        app.Kill();
+    }
+}
+
+void test_help_key()
+{
+    App app(L"help-key");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    // No help file ships: F1, and the help command it stands for, may show a
+    // message but must neither crash nor hang the dialog.
+    static const struct {
+        const char* what;
+        bool key;
+    } presses[] = {
+        {"F1", true},
+        {"the help command", false},
+        {nullptr, false},
+    };
+    for (int i = 0; presses[i].what; ++i) {
+        Context row("%s", presses[i].what);
+        if (presses[i].key) {
+            PostKey(main, VK_F1);
+        } else {
+            PostMessageW(main, WM_COMMAND, kIdHelp, 0);
+        }
+        // Give a help window or message the time to come, then close it.
+        Sleep(kQuietMs);
+        for (HWND hwnd : TopLevelWindows(app.Pid())) {
+            if (hwnd == main) {
+                continue;
+            }
+            Sync(hwnd, 2000);
+            Trace("%s opened %s %s", presses[i].what, U8(ClassName(hwnd)).c_str(),
+                  Quote(IsMessageBox(hwnd) ? ItemText(hwnd, 0xFFFF) : Text(hwnd)).c_str());
+            PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+            PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+            ok(WaitGone(hwnd), "the window it opened does not close\n");
+        }
+        ok(app.Running(), "the program ended\n");
+        ok(Sync(main, 5000), "the dialog does not answer any more\n");
+    }
+    const std::wstring password = Create(main);
+    ok(password.size() == 8, "expected 作成 to work afterwards, got %s\n", Quote(password).c_str());
+    app.Quit();
+}
+
+void test_renamed_exe()
+{
+    App app(L"renamed", L"FOO.EXE");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    ok(Text(main) == texts::kMainCaption, "expected the dialog caption \"Tarvolin\", got %s\n",
+       Quote(Text(main)).c_str());
+    SetItemText(main, IDC_LENGTH, L"0");
+    PostClick(main, IDC_CREATE);
+    ExpectMessageBox(app.Pid(), main, L"FOO", texts::kLengthOutOfRange, Icon::Exclamation, L"message-renamed-exe");
+    SetItemText(main, IDC_LENGTH, L"x");
+    PostClick(main, IDOK);
+    ExpectMessageBox(app.Pid(), main, L"FOO", texts::kPositiveInteger, Icon::Exclamation);
+    app.Quit();
+}
+
+}  // namespace e2e
