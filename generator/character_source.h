@@ -10,19 +10,19 @@ namespace tarvolin {
 
 // Each draw returns nothing when the random source has failed.
 
+inline constexpr ByteSet kCandidateBytes = [] {
+    ByteSet set{};
+    for (int b = 0; b < 256; ++b) {
+        set[static_cast<std::size_t>(b)] = IsCandidate(static_cast<char>(b)) ? 1 : 0;
+    }
+    return set;
+}();
+
 // A uniformly chosen member of the alphabet: bytes outside it are redrawn.
 inline std::optional<char> DrawCandidate(RandomSource& random)
 {
-    for (;;) {
-        const auto byte = random.NextByte();
-        if (!byte) {
-            return std::nullopt;
-        }
-        const char c = static_cast<char>(*byte);
-        if (IsCandidate(c)) {
-            return c;
-        }
-    }
+    const auto byte = random.NextByteIn(kCandidateBytes);
+    return byte ? std::optional<char>(static_cast<char>(*byte)) : std::nullopt;
 }
 
 // A uniformly chosen one of the 30 symbols.

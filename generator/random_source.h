@@ -8,6 +8,9 @@
 
 namespace tarvolin {
 
+// Which byte values a draw accepts: a table of 256 entries, 1 for accepted.
+using ByteSet = std::array<std::uint8_t, 256>;
+
 // A source of uniformly distributed random bytes. Bytes are handed out from a
 // block that the concrete source refills, so a draw costs no virtual call.
 class RandomSource {
@@ -26,16 +29,40 @@ public:
         return block_[next_++];
     }
 
+    // The next byte of the stream whose value is in `accept`; the bytes before
+    // it are skipped. The same result as calling NextByte() until one is
+    // accepted, but the block is sifted in one branch-free pass, so rejection
+    // costs no mispredicted branch per byte.
+    std::optional<std::uint8_t> NextByteIn(const ByteSet& accept)
+    {
+        while (&accept == sifted_ && nextAccepted_ < acceptedCount_) {
+            const std::uint16_t at = accepted_[nextAccepted_++];
+            if (at >= next_) {  // bytes taken by NextByte() meanwhile are gone
+                next_ = at + 1u;
+                return block_[at];
+            }
+        }
+        return SiftAndTake(accept);
+    }
+
 protected:
     // Fills the whole of `block`, or returns false when it cannot.
     virtual bool Fill(std::span<std::uint8_t> block) = 0;
 
 private:
-    bool Refill();
+    static constexpr std::size_t kBlockSize = 4096;
 
-    std::array<std::uint8_t, 4096> block_{};
+    bool Refill();
+    std::optional<std::uint8_t> SiftAndTake(const ByteSet& accept);
+
+    std::array<std::uint8_t, kBlockSize> block_{};
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
+    // Positions in block_, from next_ on, of the bytes that `sifted_` accepts.
+    std::array<std::uint16_t, kBlockSize> accepted_{};
+    std::size_t nextAccepted_ = 0;
+    std::size_t acceptedCount_ = 0;
+    const ByteSet* sifted_ = nullptr;
 };
 
 // The operating system's cryptographic generator: BCryptGenRandom on Windows,
