@@ -73,6 +73,36 @@ TEST(LcgRandomSource, EachByteIsTheLowByteOfOneRand)
     }
 }
 
+// NextByteIn sifts whole blocks ahead of time; mixed with NextByte it must
+// still read the stream exactly as one byte at a time would, across blocks.
+TEST(LcgRandomSource, NextByteInIsNextByteUntilAccepted)
+{
+    ByteSet odd{};
+    ByteSet rare{};  // one value in 256: often nothing left in a block
+    for (int b = 0; b < 256; ++b) {
+        odd[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b % 2);
+    }
+    rare[0x5A] = 1;
+    LcgRandomSource sifted(77);
+    LcgRandomSource plain(77);
+    const auto takeUntil = [&plain](const ByteSet& set) {
+        for (;;) {
+            const auto byte = plain.NextByte();
+            if (!byte || set[*byte]) {
+                return byte;
+            }
+        }
+    };
+    for (int step = 0; step < 20000; ++step) {
+        switch (step % 7) {
+        case 0:
+        case 3: ASSERT_EQ(sifted.NextByte(), plain.NextByte()) << "step " << step; break;
+        case 5: ASSERT_EQ(sifted.NextByteIn(rare), takeUntil(rare)) << "step " << step; break;
+        default: ASSERT_EQ(sifted.NextByteIn(odd), takeUntil(odd)) << "step " << step; break;
+        }
+    }
+}
+
 TEST(SystemRandomSource, DeliversUniformUnpredictableBytes)
 {
     SystemRandomSource source;
