@@ -93,9 +93,18 @@ void PasswordArgs(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMicrosecond);
 }
 
-void NoSymbols(benchmark::State& state) { Password(state, SYMBOLS_NONE); }
-void SymbolRequired(benchmark::State& state) { Password(state, SYMBOLS_REQUIRED); }
-void SymbolsOnly(benchmark::State& state) { Password(state, SYMBOLS_ONLY); }
+void NoSymbols(benchmark::State& state)
+{
+    Password(state, SYMBOLS_NONE);
+}
+void SymbolRequired(benchmark::State& state)
+{
+    Password(state, SYMBOLS_REQUIRED);
+}
+void SymbolsOnly(benchmark::State& state)
+{
+    Password(state, SYMBOLS_ONLY);
+}
 BENCHMARK(NoSymbols)->Apply(PasswordArgs);
 BENCHMARK(SymbolRequired)->Apply(PasswordArgs);
 BENCHMARK(SymbolsOnly)->Apply(PasswordArgs);
@@ -132,8 +141,8 @@ void Batch_Cli(benchmark::State& state)
     NullBuffer sink;
     std::ostream out(&sink);
     std::ostream err(&sink);
-    const std::vector<std::string_view> args = {"--length", "16", "--symbols", "required",
-                                                "--count", "100000"};
+    const std::vector<std::string_view> args = {"--length", "16",      "--symbols",
+                                                "required", "--count", "100000"};
     const auto makeSource = [] { return std::make_unique<SystemRandomSource>(); };
     for (auto _ : state) {
         if (cli::Run(args, out, err, makeSource) != cli::kExitOk) {

@@ -19,7 +19,10 @@ namespace {
 using test::InAlphabetTable;
 using test::IsNonAlnum;
 
-std::string Describe(int byte) { return "byte " + std::to_string(byte); }
+std::string Describe(int byte)
+{
+    return "byte " + std::to_string(byte);
+}
 
 TEST(Alphabet, CandidatesAreExactlyTheTable)
 {

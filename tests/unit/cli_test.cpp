@@ -76,16 +76,18 @@ struct ModeCase {
 
 bool AllUpperOrDigit(const std::string& p)
 {
-    return IsUpper(p[0]) && std::all_of(p.begin(), p.end(), [](char c) {
-               return IsUpper(c) || IsDigit(c);
-           });
+    return IsUpper(p[0]) &&
+           std::all_of(p.begin(), p.end(), [](char c) { return IsUpper(c) || IsDigit(c); });
 }
 bool HasLowerOnlyAndSymbol(const std::string& p)
 {
     return IsLower(p[0]) && std::none_of(p.begin(), p.end(), IsUpper) &&
            std::any_of(p.begin(), p.end(), IsSymbol);
 }
-bool AllSymbols(const std::string& p) { return std::all_of(p.begin(), p.end(), IsSymbol); }
+bool AllSymbols(const std::string& p)
+{
+    return std::all_of(p.begin(), p.end(), IsSymbol);
+}
 
 TEST(Cli, OptionsSelectEveryMode)
 {
@@ -176,7 +178,8 @@ TEST(Cli, ErrorsSayWhyAndPrintNothing)
         {{"-l", "65536"}, kExitUsage, "文字数は1から65535までの整数を入力してください。"},
         {{"-l", "-4"}, kExitUsage, "文字数は1から65535までの整数を入力してください。"},
         {{"-l", "8x"}, kExitUsage, "文字数は1から65535までの整数を入力してください。"},
-        {{"-l", "1", "-s", "required"}, kExitUsage,
+        {{"-l", "1", "-s", "required"},
+         kExitUsage,
          "記号を必ず入れるには、文字数を2以上にしてください。"},
         {{"-c", "title"}, kExitUsage, "--case"},
         {{"-s", "some"}, kExitUsage, "--symbols"},
@@ -191,8 +194,7 @@ TEST(Cli, ErrorsSayWhyAndPrintNothing)
         const Outcome o = RunCli(cases[i].args);
         EXPECT_EQ(o.status, cases[i].status) << "case " << i;
         EXPECT_EQ(o.out, "") << "case " << i;
-        EXPECT_NE(o.err.find(cases[i].message), std::string::npos)
-            << "case " << i << ": " << o.err;
+        EXPECT_NE(o.err.find(cases[i].message), std::string::npos) << "case " << i << ": " << o.err;
     }
 }
 

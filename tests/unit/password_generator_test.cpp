@@ -376,8 +376,8 @@ TEST(Generator, RefusesBadRequestsBeforeAnyDraw)
     };
     for (const Request& r : requests) {
         const PasswordSettings& s = r.settings;
-        SCOPED_TRACE(testing::Message() << "length " << s.length << ", modes " << s.caseMode << "/"
-                                        << s.symbolMode);
+        SCOPED_TRACE(testing::Message()
+                     << "length " << s.length << ", modes " << s.caseMode << "/" << s.symbolMode);
         EXPECT_EQ(CheckSettings(s), r.problem);
         test::CountingSource source(5);
         std::string password = "stale";

@@ -122,10 +122,10 @@ struct Combination {
 
 // Longer attempts only where the enumeration stays small enough to be quick.
 const Combination kCombinations[] = {
-    {CASE_UPPER_ONLY, SYMBOLS_NONE, 4}, {CASE_UPPER_ONLY, SYMBOLS_REQUIRED, 4},
-    {CASE_UPPER_ONLY, SYMBOLS_ONLY, 4}, {CASE_LOWER_ONLY, SYMBOLS_NONE, 4},
+    {CASE_UPPER_ONLY, SYMBOLS_NONE, 4},     {CASE_UPPER_ONLY, SYMBOLS_REQUIRED, 4},
+    {CASE_UPPER_ONLY, SYMBOLS_ONLY, 4},     {CASE_LOWER_ONLY, SYMBOLS_NONE, 4},
     {CASE_LOWER_ONLY, SYMBOLS_REQUIRED, 4}, {CASE_LOWER_ONLY, SYMBOLS_ONLY, 4},
-    {CASE_BOTH, SYMBOLS_NONE, 4},       {CASE_BOTH, SYMBOLS_REQUIRED, 3},
+    {CASE_BOTH, SYMBOLS_NONE, 4},           {CASE_BOTH, SYMBOLS_REQUIRED, 3},
     {CASE_BOTH, SYMBOLS_ONLY, 4},
 };
 
@@ -179,8 +179,10 @@ TEST(Strength, LongLengthsGiveFiniteGrowingValues)
 TEST(Strength, NothingForRefusedSettings)
 {
     const PasswordSettings refused[] = {
-        {0, CASE_BOTH, SYMBOLS_NONE}, {65536, CASE_BOTH, SYMBOLS_NONE},
-        {1, CASE_BOTH, SYMBOLS_REQUIRED}, {8, 3, SYMBOLS_NONE},
+        {0, CASE_BOTH, SYMBOLS_NONE},
+        {65536, CASE_BOTH, SYMBOLS_NONE},
+        {1, CASE_BOTH, SYMBOLS_REQUIRED},
+        {8, 3, SYMBOLS_NONE},
         {8, CASE_BOTH, -1},
     };
     for (const PasswordSettings& s : refused) {

@@ -15,11 +15,26 @@
 
 namespace tarvolin::test {
 
-inline bool IsAsciiDigit(unsigned char c) { return c >= 48 && c <= 57; }
-inline bool IsAsciiUpper(unsigned char c) { return c >= 65 && c <= 90; }
-inline bool IsAsciiLower(unsigned char c) { return c >= 97 && c <= 122; }
-inline bool IsAsciiLetter(unsigned char c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
-inline bool IsNonAlnum(unsigned char c) { return !IsAsciiDigit(c) && !IsAsciiLetter(c); }
+inline bool IsAsciiDigit(unsigned char c)
+{
+    return c >= 48 && c <= 57;
+}
+inline bool IsAsciiUpper(unsigned char c)
+{
+    return c >= 65 && c <= 90;
+}
+inline bool IsAsciiLower(unsigned char c)
+{
+    return c >= 97 && c <= 122;
+}
+inline bool IsAsciiLetter(unsigned char c)
+{
+    return IsAsciiUpper(c) || IsAsciiLower(c);
+}
+inline bool IsNonAlnum(unsigned char c)
+{
+    return !IsAsciiDigit(c) && !IsAsciiLetter(c);
+}
 
 // The alphabet as its table of byte ranges.
 inline bool InAlphabetTable(unsigned char c)

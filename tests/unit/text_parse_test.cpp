@@ -30,8 +30,10 @@ TEST(TextParse, LeadingIntegerFollowsAtoi)
         {L"65535", 65535},
         {L"65536", 65536},
         {L"0009", 9},
-        {L"\x3000" L"5", 0},  // an ideographic space is not a C blank
-        {L"\xFF15", 0},       // nor is a full-width digit a digit
+        {L"\x3000"
+         L"5",
+         0},             // an ideographic space is not a C blank
+        {L"\xFF15", 0},  // nor is a full-width digit a digit
     };
     for (const LeadingCase& c : cases) {
         EXPECT_EQ(ParseLeadingInteger(c.text), c.expected) << "text: \"" << c.text << "\"";
