@@ -183,8 +183,13 @@ bool CReplacingFile::Open(CFileException* error)
         return false;
     };
     // The replace at the end would succeed on some systems even where the
-    // target itself may not be written: ask the target first.
-    if (GetFileAttributesW(m_strTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    // target itself may not be written (Wine run as root replaces read-only
+    // files): ask the target first, as Windows itself would answer.
+    const DWORD attributes = GetFileAttributesW(m_strTarget.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return fail(ERROR_ACCESS_DENIED);
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
         HANDLE probe = CreateFileW(m_strTarget.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE) {

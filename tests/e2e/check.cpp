@@ -98,9 +98,18 @@ void Trace(const char* format, ...)
     Emit(ContextPrefix() + message);
 }
 
-int ChecksRun() { return g_run; }
-int ChecksFailed() { return g_failed; }
-int ChecksSkipped() { return g_skipped; }
+int ChecksRun()
+{
+    return g_run;
+}
+int ChecksFailed()
+{
+    return g_failed;
+}
+int ChecksSkipped()
+{
+    return g_skipped;
+}
 
 Context::Context(const char* format, ...)
 {
@@ -110,7 +119,10 @@ Context::Context(const char* format, ...)
     va_end(args);
 }
 
-Context::~Context() { g_context.pop_back(); }
+Context::~Context()
+{
+    g_context.pop_back();
+}
 
 std::string U8(std::wstring_view text)
 {

@@ -19,7 +19,8 @@ void Check(const char* file, int line, bool condition, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 // Notes checks that could not run on this platform and why; counted and
 // printed, as in Wine's tests, but not a failure.
-void Skip(const char* file, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void Skip(const char* file, int line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 #define ok(condition, ...) ::e2e::Check(__FILE__, __LINE__, (condition), __VA_ARGS__)
@@ -107,7 +108,7 @@ public:
     App& operator=(const App&) = delete;
 
     bool Prepared() const { return prepared_; }
-    const std::wstring& Dir() const { return dir_; }       // ends in a backslash
+    const std::wstring& Dir() const { return dir_; }  // ends in a backslash
     const std::wstring& ExePath() const { return exePath_; }
     std::wstring SettingsPath() const { return dir_ + L"Tarvolin.CFG"; }
 
@@ -139,14 +140,14 @@ private:
 // ---------------------------------------------------------------- windows
 
 std::wstring ClassName(HWND hwnd);
-std::wstring Text(HWND hwnd);                 // WM_GETTEXT, works across processes
+std::wstring Text(HWND hwnd);  // WM_GETTEXT, works across processes
 std::wstring ItemText(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const std::wstring& text);
 bool IsChecked(HWND dialog, int id);
 bool IsItemEnabled(HWND dialog, int id);
 HWND Owner(HWND hwnd);
 
-// Visible top-level windows of a process, in z order.
+// Visible top-level windows of a process (of all processes for 0), in z order.
 std::vector<HWND> TopLevelWindows(DWORD pid);
 // The process's visible main dialog: a top-level #32770 without owner.
 HWND FindMainDialog(DWORD pid);
@@ -163,13 +164,13 @@ bool Sync(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
 bool Click(HWND dialog, int id);
 // Presses a button that may open a modal window; returns at once.
 void PostClick(HWND dialog, int id);
-// Sends the command a window's button or menu would send, posted.
-void PostCommand(HWND dialog, int id);
 void PostSysCommand(HWND hwnd, WPARAM command, LPARAM lParam = 0);
 // A key press (down and up) to the focused window of the dialog's thread.
 void PostKey(HWND dialog, UINT virtualKey);
 // Types characters into a control one WM_CHAR at a time.
 void TypeChars(HWND control, std::wstring_view text);
+// Gives a control the focus the way a mouse click does; false if it did not take it.
+bool FocusByClick(HWND control);
 // The window that has the keyboard focus in the thread of `hwnd`.
 HWND FocusOf(HWND hwnd);
 
@@ -196,16 +197,17 @@ bool Dismiss(HWND box, int buttonId);
 // Waits for a message box of the process, checks its owner, caption, text and
 // icon, saves a screenshot when `shot` is given, and presses `button`.
 // Returns false when no box came.
-bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wstring_view text, Icon icon,
-                      const std::wstring& shot = L"", int button = IDOK);
+bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wstring_view text,
+                      Icon icon, const std::wstring& shot = L"", int button = IDOK);
 // Checks that no window besides `known` shows up for a while; closes any that does.
 void ExpectNoNewWindow(DWORD pid, const std::vector<HWND>& known, const char* after);
 
 // All visible children of a window of one class, in z order.
 std::vector<HWND> Children(HWND parent, const wchar_t* className);
 
-// Saves the window as it shows on the screen to shotsDir\<name>.bmp.
-bool Screenshot(HWND hwnd, const std::wstring& name);
+// Saves the window as it shows on the screen to shotsDir\<name>.bmp; with
+// `settle`, once the picture has stopped changing.
+bool Screenshot(HWND hwnd, const std::wstring& name, bool settle = true);
 
 // ---------------------------------------------------------------- the main dialog
 

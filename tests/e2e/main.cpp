@@ -26,7 +26,10 @@ struct TestEntry {
     void (*run)();
 };
 
-#define TEST(name) {L## #name, e2e::name}
+#define TEST(name)           \
+    {                        \
+        L## #name, e2e::name \
+    }
 const TestEntry kTests[] = {
     TEST(test_first_start),
     TEST(test_system_menu),
@@ -58,9 +61,10 @@ const TestEntry kTests[] = {
 
 int Usage()
 {
-    std::fputs("usage: orva_e2e ORVA.EXE WORK_DIR SHOTS_DIR [TEST_NAME...]\n"
-               "       orva_e2e --demo ORVA.EXE SHOT.BMP\n",
-               stderr);
+    std::fputs(
+        "usage: orva_e2e ORVA.EXE WORK_DIR SHOTS_DIR [TEST_NAME...]\n"
+        "       orva_e2e --demo ORVA.EXE SHOT.BMP\n",
+        stderr);
     return 2;
 }
 
@@ -72,7 +76,8 @@ int Demo(const std::wstring& exe, const std::wstring& shot)
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     std::wstring commandLine = L"\"" + exe + L"\"";
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi)) {
         std::fprintf(stderr, "cannot start %s (error %lu)\n", e2e::U8(exe).c_str(), GetLastError());
         return 1;
     }
@@ -148,13 +153,14 @@ int wmain(int argc, wchar_t** argv)
         e2e::Trace("%s: start", e2e::U8(test->name).c_str());
         test->run();
         e2e::Trace("%s: %s (%llu ms)", e2e::U8(test->name).c_str(),
-                   e2e::ChecksFailed() == failedBefore ? "passed" : "FAILED", GetTickCount64() - start);
+                   e2e::ChecksFailed() == failedBefore ? "passed" : "FAILED",
+                   GetTickCount64() - start);
     }
     if (selected == 0) {
         std::fputs("no test of that name\n", stderr);
         return Usage();
     }
-    e2e::Trace("e2e: %d tests executed (%d failures), %d skipped.", e2e::ChecksRun(), e2e::ChecksFailed(),
-               e2e::ChecksSkipped());
+    e2e::Trace("e2e: %d tests executed (%d failures), %d skipped.", e2e::ChecksRun(),
+               e2e::ChecksFailed(), e2e::ChecksSkipped());
     return e2e::ChecksFailed() ? 1 : 0;
 }

@@ -59,9 +59,10 @@ bool WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes
         return false;
     }
     DWORD written = 0;
-    const bool done = bytes.empty() ||
-                      (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                       written == bytes.size());
+    const bool done =
+        bytes.empty() ||
+        (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size());
     return CloseHandle(file) && done;
 }
 

@@ -1,8 +1,13 @@
 // The main dialog: what it shows at start, creating passwords in every mode
 // and at every length, the refusals of impossible lengths, the length spin,
 // quitting with and without validation, F1, and the program title.
-#include "resources/resource.h"
 #include "tests/e2e/e2e.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "resources/resource.h"
 #include "tests/e2e/texts.h"
 
 namespace e2e {
@@ -10,11 +15,23 @@ namespace {
 
 constexpr int kIdHelp = 0xE146;
 
-bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool IsSymbol(wchar_t c) { return !IsLetter(c) && !IsDigit(c); }
+bool IsLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+bool IsSymbol(wchar_t c)
+{
+    return !IsLetter(c) && !IsDigit(c);
+}
 // The 92 characters a password may hold: printable ASCII without space, \ and ].
-bool IsCandidate(wchar_t c) { return c > L' ' && c < 127 && c != L'\\' && c != L']'; }
+bool IsCandidate(wchar_t c)
+{
+    return c > L' ' && c < 127 && c != L'\\' && c != L']';
+}
 
 // The first broken rule of the case and symbol modes, or "" when none is.
 std::string Violation(const std::wstring& password, int caseButton, int symbolButton)
@@ -26,14 +43,16 @@ std::string Violation(const std::wstring& password, int caseButton, int symbolBu
     for (size_t i = 0; i < password.size(); ++i) {
         const wchar_t c = password[i];
         if (!IsCandidate(c)) {
-            std::snprintf(what, sizeof what, "character %u (U+%04X) is outside the alphabet", unsigned(i), unsigned(c));
+            std::snprintf(what, sizeof what, "character %u (U+%04X) is outside the alphabet",
+                          unsigned(i), unsigned(c));
             return what;
         }
         upper = upper || (c >= L'A' && c <= L'Z');
         lower = lower || (c >= L'a' && c <= L'z');
         symbols += IsSymbol(c);
         if (symbolButton == IDC_ALL_SYMBOLS && !IsSymbol(c)) {
-            std::snprintf(what, sizeof what, "character %u '%c' is not a symbol", unsigned(i), char(c));
+            std::snprintf(what, sizeof what, "character %u '%c' is not a symbol", unsigned(i),
+                          char(c));
             return what;
         }
     }
@@ -81,8 +100,10 @@ void TypeLength(HWND main, const std::wstring& text)
     SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_NORMAL, kWindowTimeoutMs, &result);
     PostMessageW(edit, WM_CHAR, VK_BACK, 1);
     TypeChars(edit, text);
-    const bool typed = WaitFor([&] { return ItemText(main, IDC_LENGTH) == text; }, kWindowTimeoutMs);
-    ok(typed, "typing %s gave %s\n", Quote(text).c_str(), Quote(ItemText(main, IDC_LENGTH)).c_str());
+    const bool typed =
+        WaitFor([&] { return ItemText(main, IDC_LENGTH) == text; }, kWindowTimeoutMs);
+    ok(typed, "typing %s gave %s\n", Quote(text).c_str(),
+       Quote(ItemText(main, IDC_LENGTH)).c_str());
 }
 
 // After a refusal the user is back in the length box with its text selected.
@@ -91,13 +112,13 @@ void CheckBackInLengthBox(HWND main, const std::wstring& length)
     Sync(main);
     HWND edit = GetDlgItem(main, IDC_LENGTH);
     HWND focus = FocusOf(main);
-    ok(focus == edit, "expected the focus in the length box %p, got %p (%s)\n", static_cast<void*>(edit),
-       static_cast<void*>(focus), U8(ClassName(focus)).c_str());
+    ok(focus == edit, "expected the focus in the length box %p, got %p (%s)\n",
+       static_cast<void*>(edit), static_cast<void*>(focus), U8(ClassName(focus)).c_str());
     DWORD_PTR selection = 0;
     SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &selection);
     ok(LOWORD(selection) == 0 && HIWORD(selection) == length.size(),
-       "expected the whole text selected (0-%u), got %u-%u\n", unsigned(length.size()), LOWORD(selection),
-       HIWORD(selection));
+       "expected the whole text selected (0-%u), got %u-%u\n", unsigned(length.size()),
+       LOWORD(selection), HIWORD(selection));
 }
 
 }  // namespace
@@ -109,20 +130,23 @@ void test_first_start()
     if (!main) {
         return;
     }
-    ok(Text(main) == texts::kMainCaption, "expected the caption \"Tarvolin\", got %s\n", Quote(Text(main)).c_str());
+    ok(Text(main) == texts::kMainCaption, "expected the caption \"Tarvolin\", got %s\n",
+       Quote(Text(main)).c_str());
     const MainState state = ReadMain(main);
     ok(state.length == L"8", "expected the length 8, got %s\n", Quote(state.length).c_str());
-    ok(state.caseButton == IDC_BOTH_CASES, "expected 両方可 (%d) checked alone, got %d\n", IDC_BOTH_CASES,
-       state.caseButton);
+    ok(state.caseButton == IDC_BOTH_CASES, "expected 両方可 (%d) checked alone, got %d\n",
+       IDC_BOTH_CASES, state.caseButton);
     ok(state.symbolButton == IDC_NO_SYMBOLS, "expected 記号は入れない (%d) checked alone, got %d\n",
        IDC_NO_SYMBOLS, state.symbolButton);
-    ok(state.password.empty(), "expected an empty password box, got %s\n", Quote(state.password).c_str());
+    ok(state.password.empty(), "expected an empty password box, got %s\n",
+       Quote(state.password).c_str());
     ok(state.createEnabled, "expected 作成 enabled\n");
     HWND focus = FocusOf(main);
     ok(focus == GetDlgItem(main, IDC_CREATE), "expected the focus on 作成, got %p (%s %s)\n",
        static_cast<void*>(focus), U8(ClassName(focus)).c_str(), Quote(Text(focus)).c_str());
     const LONG exStyle = GetWindowLongW(main, GWL_EXSTYLE);
-    ok(exStyle & WS_EX_APPWINDOW, "expected a taskbar button (WS_EX_APPWINDOW), ex-style %08lx\n", exStyle);
+    ok(exStyle & WS_EX_APPWINDOW, "expected a taskbar button (WS_EX_APPWINDOW), ex-style %08lx\n",
+       exStyle);
     ok(GetWindowLongW(main, GWL_STYLE) & WS_MINIMIZEBOX, "expected a minimize box\n");
 
     static const struct {
@@ -176,7 +200,9 @@ void test_system_menu()
            "expected a separator before the item\n");
     }
 
-    // Alt+Space opens the system menu; A, the item's mnemonic, chooses it.
+    // Alt+Space opens the system menu with its first item selected; Up wraps
+    // to the last item, ours, and Enter chooses it. (Its mnemonic A cannot be
+    // used here: Wine adds an "About Wine" item with the same mnemonic.)
     PostSysCommand(main, SC_KEYMENU, L' ');
     HWND popup = nullptr;
     WaitFor(
@@ -195,10 +221,11 @@ void test_system_menu()
         app.Quit();
         return;
     }
-    Screenshot(popup, L"system-menu");
-    PostMessageW(main, WM_CHAR, L'a', 1);
+    PostMessageW(main, WM_KEYDOWN, VK_UP, 1);
+    PostMessageW(main, WM_KEYDOWN, VK_RETURN, 1);
     HWND about = WaitForDialog(app.Pid(), {main});
-    ok(about != nullptr, "expected the item's mnemonic A to open the description dialog\n");
+    ok(about != nullptr,
+       "expected the last item of the system menu to open the description dialog\n");
     if (about) {
         ok(Text(about) == texts::kAboutCaption, "expected the caption %s, got %s\n",
            Quote(texts::kAboutCaption).c_str(), Quote(Text(about)).c_str());
@@ -225,27 +252,36 @@ void test_create_modes()
         int caseButton;
         int symbolButton;
     } modes[] = {
-        {IDC_UPPER_ONLY, IDC_NO_SYMBOLS},  {IDC_LOWER_ONLY, IDC_NO_SYMBOLS},  {IDC_BOTH_CASES, IDC_NO_SYMBOLS},
-        {IDC_UPPER_ONLY, IDC_NEED_SYMBOL}, {IDC_LOWER_ONLY, IDC_NEED_SYMBOL}, {IDC_BOTH_CASES, IDC_NEED_SYMBOL},
-        {IDC_UPPER_ONLY, IDC_ALL_SYMBOLS}, {IDC_LOWER_ONLY, IDC_ALL_SYMBOLS}, {IDC_BOTH_CASES, IDC_ALL_SYMBOLS},
-        {0, 0},
+        {IDC_UPPER_ONLY, IDC_NO_SYMBOLS},  {IDC_LOWER_ONLY, IDC_NO_SYMBOLS},
+        {IDC_BOTH_CASES, IDC_NO_SYMBOLS},  {IDC_UPPER_ONLY, IDC_NEED_SYMBOL},
+        {IDC_LOWER_ONLY, IDC_NEED_SYMBOL}, {IDC_BOTH_CASES, IDC_NEED_SYMBOL},
+        {IDC_UPPER_ONLY, IDC_ALL_SYMBOLS}, {IDC_LOWER_ONLY, IDC_ALL_SYMBOLS},
+        {IDC_BOTH_CASES, IDC_ALL_SYMBOLS}, {0, 0},
     };
     for (int i = 0; modes[i].caseButton; ++i) {
-        Context row("mode %d (%s, %s)", i, ButtonName(modes[i].caseButton), ButtonName(modes[i].symbolButton));
+        Context row("mode %d (%s, %s)", i, ButtonName(modes[i].caseButton),
+                    ButtonName(modes[i].symbolButton));
         SetSettings(main, L"64", modes[i].caseButton, modes[i].symbolButton);
         const std::wstring first = Create(main);
-        ok(first.size() == 64, "expected 64 characters, got %u: %s\n", unsigned(first.size()), Quote(first).c_str());
+        ok(first.size() == 64, "expected 64 characters, got %u: %s\n", unsigned(first.size()),
+           Quote(first).c_str());
         const std::string broken = Violation(first, modes[i].caseButton, modes[i].symbolButton);
         ok(broken.empty(), "%s: %s\n", broken.c_str(), Quote(first).c_str());
         if (modes[i].caseButton == IDC_BOTH_CASES && modes[i].symbolButton != IDC_ALL_SYMBOLS) {
-            const bool upper = first.find_first_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::wstring::npos;
-            const bool lower = first.find_first_of(L"abcdefghijklmnopqrstuvwxyz") != std::wstring::npos;
+            const bool upper =
+                first.find_first_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::wstring::npos;
+            const bool lower =
+                first.find_first_of(L"abcdefghijklmnopqrstuvwxyz") != std::wstring::npos;
             ok(upper && lower, "expected both cases, got %s\n", Quote(first).c_str());
         }
         // Two presses within a second: the passwords come from the system
         // generator, never from a clock seed.
         const std::wstring second = Create(main);
         ok(second != first, "two quick presses gave the same password %s\n", Quote(first).c_str());
+        const std::string brokenAgain =
+            Violation(second, modes[i].caseButton, modes[i].symbolButton);
+        ok(second.size() == 64 && brokenAgain.empty(), "second press: %s: %s\n",
+           brokenAgain.c_str(), Quote(second).c_str());
         ok(IsItemEnabled(main, IDC_CREATE), "expected 作成 enabled again\n");
         ok(ItemText(main, IDC_LENGTH) == L"64", "creating changed the length box to %s\n",
            Quote(ItemText(main, IDC_LENGTH)).c_str());
@@ -283,7 +319,8 @@ void test_create_lengths()
         {nullptr, 0, 0, false},
     };
     for (int i = 0; rows[i].text; ++i) {
-        Context row("row %d (%s, %s)", i, Quote(rows[i].text).c_str(), ButtonName(rows[i].symbolButton));
+        Context row("row %d (%s, %s)", i, Quote(rows[i].text).c_str(),
+                    ButtonName(rows[i].symbolButton));
         if (rows[i].typed) {
             TypeLength(main, rows[i].text);
             Click(main, rows[i].symbolButton);
@@ -300,12 +337,14 @@ void test_create_lengths()
                        TopLevelWindows(app.Pid()).size() > 1;
             },
             kWindowTimeoutMs * 3);
-        ok(password.size() == rows[i].length, "expected %u characters, got %u: %s\n", unsigned(rows[i].length),
-           unsigned(password.size()), Quote(password).c_str());
+        ok(password.size() == rows[i].length, "expected %u characters, got %u: %s\n",
+           unsigned(rows[i].length), unsigned(password.size()), Quote(password).c_str());
         const std::string broken = Violation(password, IDC_BOTH_CASES, rows[i].symbolButton);
         ok(broken.empty(), "%s: %s\n", broken.c_str(), Quote(password).c_str());
-        if (rows[i].length == 2 && rows[i].symbolButton == IDC_NEED_SYMBOL && password.size() == 2) {
-            ok(IsSymbol(password[1]), "expected a letter and a symbol, got %s\n", Quote(password).c_str());
+        if (rows[i].length == 2 && rows[i].symbolButton == IDC_NEED_SYMBOL &&
+            password.size() == 2) {
+            ok(IsSymbol(password[1]), "expected a letter and a symbol, got %s\n",
+               Quote(password).c_str());
         }
         if (TopLevelWindows(app.Pid()).size() > 1) {
             const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {}, 0);
@@ -327,7 +366,8 @@ void test_bad_lengths()
         return;
     }
     const std::wstring created = Create(main);
-    ok(created.size() == 8, "expected a first password of 8 characters, got %s\n", Quote(created).c_str());
+    ok(created.size() == 8, "expected a first password of 8 characters, got %s\n",
+       Quote(created).c_str());
 
     static const struct {
         const wchar_t* text;
@@ -348,19 +388,21 @@ void test_bad_lengths()
         {nullptr, 0, nullptr, nullptr},
     };
     for (int i = 0; rows[i].text; ++i) {
-        Context row("row %d (%s, %s)", i, Quote(rows[i].text).c_str(), ButtonName(rows[i].symbolButton));
+        Context row("row %d (%s, %s)", i, Quote(rows[i].text).c_str(),
+                    ButtonName(rows[i].symbolButton));
         SetSettings(main, rows[i].text, 0, rows[i].symbolButton);
         PostClick(main, IDC_CREATE);
-        if (!ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, rows[i].message, Icon::Exclamation,
-                              rows[i].shot ? rows[i].shot : L"")) {
+        if (!ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, rows[i].message,
+                              Icon::Exclamation, rows[i].shot ? rows[i].shot : L"")) {
             continue;
         }
         CheckBackInLengthBox(main, rows[i].text);
         const MainState after = ReadMain(main);
         ok(after.createEnabled, "expected 作成 enabled again\n");
-        ok(after.password == created, "expected the password box unchanged %s, got %s\n", Quote(created).c_str(),
-           Quote(after.password).c_str());
-        ok(after.length == rows[i].text, "expected the length box unchanged, got %s\n", Quote(after.length).c_str());
+        ok(after.password == created, "expected the password box unchanged %s, got %s\n",
+           Quote(created).c_str(), Quote(after.password).c_str());
+        ok(after.length == rows[i].text, "expected the length box unchanged, got %s\n",
+           Quote(after.length).c_str());
     }
     app.Quit();
 }
@@ -374,16 +416,16 @@ void test_length_spin()
     }
     HWND spin = GetDlgItem(main, IDC_LENGTH_SPIN);
     HWND edit = GetDlgItem(main, IDC_LENGTH);
-    ok(spin && ClassName(spin) == UPDOWN_CLASSW, "expected an up-down control %d, got %s\n", IDC_LENGTH_SPIN,
-       spin ? U8(ClassName(spin)).c_str() : "none");
+    ok(spin && ClassName(spin) == UPDOWN_CLASSW, "expected an up-down control %d, got %s\n",
+       IDC_LENGTH_SPIN, spin ? U8(ClassName(spin)).c_str() : "none");
     if (!spin) {
         app.Quit();
         return;
     }
     DWORD_PTR range = 0;
     SendMessageTimeoutW(spin, UDM_GETRANGE, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &range);
-    ok(HIWORD(range) == 1 && LOWORD(range) == 255, "expected the range 1 to 255, got %u to %u\n", HIWORD(range),
-       LOWORD(range));
+    ok(HIWORD(range) == 1 && LOWORD(range) == 255, "expected the range 1 to 255, got %u to %u\n",
+       HIWORD(range), LOWORD(range));
     DWORD_PTR buddy = 0;
     SendMessageTimeoutW(spin, UDM_GETBUDDY, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &buddy);
     ok(reinterpret_cast<HWND>(buddy) == edit, "expected the length box as buddy, got %p\n",
@@ -395,24 +437,21 @@ void test_length_spin()
         UINT key;
         const wchar_t* after;
     } steps[] = {
-        {L"8", VK_UP, L"9"},
-        {L"8", VK_DOWN, L"7"},
-        {L"254", VK_UP, L"255"},
-        {L"255", VK_UP, L"255"},
-        {L"2", VK_DOWN, L"1"},
-        {L"1", VK_DOWN, L"1"},
+        {L"8", VK_UP, L"9"},     {L"8", VK_DOWN, L"7"}, {L"254", VK_UP, L"255"},
+        {L"255", VK_UP, L"255"}, {L"2", VK_DOWN, L"1"}, {L"1", VK_DOWN, L"1"},
         {nullptr, 0, nullptr},
     };
     for (int i = 0; steps[i].before; ++i) {
-        Context row("step %d (%s %s)", i, Quote(steps[i].before).c_str(), steps[i].key == VK_UP ? "up" : "down");
+        Context row("step %d (%s %s)", i, Quote(steps[i].before).c_str(),
+                    steps[i].key == VK_UP ? "up" : "down");
         SetItemText(main, IDC_LENGTH, steps[i].before);
         const UINT scan = MapVirtualKeyW(steps[i].key, MAPVK_VK_TO_VSC);
         PostMessageW(edit, WM_KEYDOWN, steps[i].key, 1 | (scan << 16) | (1u << 24));
         PostMessageW(edit, WM_KEYUP, steps[i].key, 1 | (scan << 16) | (1u << 24) | (3u << 30));
         Sync(main);
         WaitFor([&] { return ItemText(main, IDC_LENGTH) == steps[i].after; }, 2000);
-        ok(ItemText(main, IDC_LENGTH) == steps[i].after, "expected %s, got %s\n", Quote(steps[i].after).c_str(),
-           Quote(ItemText(main, IDC_LENGTH)).c_str());
+        ok(ItemText(main, IDC_LENGTH) == steps[i].after, "expected %s, got %s\n",
+           Quote(steps[i].after).c_str(), Quote(ItemText(main, IDC_LENGTH)).c_str());
     }
     // The spin's position is what 作成 uses.
     SetItemText(main, IDC_LENGTH, L"254");
@@ -420,7 +459,8 @@ void test_length_spin()
     PostMessageW(edit, WM_KEYUP, VK_UP, 1 | (3u << 30));
     WaitFor([&] { return ItemText(main, IDC_LENGTH) == L"255"; }, 2000);
     const std::wstring password = Create(main);
-    ok(password.size() == 255, "expected 255 characters after stepping up, got %u\n", unsigned(password.size()));
+    ok(password.size() == 255, "expected 255 characters after stepping up, got %u\n",
+       unsigned(password.size()));
     app.Quit();
 }
 
@@ -433,15 +473,9 @@ void test_quit_validation()
         bool accepted;
         bool byEnter;  // Enter instead of the button: 終了 is the default button
     } rows[] = {
-        {L"", false, false},
-        {L"abc", false, false},
-        {L"-5", false, false},
-        {L"12abc", false, false},
-        {L"abc", false, true},
-        {L" 12 ", true, false},
-        {L"\t7\t", true, false},
-        {L"0", true, false},
-        {L"12", true, true},
+        {L"", false, false},      {L"abc", false, false}, {L"-5", false, false},
+        {L"12abc", false, false}, {L"abc", false, true},  {L" 12 ", true, false},
+        {L"\t7\t", true, false},  {L"0", true, false},    {L"12", true, true},
         {nullptr, false, false},
     };
 
@@ -452,17 +486,19 @@ void test_quit_validation()
         if (rows[i].accepted) {
             continue;
         }
-        Context row("row %d (%s%s)", i, Quote(rows[i].text).c_str(), rows[i].byEnter ? ", Enter" : "");
+        Context row("row %d (%s%s)", i, Quote(rows[i].text).c_str(),
+                    rows[i].byEnter ? ", Enter" : "");
         SetItemText(main, IDC_LENGTH, rows[i].text);
         if (rows[i].byEnter) {
-            SetFocus(nullptr);
+            ok(FocusByClick(GetDlgItem(main, IDC_LENGTH)),
+               "cannot put the focus into the length box\n");
             PostMessageW(GetDlgItem(main, IDC_LENGTH), WM_KEYDOWN, VK_RETURN, 1);
             PostMessageW(GetDlgItem(main, IDC_LENGTH), WM_KEYUP, VK_RETURN, 1 | (3u << 30));
         } else {
             PostClick(main, IDOK);
         }
-        if (!ExpectMessageBox(stays.Pid(), main, texts::kProgramTitle, texts::kPositiveInteger, Icon::Exclamation,
-                              shot ? L"" : L"message-positive-integer")) {
+        if (!ExpectMessageBox(stays.Pid(), main, texts::kProgramTitle, texts::kPositiveInteger,
+                              Icon::Exclamation, shot ? L"" : L"message-positive-integer")) {
             break;
         }
         shot = true;
@@ -475,7 +511,8 @@ void test_quit_validation()
         if (!rows[i].accepted) {
             continue;
         }
-        Context row("row %d (%s%s)", i, Quote(rows[i].text).c_str(), rows[i].byEnter ? ", Enter" : "");
+        Context row("row %d (%s%s)", i, Quote(rows[i].text).c_str(),
+                    rows[i].byEnter ? ", Enter" : "");
         App app(L"quit-accepted-" + std::to_wstring(i));
         HWND dialog = app.Start();
         if (!dialog) {
@@ -483,6 +520,9 @@ void test_quit_validation()
         }
         SetItemText(dialog, IDC_LENGTH, rows[i].text);
         if (rows[i].byEnter) {
+            // With the focus on 作成, Enter would press 作成 instead.
+            ok(FocusByClick(GetDlgItem(dialog, IDC_LENGTH)),
+               "cannot put the focus into the length box\n");
             PostMessageW(GetDlgItem(dialog, IDC_LENGTH), WM_KEYDOWN, VK_RETURN, 1);
             PostMessageW(GetDlgItem(dialog, IDC_LENGTH), WM_KEYUP, VK_RETURN, 1 | (3u << 30));
         } else {
@@ -560,22 +600,24 @@ void test_help_key()
     };
     for (int i = 0; presses[i].what; ++i) {
         Context row("%s", presses[i].what);
+        const auto before = TopLevelWindows(0);
         if (presses[i].key) {
             PostKey(main, VK_F1);
         } else {
             PostMessageW(main, WM_COMMAND, kIdHelp, 0);
         }
-        // Give a help window or message the time to come, then close it.
-        Sleep(kQuietMs);
-        for (HWND hwnd : TopLevelWindows(app.Pid())) {
-            if (hwnd == main) {
+        // Give a help window or message the time to come, then close it;
+        // a help viewer would be a process of its own.
+        WaitFor([&] { return TopLevelWindows(0).size() > before.size(); }, kQuietMs);
+        for (HWND hwnd : TopLevelWindows(0)) {
+            if (hwnd == main || std::find(before.begin(), before.end(), hwnd) != before.end()) {
                 continue;
             }
             Sync(hwnd, 2000);
             Trace("%s opened %s %s", presses[i].what, U8(ClassName(hwnd)).c_str(),
                   Quote(IsMessageBox(hwnd) ? ItemText(hwnd, 0xFFFF) : Text(hwnd)).c_str());
             PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
-            PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
             ok(WaitGone(hwnd), "the window it opened does not close\n");
         }
         ok(app.Running(), "the program ended\n");
@@ -597,7 +639,8 @@ void test_renamed_exe()
        Quote(Text(main)).c_str());
     SetItemText(main, IDC_LENGTH, L"0");
     PostClick(main, IDC_CREATE);
-    ExpectMessageBox(app.Pid(), main, L"FOO", texts::kLengthOutOfRange, Icon::Exclamation, L"message-renamed-exe");
+    ExpectMessageBox(app.Pid(), main, L"FOO", texts::kLengthOutOfRange, Icon::Exclamation,
+                     L"message-renamed-exe");
     SetItemText(main, IDC_LENGTH, L"x");
     PostClick(main, IDOK);
     ExpectMessageBox(app.Pid(), main, L"FOO", texts::kPositiveInteger, Icon::Exclamation);

@@ -20,7 +20,8 @@ std::wstring ClassName(HWND hwnd)
 std::wstring Text(HWND hwnd)
 {
     DWORD_PTR length = 0;
-    if (!hwnd || !SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &length)) {
+    if (!hwnd || !SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kWindowTimeoutMs,
+                                      &length)) {
         return {};
     }
     std::wstring text(length + 1, L'\0');
@@ -42,8 +43,9 @@ void SetItemText(HWND dialog, int id, const std::wstring& text)
 {
     HWND item = GetDlgItem(dialog, id);
     DWORD_PTR result = 0;
-    const bool sent = item && SendMessageTimeoutW(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                                                  SMTO_NORMAL, kWindowTimeoutMs, &result);
+    const bool sent =
+        item && SendMessageTimeoutW(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                                    SMTO_NORMAL, kWindowTimeoutMs, &result);
     ok(sent, "cannot set the text of control %d to %s\n", id, Quote(text).c_str());
 }
 
@@ -51,7 +53,8 @@ bool IsChecked(HWND dialog, int id)
 {
     DWORD_PTR state = 0;
     HWND item = GetDlgItem(dialog, id);
-    return item && SendMessageTimeoutW(item, BM_GETCHECK, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &state) &&
+    return item &&
+           SendMessageTimeoutW(item, BM_GETCHECK, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &state) &&
            state == BST_CHECKED;
 }
 
@@ -90,7 +93,7 @@ std::vector<HWND> TopLevelWindows(DWORD pid)
             auto* s = reinterpret_cast<Search*>(lParam);
             DWORD owner = 0;
             GetWindowThreadProcessId(hwnd, &owner);
-            if (owner == s->pid && IsWindowVisible(hwnd)) {
+            if ((s->pid == 0 || owner == s->pid) && IsWindowVisible(hwnd)) {
                 s->found.push_back(hwnd);
             }
             return TRUE;
@@ -152,7 +155,8 @@ bool Click(HWND dialog, int id)
         return false;
     }
     DWORD_PTR result = 0;
-    const bool handled = SendMessageTimeoutW(item, BM_CLICK, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &result);
+    const bool handled =
+        SendMessageTimeoutW(item, BM_CLICK, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &result);
     ok(handled, "pressing control %d did not return within %lu ms (a modal window or a hang)\n", id,
        kWindowTimeoutMs);
     return handled;
@@ -167,11 +171,6 @@ void PostClick(HWND dialog, int id)
     }
 }
 
-void PostCommand(HWND dialog, int id)
-{
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
 void PostSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
 {
     PostMessageW(hwnd, WM_SYSCOMMAND, command, lParam);
@@ -183,6 +182,16 @@ HWND FocusOf(HWND hwnd)
     info.cbSize = sizeof info;
     const DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
     return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+bool FocusByClick(HWND control)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2), SMTO_NORMAL,
+                        kWindowTimeoutMs, &result);
+    SendMessageTimeoutW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2), SMTO_NORMAL, kWindowTimeoutMs,
+                        &result);
+    return WaitFor([&] { return FocusOf(control) == control; }, 2000);
 }
 
 void PostKey(HWND dialog, UINT virtualKey)
@@ -321,7 +330,8 @@ Icon DetectIcon(HWND box)
     Icon best = Icon::Unknown;
     size_t bestDifferent = shown.data.size();
     for (const auto& candidate : candidates) {
-        const Pixels drawn = DrawSystemIcon(candidate.resource, shown.width, shown.height, shown.data[0]);
+        const Pixels drawn =
+            DrawSystemIcon(candidate.resource, shown.width, shown.height, shown.data[0]);
         size_t different = 0;
         for (size_t i = 0; i < shown.data.size(); ++i) {
             different += (shown.data[i] & 0xFFFFFF) != (drawn.data[i] & 0xFFFFFF);
@@ -353,15 +363,12 @@ MessageBoxInfo ReadMessageBox(HWND hwnd)
         box.buttons.push_back(GetDlgCtrlID(button));
     }
     // The icon is only on the screen once the box has painted.
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Sync(hwnd);
-    box.icon = DetectIcon(hwnd);
-    if (box.icon == Icon::Unknown) {
-        // The first paint may still be on its way; look once more.
-        Sleep(200);
-        Sync(hwnd);
-        box.icon = DetectIcon(hwnd);
-    }
+    WaitFor(
+        [&] {
+            box.icon = DetectIcon(hwnd);
+            return box.icon != Icon::Unknown;
+        },
+        2000);
     return box;
 }
 
@@ -371,7 +378,8 @@ MessageBoxInfo WaitForMessageBox(DWORD pid, const std::vector<HWND>& besides, DW
     WaitFor(
         [&] {
             for (HWND hwnd : TopLevelWindows(pid)) {
-                if (IsMessageBox(hwnd) && std::find(besides.begin(), besides.end(), hwnd) == besides.end()) {
+                if (IsMessageBox(hwnd) &&
+                    std::find(besides.begin(), besides.end(), hwnd) == besides.end()) {
                     found = hwnd;
                     return true;
                 }
@@ -399,8 +407,8 @@ bool Dismiss(HWND box, int buttonId)
     return gone;
 }
 
-bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wstring_view text, Icon icon,
-                      const std::wstring& shot, int button)
+bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wstring_view text,
+                      Icon icon, const std::wstring& shot, int button)
 {
     const MessageBoxInfo box = WaitForMessageBox(pid, {});
     ok(box.hwnd != nullptr, "expected a message box %s within %lu ms, got none\n",
@@ -408,11 +416,13 @@ bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wst
     if (!box.hwnd) {
         return false;
     }
-    ok(box.caption == caption, "expected the caption %s, got %s\n", Quote(caption).c_str(), Quote(box.caption).c_str());
-    ok(box.text == text, "expected the text %s, got %s\n", Quote(text).c_str(), Quote(box.text).c_str());
+    ok(box.caption == caption, "expected the caption %s, got %s\n", Quote(caption).c_str(),
+       Quote(box.caption).c_str());
+    ok(box.text == text, "expected the text %s, got %s\n", Quote(text).c_str(),
+       Quote(box.text).c_str());
     ok(box.icon == icon, "expected %s, got %s\n", IconName(icon), IconName(box.icon));
-    ok(box.owner == owner, "expected the box to be owned by %p, got %p\n", static_cast<void*>(owner),
-       static_cast<void*>(box.owner));
+    ok(box.owner == owner, "expected the box to be owned by %p, got %p\n",
+       static_cast<void*>(owner), static_cast<void*>(box.owner));
     if (!shot.empty()) {
         Screenshot(box.hwnd, shot);
     }
@@ -449,19 +459,32 @@ void ExpectNoNewWindow(DWORD pid, const std::vector<HWND>& known, const char* af
 
 // ---------------------------------------------------------------- screenshots
 
-bool Screenshot(HWND hwnd, const std::wstring& name)
+bool Screenshot(HWND hwnd, const std::wstring& name, bool settle)
 {
     if (!hwnd || TheConfig().shotsDir.empty()) {
         return false;
     }
     Sync(hwnd);
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Sync(hwnd);
     RECT rect;
     GetWindowRect(hwnd, &rect);
-    const Pixels pixels = CaptureScreen(rect);
+    // A window may still be painting when it becomes visible: take the
+    // picture once two captures a moment apart agree.
+    Pixels pixels = CaptureScreen(rect);
+    for (int attempt = 0; settle && attempt < 25; ++attempt) {
+        Sleep(2 * kPollStepMs);
+        Pixels again = CaptureScreen(rect);
+        const bool same = again.data == pixels.data;
+        pixels = std::move(again);
+        if (same) {
+            break;
+        }
+    }
     if (pixels.data.empty()) {
         return false;
+    }
+    // GDI leaves the fourth byte 0, which image tools read as transparent.
+    for (auto& pixel : pixels.data) {
+        pixel |= 0xFF000000u;
     }
     // 32-bit BMP, top-down rows: no padding, and ImageMagick reads it.
     BITMAPINFOHEADER info{};

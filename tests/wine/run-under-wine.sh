@@ -6,7 +6,7 @@
 #
 #   --display      start a private Xvfb for the program and stop it afterwards
 #   --shots DIR    afterwards convert every DIR/*.bmp to .png and drop the .bmp
-#   --timeout SECS kill the program after SECS seconds (default 900; 0: never)
+#   --timeout SECS kill the program after SECS seconds (default 900; 0: no limit)
 #
 # Environment: ORVA_WINEPREFIX overrides the prefix (default build/wine-prefix).
 set -euo pipefail
@@ -45,8 +45,13 @@ done
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
 watcher_pid=
+program_pid=
 # shellcheck disable=SC2317  # called from the EXIT trap
 cleanup() {
+    if [[ -n $program_pid ]]; then
+        kill "$program_pid" 2>/dev/null || true
+        program_pid=
+    fi
     if [[ -n $watcher_pid ]]; then
         kill "$watcher_pid" 2>/dev/null || true
         watcher_pid=
@@ -71,6 +76,7 @@ fi
 parent=$$
 (
     exec {ORVA_WINE_LOCK_FD}>&-
+    # shellcheck disable=SC2030  # the watcher's own copy
     ORVA_WINE_LOCK_FD=
     trap 'exit 0' TERM
     while kill -0 "$parent" 2>/dev/null; do
@@ -84,14 +90,16 @@ watcher_pid=$!
 
 orva_wine_start_services
 
+# In the background, so a signal to this script runs its trap at once
+# instead of after the program; timeout 0 means no limit.
+# shellcheck disable=SC2031  # ours, not the watcher's
+timeout -k 10 "$program_timeout" "$ORVA_WINE" "$@" </dev/null {ORVA_WINE_LOCK_FD}>&- &
+program_pid=$!
 status=0
-if ((program_timeout > 0)); then
-    timeout -k 10 "$program_timeout" "$ORVA_WINE" "$@" </dev/null || status=$?
-    if ((status == 124 || status == 137)); then
-        echo "wine: $1 did not end within $program_timeout s and was killed" >&2
-    fi
-else
-    "$ORVA_WINE" "$@" </dev/null || status=$?
+wait "$program_pid" || status=$?
+program_pid=
+if ((program_timeout > 0 && (status == 124 || status == 137))); then
+    echo "wine: $1 did not end within $program_timeout s and was killed" >&2
 fi
 
 if [[ -n $shots_dir && -d $shots_dir ]]; then

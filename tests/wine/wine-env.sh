@@ -52,12 +52,23 @@ orva_wine_prefix_ready() {
     [[ -f $ORVA_WINE_STAMP && $(cat "$ORVA_WINE_STAMP") == "$ORVA_WINE_STAMP_VERSION" ]]
 }
 
+# Runs a command without our lock descriptor: wineserver and the services
+# outlive the run, and holding the lock they would keep the last run out from
+# ever stopping them.
+orva_without_lock() {
+    if [[ -n $ORVA_WINE_LOCK_FD ]]; then
+        "$@" {ORVA_WINE_LOCK_FD}>&-
+    else
+        "$@"
+    fi
+}
+
 # Every Wine call here runs with its stdio on /dev/null: the background services
 # it may start would otherwise keep our caller's pipes open.
 orva_wine_quiet() {
     local seconds=$1
     shift
-    timeout -k 10 "$seconds" "$@" </dev/null >/dev/null 2>&1
+    orva_without_lock timeout -k 10 "$seconds" "$@" </dev/null >/dev/null 2>&1
 }
 
 orva_wine_build_prefix() {
@@ -106,7 +117,8 @@ orva_wine_setup_prefix() {
 # Starts the prefix's wineserver and its background services before the
 # program, so they never inherit the program's stdout (ctest would wait on it).
 orva_wine_start_services() {
-    orva_wine_quiet 60 "$WINESERVER" -p || orva_wine_die "wineserver -p failed"
+    # Fails when a server for the prefix already runs, which serves as well.
+    orva_wine_quiet 60 "$WINESERVER" -p || true
     orva_wine_quiet 120 "$ORVA_WINE" cmd /c exit || orva_wine_die "wine cmd /c exit failed or timed out"
 }
 
@@ -122,13 +134,15 @@ orva_wine_stop_services() {
 }
 
 # A private Xvfb: -displayfd lets the server pick a free display number, so
-# two runs never clash. Sets DISPLAY and ORVA_XVFB_PID.
+# two runs never clash. Sets DISPLAY and ORVA_XVFB_PID. Needs the prefix lock.
 orva_xvfb_start() {
     local fdfile display="" i
     fdfile=$(mktemp)
     ORVA_XVFB_LOG=$(mktemp)
+    # Called with the prefix lock held (orva_wine_setup_prefix first); Xvfb
+    # must not inherit it.
     Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset \
-        9>"$fdfile" </dev/null >/dev/null 2>"$ORVA_XVFB_LOG" &
+        9>"$fdfile" </dev/null >/dev/null 2>"$ORVA_XVFB_LOG" {ORVA_WINE_LOCK_FD}>&- &
     ORVA_XVFB_PID=$!
     for ((i = 0; i < 750; i++)); do
         display=$(head -n 1 "$fdfile")
