@@ -69,7 +69,8 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case IDCANCEL: OnCancel(); return TRUE;
         }
     }
-    if (message == WM_HELP) {
+    const bool helpCommand = message == WM_COMMAND && LOWORD(wParam) == ID_HELP;
+    if (message == WM_HELP || helpCommand) {
         if (CWinApp* app = CWinApp::Current()) {
             app->OnHelp();
         }

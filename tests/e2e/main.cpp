@@ -26,38 +26,33 @@ struct TestEntry {
     void (*run)();
 };
 
-#define TEST(name)           \
-    {                        \
-        L## #name, e2e::name \
-    }
 const TestEntry kTests[] = {
-    TEST(test_first_start),
-    TEST(test_system_menu),
-    TEST(test_create_modes),
-    TEST(test_create_lengths),
-    TEST(test_bad_lengths),
-    TEST(test_length_spin),
-    TEST(test_quit_validation),
-    TEST(test_cancel_closes),
-    TEST(test_help_key),
-    TEST(test_renamed_exe),
-    TEST(test_settings_round_trip),
-    TEST(test_settings_save_refused),
-    TEST(test_settings_odd_files),
-    TEST(test_settings_read_only),
-    TEST(test_settings_beside_exe),
-    TEST(test_export_before_create),
-    TEST(test_export_new_file),
-    TEST(test_export_edited_box),
-    TEST(test_export_overwrite),
-    TEST(test_export_default_extension),
-    TEST(test_export_cancel),
-    TEST(test_export_read_only),
-    TEST(test_about_by_button),
-    TEST(test_about_by_system_menu),
+    {L"test_first_start", e2e::test_first_start},
+    {L"test_system_menu", e2e::test_system_menu},
+    {L"test_create_modes", e2e::test_create_modes},
+    {L"test_create_lengths", e2e::test_create_lengths},
+    {L"test_bad_lengths", e2e::test_bad_lengths},
+    {L"test_length_spin", e2e::test_length_spin},
+    {L"test_quit_validation", e2e::test_quit_validation},
+    {L"test_cancel_closes", e2e::test_cancel_closes},
+    {L"test_help_key", e2e::test_help_key},
+    {L"test_renamed_exe", e2e::test_renamed_exe},
+    {L"test_settings_round_trip", e2e::test_settings_round_trip},
+    {L"test_settings_save_refused", e2e::test_settings_save_refused},
+    {L"test_settings_odd_files", e2e::test_settings_odd_files},
+    {L"test_settings_read_only", e2e::test_settings_read_only},
+    {L"test_settings_beside_exe", e2e::test_settings_beside_exe},
+    {L"test_export_before_create", e2e::test_export_before_create},
+    {L"test_export_new_file", e2e::test_export_new_file},
+    {L"test_export_edited_box", e2e::test_export_edited_box},
+    {L"test_export_overwrite", e2e::test_export_overwrite},
+    {L"test_export_default_extension", e2e::test_export_default_extension},
+    {L"test_export_cancel", e2e::test_export_cancel},
+    {L"test_export_read_only", e2e::test_export_read_only},
+    {L"test_about_by_button", e2e::test_about_by_button},
+    {L"test_about_by_system_menu", e2e::test_about_by_system_menu},
     {nullptr, nullptr},
 };
-#undef TEST
 
 int Usage()
 {

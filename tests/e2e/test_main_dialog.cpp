@@ -609,17 +609,23 @@ void test_help_key()
         // Give a help window or message the time to come, then close it;
         // a help viewer would be a process of its own.
         WaitFor([&] { return TopLevelWindows(0).size() > before.size(); }, kQuietMs);
+        bool saidNoHelpFile = false;
         for (HWND hwnd : TopLevelWindows(0)) {
             if (hwnd == main || std::find(before.begin(), before.end(), hwnd) != before.end()) {
                 continue;
             }
             Sync(hwnd, 2000);
+            const std::wstring text = IsMessageBox(hwnd) ? ItemText(hwnd, 0xFFFF) : Text(hwnd);
             Trace("%s opened %s %s", presses[i].what, U8(ClassName(hwnd)).c_str(),
-                  Quote(IsMessageBox(hwnd) ? ItemText(hwnd, 0xFFFF) : Text(hwnd)).c_str());
+                  Quote(text).c_str());
+            saidNoHelpFile |=
+                text == L"ヘルプ ファイル " + app.Dir() + L"ORVA.HLP が見つかりません。";
             PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
             PostMessageW(hwnd, WM_CLOSE, 0, 0);
             ok(WaitGone(hwnd), "the window it opened does not close\n");
         }
+        // The command reaches the help handler, which names the missing file.
+        ok(presses[i].key || saidNoHelpFile, "expected the missing help file to be named\n");
         ok(app.Running(), "the program ended\n");
         ok(Sync(main, 5000), "the dialog does not answer any more\n");
     }
