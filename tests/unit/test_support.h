@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -99,11 +100,13 @@ inline int DegreesOfFreedom(std::span<const double> expected)
     return cells - 1;
 }
 
-// Repeats a fixed byte script; optionally fails from the (n+1)-th refill on.
-class ScriptedSource final : public RandomSource {
+// Bytes from `next`, counting refills: a fresh source is refilled on its
+// first draw, so zero refills means nothing was drawn. After `goodFills`
+// refills (if given) it fails.
+class CountedSource : public RandomSource {
 public:
-    explicit ScriptedSource(std::vector<std::uint8_t> script, int goodFills = -1)
-        : script_(std::move(script)), goodFills_(goodFills)
+    CountedSource(std::function<std::uint8_t()> next, int goodFills)
+        : next_(std::move(next)), goodFills_(goodFills)
     {
     }
     int fills() const { return fills_; }
@@ -116,63 +119,49 @@ protected:
             return false;
         }
         for (auto& byte : block) {
-            byte = script_[next_];
-            next_ = (next_ + 1) % script_.size();
+            byte = next_();
         }
         return true;
     }
 
 private:
-    std::vector<std::uint8_t> script_;
-    std::size_t next_ = 0;
+    std::function<std::uint8_t()> next_;
     int goodFills_;
     int fills_ = 0;
+};
+
+// Repeats a fixed byte script.
+class ScriptedSource final : public CountedSource {
+public:
+    explicit ScriptedSource(std::vector<std::uint8_t> script, int goodFills = -1)
+        : CountedSource(
+              [script = std::move(script), at = std::size_t{0}]() mutable {
+                  const std::uint8_t byte = script[at];
+                  at = (at + 1) % script.size();
+                  return byte;
+              },
+              goodFills)
+    {
+    }
 };
 
 // A source that never delivers.
-class FailingSource final : public RandomSource {
+class FailingSource final : public CountedSource {
 public:
-    int fills() const { return fills_; }
-
-protected:
-    bool Fill(std::span<std::uint8_t>) override
-    {
-        ++fills_;
-        return false;
-    }
-
-private:
-    int fills_ = 0;
+    FailingSource() : CountedSource([] { return std::uint8_t{0}; }, 0) {}
 };
 
-// Classic-LCG bytes that count refills: a fresh source is refilled on its
-// first draw, so zero refills means nothing was drawn. After `goodFills`
-// refills (if given) it fails.
-class CountingSource final : public RandomSource {
+// Classic-LCG bytes.
+class CountingSource final : public CountedSource {
 public:
     explicit CountingSource(std::uint32_t seed, int goodFills = -1)
-        : rand_(seed), goodFills_(goodFills)
+        : CountedSource(
+              [rand = ClassicRand(seed)]() mutable {
+                  return static_cast<std::uint8_t>(rand.Next() & 0xFF);
+              },
+              goodFills)
     {
     }
-    int fills() const { return fills_; }
-
-protected:
-    bool Fill(std::span<std::uint8_t> block) override
-    {
-        ++fills_;
-        if (goodFills_ >= 0 && fills_ > goodFills_) {
-            return false;
-        }
-        for (auto& byte : block) {
-            byte = static_cast<std::uint8_t>(rand_.Next() & 0xFF);
-        }
-        return true;
-    }
-
-private:
-    ClassicRand rand_;
-    int goodFills_;
-    int fills_ = 0;
 };
 
 }  // namespace tarvolin::test
