@@ -48,6 +48,28 @@ constexpr MessageMapEntry<TDialog> OnQueryDragIconMessage(
     return {WM_QUERYDRAGICON, 0, 0, h};
 }
 
+// Calls one handler with what its type says it receives.
+template <typename TDialog>
+struct Invoke {
+    TDialog& dialog;
+    WPARAM wParam;
+    LPARAM lParam;
+    INT_PTR& result;
+
+    void operator()(typename MessageMapEntry<TDialog>::CommandHandler handler) const
+    {
+        (dialog.*handler)();
+    }
+    void operator()(typename MessageMapEntry<TDialog>::SysCommandHandler handler) const
+    {
+        (dialog.*handler)(static_cast<UINT>(wParam), lParam);
+    }
+    void operator()(typename MessageMapEntry<TDialog>::IconHandler handler) const
+    {
+        result = reinterpret_cast<INT_PTR>((dialog.*handler)());
+    }
+};
+
 // Finds the entry for a message and calls it. Returns false when no entry
 // matches; `result` is the handler's result for messages that have one.
 template <typename TDialog>
@@ -61,20 +83,7 @@ bool DispatchMessageMap(TDialog& dialog, std::span<const MessageMapEntry<TDialog
         if (message == WM_COMMAND && (entry.id != LOWORD(wParam) || entry.code != HIWORD(wParam))) {
             continue;
         }
-        std::visit(
-            [&](auto handler) {
-                using Handler = decltype(handler);
-                if constexpr (std::is_same_v<
-                                  Handler, typename MessageMapEntry<TDialog>::SysCommandHandler>) {
-                    (dialog.*handler)(static_cast<UINT>(wParam), lParam);
-                } else if constexpr (std::is_same_v<
-                                         Handler, typename MessageMapEntry<TDialog>::IconHandler>) {
-                    result = reinterpret_cast<INT_PTR>((dialog.*handler)());
-                } else {
-                    (dialog.*handler)();
-                }
-            },
-            entry.handler);
+        std::visit(Invoke<TDialog>{dialog, wParam, lParam, result}, entry.handler);
         return true;
     }
     return false;
