@@ -148,28 +148,49 @@ void test_export_new_file()
 
 void test_export_edited_box()
 {
-    App app(L"export-edited-box");
-    const std::wstring password = StartAndCreate(app);
-    HWND main = app.Main();
-    if (!main) {
-        return;
+    // The file gets the created password, never the box's text: also after a
+    // "終了" whose read-back failed on the length, which must change no field.
+    static const struct {
+        const char* what;
+        bool failedQuit;
+    } rows[] = {
+        {"the box edited", false},
+        {"the box edited, then 終了 refused", true},
+        {nullptr, false},
+    };
+    for (int i = 0; rows[i].what; ++i) {
+        Context row("row %d (%s)", i, rows[i].what);
+        App app(L"export-edited-box-" + std::to_wstring(i));
+        const std::wstring password = StartAndCreate(app);
+        HWND main = app.Main();
+        if (!main) {
+            continue;
+        }
+        SetItemText(main, IDC_PASSWORD, L"edited-by-user");
+        if (rows[i].failedQuit) {
+            SetItemText(main, IDC_LENGTH, L"abc");
+            PostClick(main, IDOK);
+            ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, texts::kPositiveInteger,
+                             Icon::Exclamation);
+            ok(app.Running(), "a refused 終了 ended the program\n");
+        }
+        HWND saveAs = OpenSaveAs(app, main);
+        if (saveAs) {
+            const std::wstring path = app.Dir() + L"edited.txt";
+            SaveAs(saveAs, path);
+            ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, path + texts::kSavedAfterPath,
+                             Icon::Exclamation);
+            const auto bytes = ReadBytes(path);
+            ok(bytes == Ascii(password), "expected the created password %s in the file, got %s\n",
+               Quote(password).c_str(), HexBytes(bytes).c_str());
+        }
+        // The next 作成 replaces whatever the user typed.
+        SetItemText(main, IDC_LENGTH, L"8");
+        const std::wstring next = Create(main);
+        ok(next.size() == 8 && next != L"edited-by-user",
+           "expected a new password in the box, got %s\n", Quote(next).c_str());
+        app.Quit();
     }
-    SetItemText(main, IDC_PASSWORD, L"edited-by-user");
-    HWND saveAs = OpenSaveAs(app, main);
-    if (saveAs) {
-        const std::wstring path = app.Dir() + L"edited.txt";
-        SaveAs(saveAs, path);
-        ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, path + texts::kSavedAfterPath,
-                         Icon::Exclamation);
-        const auto bytes = ReadBytes(path);
-        ok(bytes == Ascii(password), "expected the created password %s in the file, got %s\n",
-           Quote(password).c_str(), HexBytes(bytes).c_str());
-    }
-    // The next 作成 replaces whatever the user typed.
-    const std::wstring next = Create(main);
-    ok(next.size() == 8 && next != L"edited-by-user",
-       "expected a new password in the box, got %s\n", Quote(next).c_str());
-    app.Quit();
 }
 
 void test_export_overwrite()
