@@ -29,7 +29,12 @@ int RunWithUtf8Args(const std::vector<std::string>& utf8Args)
 // Arguments arrive as UTF-16 so that any path works; the messages are UTF-8.
 int wmain(int argc, wchar_t** argv)
 {
-    SetConsoleOutputCP(CP_UTF8);
+    // The console's code page outlives us, so the one we found is restored.
+    struct ConsoleUtf8 {
+        UINT previous = GetConsoleOutputCP();
+        ConsoleUtf8() { SetConsoleOutputCP(CP_UTF8); }
+        ~ConsoleUtf8() { SetConsoleOutputCP(previous); }
+    } consoleUtf8;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
