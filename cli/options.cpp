@@ -62,6 +62,7 @@ private:
     void ParseOne(std::string_view arg)
     {
         std::optional<std::string_view> inlineValue;
+        inlineValueUsed_ = false;
         if (arg.starts_with("--")) {
             if (const auto eq = arg.find('='); eq != std::string_view::npos) {
                 inlineValue = arg.substr(eq + 1);
@@ -128,15 +129,9 @@ private:
             result_.error = "不明なオプションです: " + std::string(arg);
             return;
         }
-        if (inlineValue && result_.error.empty() && !TookValue(arg)) {
+        if (inlineValue && !inlineValueUsed_ && result_.error.empty()) {
             result_.error = "オプション " + std::string(arg) + " は値を取りません。";
         }
-    }
-
-    static bool TookValue(std::string_view arg)
-    {
-        return arg == "--length" || arg == "--case" || arg == "--symbols" || arg == "--count" ||
-               arg == "--seed" || arg == "--settings";
     }
 
     template <typename Apply>
@@ -146,6 +141,7 @@ private:
         std::string_view value;
         if (inlineValue) {
             value = *inlineValue;
+            inlineValueUsed_ = true;
         } else if (next_ < args_.size()) {
             value = args_[next_++];
         } else {
@@ -159,6 +155,7 @@ private:
 
     const std::vector<std::string_view>& args_;
     std::size_t next_ = 0;
+    bool inlineValueUsed_ = false;  // whether the current "--name=value" was for an option with one
     ParseResult result_;
 };
 

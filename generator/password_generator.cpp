@@ -8,11 +8,6 @@ namespace tarvolin {
 
 namespace {
 
-bool IsMode(std::int32_t value)
-{
-    return value >= 0 && value <= 2;
-}
-
 bool FillSymbols(std::uint32_t length, RandomSource& random, std::string& password)
 {
     for (std::uint32_t i = 0; i < length; ++i) {

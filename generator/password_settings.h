@@ -27,6 +27,12 @@ struct PasswordSettings {
     friend bool operator==(const PasswordSettings&, const PasswordSettings&) = default;
 };
 
+// Whether a caseMode or symbolMode value names a mode.
+constexpr bool IsMode(std::int32_t value)
+{
+    return value >= 0 && value <= 2;
+}
+
 inline constexpr std::uint32_t kMinLength = 1;
 inline constexpr std::uint32_t kMaxLength = 65535;
 

@@ -32,9 +32,8 @@ DecodedSettings DecodeSettings(std::span<const std::uint8_t> bytes,
 
 std::optional<SettingsBytes> EncodeSettings(const PasswordSettings& settings)
 {
-    const auto isMode = [](std::int32_t value) { return value >= 0 && value <= 2; };
-    if (settings.length < 1 || settings.length > kMaxStoredLength || !isMode(settings.caseMode) ||
-        !isMode(settings.symbolMode)) {
+    if (settings.length < 1 || settings.length > kMaxStoredLength || !IsMode(settings.caseMode) ||
+        !IsMode(settings.symbolMode)) {
         return std::nullopt;
     }
     return SettingsBytes{0, static_cast<std::uint8_t>(settings.length),

@@ -59,6 +59,14 @@ std::string ContextPrefix()
     return prefix;
 }
 
+// One located line: "file:line: <label>: <context><message>".
+void EmitAt(const char* file, int line, const char* label, const char* format, va_list args)
+{
+    char where[300];
+    std::snprintf(where, sizeof where, "%s:%d: %s: ", BaseName(file), line, label);
+    Emit(where + ContextPrefix() + Format(format, args));
+}
+
 }  // namespace
 
 void Check(const char* file, int line, bool condition, const char* format, ...)
@@ -70,11 +78,8 @@ void Check(const char* file, int line, bool condition, const char* format, ...)
     ++g_failed;
     va_list args;
     va_start(args, format);
-    const std::string message = Format(format, args);
+    EmitAt(file, line, "Test failed", format, args);
     va_end(args);
-    char where[300];
-    std::snprintf(where, sizeof where, "%s:%d: Test failed: ", BaseName(file), line);
-    Emit(where + ContextPrefix() + message);
 }
 
 void Skip(const char* file, int line, const char* format, ...)
@@ -82,11 +87,8 @@ void Skip(const char* file, int line, const char* format, ...)
     ++g_skipped;
     va_list args;
     va_start(args, format);
-    const std::string message = Format(format, args);
+    EmitAt(file, line, "Tests skipped", format, args);
     va_end(args);
-    char where[300];
-    std::snprintf(where, sizeof where, "%s:%d: Tests skipped: ", BaseName(file), line);
-    Emit(where + ContextPrefix() + message);
 }
 
 void Trace(const char* format, ...)

@@ -112,13 +112,17 @@ HWND FindMainDialog(DWORD pid)
     return nullptr;
 }
 
-HWND WaitForDialog(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs)
+// Waits for a top-level window of `pid` that `matches` and is not in `besides`;
+// it is synchronised before it is returned, since a window becomes visible
+// before its thread is idle again.
+template <typename Matches>
+HWND WaitForNewWindow(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs, Matches matches)
 {
     HWND found = nullptr;
     WaitFor(
         [&] {
             for (HWND hwnd : TopLevelWindows(pid)) {
-                if (ClassName(hwnd) == L"#32770" &&
+                if (matches(hwnd) &&
                     std::find(besides.begin(), besides.end(), hwnd) == besides.end()) {
                     found = hwnd;
                     return true;
@@ -127,11 +131,16 @@ HWND WaitForDialog(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs)
             return false;
         },
         timeoutMs);
-    // A dialog becomes visible before its thread is idle again.
     if (found) {
         Sync(found);
     }
     return found;
+}
+
+HWND WaitForDialog(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs)
+{
+    return WaitForNewWindow(pid, besides, timeoutMs,
+                            [](HWND hwnd) { return ClassName(hwnd) == L"#32770"; });
 }
 
 bool WaitGone(HWND hwnd, DWORD timeoutMs)
@@ -374,24 +383,8 @@ MessageBoxInfo ReadMessageBox(HWND hwnd)
 
 MessageBoxInfo WaitForMessageBox(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs)
 {
-    HWND found = nullptr;
-    WaitFor(
-        [&] {
-            for (HWND hwnd : TopLevelWindows(pid)) {
-                if (IsMessageBox(hwnd) &&
-                    std::find(besides.begin(), besides.end(), hwnd) == besides.end()) {
-                    found = hwnd;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
-    if (!found) {
-        return {};
-    }
-    Sync(found);
-    return ReadMessageBox(found);
+    HWND found = WaitForNewWindow(pid, besides, timeoutMs, IsMessageBox);
+    return found ? ReadMessageBox(found) : MessageBoxInfo{};
 }
 
 bool Dismiss(HWND box, int buttonId)
