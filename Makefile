@@ -1,7 +1,7 @@
 # Every target does its own set-up on a fresh Debian machine.
 PRESETS := native win64 win32
 
-.PHONY: all deps build test run bench format clean
+.PHONY: all deps build test stress run bench format clean
 
 all: build
 
@@ -17,6 +17,10 @@ build: deps
 test: build
 	ctest --preset native
 	ctest --preset win64
+
+# The e2e suite several times, the last with every core busy; RUNS=3 by default.
+stress: build
+	@tools/stress.sh $(RUNS)
 
 run: deps
 	@[ -f build/win64/CMakeCache.txt ] || cmake --preset win64 >/dev/null

@@ -61,8 +61,10 @@ std::wstring ToWindowsPath(std::wstring path);
 // ---------------------------------------------------------------- waiting
 
 inline constexpr DWORD kPollStepMs = 20;
-inline constexpr DWORD kWindowTimeoutMs = 10000;
-inline constexpr DWORD kExitTimeoutMs = 10000;
+// Generous, so that a machine with both cores busy still passes: a wait ends
+// as soon as its condition holds, so only a failing check pays for them.
+inline constexpr DWORD kWindowTimeoutMs = 20000;
+inline constexpr DWORD kExitTimeoutMs = 20000;
 // How long we watch for something that must not appear.
 inline constexpr DWORD kQuietMs = 1000;
 
@@ -147,16 +149,41 @@ bool IsChecked(HWND dialog, int id);
 bool IsItemEnabled(HWND dialog, int id);
 HWND Owner(HWND hwnd);
 
-// Visible top-level windows of a process (of all processes for 0), in z order.
-std::vector<HWND> TopLevelWindows(DWORD pid);
+// Top-level windows of a process (of all processes for 0), in z order: the
+// visible ones, or with `hiddenToo` also those not shown yet.
+std::vector<HWND> TopLevelWindows(DWORD pid, bool hiddenToo = false);
 // The process's visible main dialog: a top-level #32770 without owner.
 HWND FindMainDialog(DWORD pid);
-// Waits for a visible top-level #32770 of the process other than `besides`.
-HWND WaitForDialog(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs = kWindowTimeoutMs);
+
+// The process's windows just before an action, shown or not yet shown. A
+// wait for the window the action opens looks only at windows not in it, so
+// a box from an earlier step can never satisfy it: take it, act, then wait.
+class Snapshot {
+public:
+    explicit Snapshot(DWORD pid) : pid_(pid), windows_(TopLevelWindows(pid, true)) {}
+    DWORD Pid() const { return pid_; }
+    bool Holds(HWND hwnd) const;
+    // The first visible top-level window of the process not in the snapshot;
+    // with `hiddenToo` also a dialog created but not shown yet (a modal box
+    // is shown only once its loop finds the queue empty).
+    HWND FirstNewWindow(bool hiddenToo = false) const;
+
+private:
+    DWORD pid_;
+    std::vector<HWND> windows_;
+};
+
+// Waits for a visible top-level #32770 of the process that is not in `before`.
+HWND WaitForDialog(const Snapshot& before, DWORD timeoutMs = kWindowTimeoutMs);
 // Waits for a window to be destroyed or hidden.
 bool WaitGone(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
-// Waits until the window's thread has handled everything sent before.
+// Waits until the window's thread has handled the messages *sent* to it
+// before. Posted clicks and keys may still be waiting in its queue.
 bool Sync(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
+// Waits until the program's thread has handled every message *posted* to it
+// before (clicks, keys, commands), or has reached the modal loop of a window
+// that one of them opened. `main` is the program's main dialog.
+bool SyncPosted(HWND main, DWORD timeoutMs = kWindowTimeoutMs);
 
 // Presses a button and waits until the program has handled it. Fails a check
 // and returns false when the handler does not return in time (a modal window
@@ -165,8 +192,16 @@ bool Click(HWND dialog, int id);
 // Presses a button that may open a modal window; returns at once.
 void PostClick(HWND dialog, int id);
 void PostSysCommand(HWND hwnd, WPARAM command, LPARAM lParam = 0);
-// A key press (down and up) to the focused window of the dialog's thread.
-void PostKey(HWND dialog, UINT virtualKey);
+// A key press (down and up), posted to `window` as the keyboard would.
+void PostKey(HWND window, UINT virtualKey);
+// The same, to the window that has the focus in the dialog's thread.
+void PostKeyToFocus(HWND dialog, UINT virtualKey);
+// A key press typed on the keyboard (SendInput) into `window`, brought to the
+// foreground first: the one path on which the system itself turns keys into
+// commands, as F1 into WM_HELP. False when the window cannot take the input.
+bool PressKeyAsUser(HWND window, UINT virtualKey);
+// A key press sent to `window`: handled, with all it does, when this returns.
+bool SendKey(HWND window, UINT virtualKey);
 // Types characters into a control one WM_CHAR at a time.
 void TypeChars(HWND control, std::wstring_view text);
 // Gives a control the focus the way a mouse click does; false if it did not take it.
@@ -188,19 +223,25 @@ struct MessageBoxInfo {
 };
 bool IsMessageBox(HWND hwnd);
 MessageBoxInfo ReadMessageBox(HWND hwnd);
-// Waits for a new message box of the process; hwnd is null when none came.
-MessageBoxInfo WaitForMessageBox(DWORD pid, const std::vector<HWND>& besides,
-                                 DWORD timeoutMs = kWindowTimeoutMs);
-// Presses one of its buttons (posted, as it ends a modal loop) and waits for it to go.
+// Waits for a message box of the process that is not in `before`; hwnd is
+// null when none came.
+MessageBoxInfo WaitForMessageBox(const Snapshot& before, DWORD timeoutMs = kWindowTimeoutMs);
+// Presses one of its buttons (posted, as it ends a modal loop), waits for it
+// to go and for the code that opened it to have run on.
 bool Dismiss(HWND box, int buttonId);
 
-// Waits for a message box of the process, checks its owner, caption, text and
-// icon, saves a screenshot when `shot` is given, and presses `button`.
-// Returns false when no box came.
-bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wstring_view text,
-                      Icon icon, const std::wstring& shot = L"", int button = IDOK);
-// Checks that no window besides `known` shows up for a while; closes any that does.
-void ExpectNoNewWindow(DWORD pid, const std::vector<HWND>& known, const char* after);
+// Waits for a message box of the process that is not in `before`, checks its
+// owner, caption, text and icon, saves a screenshot when `shot` is given, and
+// presses `button`. Returns false when no box came.
+bool ExpectMessageBox(const Snapshot& before, HWND owner, std::wstring_view caption,
+                      std::wstring_view text, Icon icon, const std::wstring& shot = L"",
+                      int button = IDOK);
+// Checks that an action taken after `before` opened no window: once the
+// program has handled it, and for a while after; closes any that came.
+void ExpectNoNewWindow(const Snapshot& before, HWND main, const char* after);
+// Checks that the program ends by itself after an action taken after
+// `before`, normally; a box that kept it running is named.
+void ExpectExit(App& app, const Snapshot& before, const char* after);
 
 // All visible children of a window of one class, in z order.
 std::vector<HWND> Children(HWND parent, const wchar_t* className);

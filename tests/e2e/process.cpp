@@ -239,7 +239,7 @@ void App::Quit()
         WaitFor([&] { return TopLevelWindows(Pid()).size() <= 1; }, 2000);
     }
     if (main_) {
-        PostKey(main_, VK_ESCAPE);
+        PostKeyToFocus(main_, VK_ESCAPE);
     }
     DWORD code = 0;
     const bool ended = WaitExit(kExitTimeoutMs, &code);

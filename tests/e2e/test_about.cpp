@@ -81,9 +81,11 @@ MainState Prepare(HWND main)
     return state;
 }
 
+// Called once the dialog is gone: what the code that opened it does next has
+// happened when the thread takes a message posted now.
 void CheckMainUnchanged(const App& app, HWND main, const MainState& before)
 {
-    Sync(main);
+    ok(SyncPosted(main), "the main dialog does not answer after the dialog closed\n");
     ok(app.Running(), "the program ended\n");
     ok(IsWindowEnabled(main), "expected the main dialog enabled again\n");
     const MainState after = ReadMain(main);
@@ -100,7 +102,7 @@ void test_about_by_button()
     if (!main) {
         return;
     }
-    const MainState before = Prepare(main);
+    const MainState initial = Prepare(main);
     static const struct {
         const char* how;
         int kind;  // 0 OK button, 1 Esc, 2 close box
@@ -108,12 +110,12 @@ void test_about_by_button()
         {"OK", 0},
         {"Esc", 1},
         {"the close box", 2},
-        {nullptr, 0},
     };
-    for (int i = 0; ways[i].how; ++i) {
+    for (size_t i = 0; i < std::size(ways); ++i) {
         Context row("closed by %s", ways[i].how);
+        const Snapshot before(app.Pid());
         PostClick(main, IDC_DESCRIPTION);
-        HWND about = WaitForDialog(app.Pid(), {main});
+        HWND about = WaitForDialog(before);
         ok(about != nullptr, "expected the description dialog after 説明, got none\n");
         if (!about) {
             break;
@@ -124,11 +126,11 @@ void test_about_by_button()
         }
         switch (ways[i].kind) {
         case 0: PostClick(about, IDOK); break;
-        case 1: PostKey(about, VK_ESCAPE); break;
+        case 1: PostKeyToFocus(about, VK_ESCAPE); break;
         default: PostSysCommand(about, SC_CLOSE); break;
         }
         ok(WaitGone(about), "the description dialog does not close\n");
-        CheckMainUnchanged(app, main, before);
+        CheckMainUnchanged(app, main, initial);
     }
     app.Quit();
 }
@@ -140,19 +142,24 @@ void test_about_by_system_menu()
     if (!main) {
         return;
     }
-    const MainState before = Prepare(main);
+    const MainState initial = Prepare(main);
 
+    const Snapshot beforeButton(app.Pid());
     PostClick(main, IDC_DESCRIPTION);
-    HWND byButton = WaitForDialog(app.Pid(), {main});
+    HWND byButton = WaitForDialog(beforeButton);
+    ok(byButton != nullptr, "expected the description dialog after 説明, got none\n");
     std::vector<std::wstring> buttonTexts;
     if (byButton) {
         buttonTexts = StaticTexts(byButton);
         PostClick(byButton, IDOK);
-        WaitGone(byButton);
+        ok(WaitGone(byButton), "the description dialog opened by 説明 does not close\n");
+        ok(SyncPosted(main), "the main dialog does not answer after the dialog closed\n");
     }
 
+    // A dialog left over from 説明 is in the snapshot, so only the menu's counts.
+    const Snapshot beforeMenu(app.Pid());
     PostSysCommand(main, IDM_ABOUTBOX);
-    HWND about = WaitForDialog(app.Pid(), {main});
+    HWND about = WaitForDialog(beforeMenu);
     ok(about != nullptr, "expected the description dialog after system command 0x%x, got none\n",
        IDM_ABOUTBOX);
     if (about) {
@@ -163,10 +170,11 @@ void test_about_by_system_menu()
         PostClick(about, IDOK);
         ok(WaitGone(about), "the description dialog does not close\n");
     }
-    CheckMainUnchanged(app, main, before);
+    CheckMainUnchanged(app, main, initial);
     // Other system commands still work: Close ends the program.
+    const Snapshot beforeClose(app.Pid());
     PostSysCommand(main, SC_CLOSE);
-    ok(app.WaitExit(kExitTimeoutMs), "expected the system menu's Close to end the program\n");
+    ExpectExit(app, beforeClose, "the system menu's Close");
     app.Kill();
 }
 

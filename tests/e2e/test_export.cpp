@@ -28,8 +28,9 @@ std::vector<std::uint8_t> Ascii(const std::wstring& text)
 // Presses 保存 and waits for the Save As dialog.
 HWND OpenSaveAs(const App& app, HWND main)
 {
+    const Snapshot before(app.Pid());
     PostClick(main, IDC_SAVE_PASSWORD);
-    HWND saveAs = WaitForDialog(app.Pid(), {main});
+    HWND saveAs = WaitForDialog(before);
     ok(saveAs != nullptr, "expected the Save As dialog after 保存, got none\n");
     if (saveAs) {
         ok(Text(saveAs) == texts::kSaveAsCaption, "expected the caption %s, got %s\n",
@@ -39,17 +40,22 @@ HWND OpenSaveAs(const App& app, HWND main)
     return saveAs;
 }
 
-// Types a full path into the file-name box and presses Save.
-void SaveAs(HWND saveAs, const std::wstring& path)
+// Types a full path into the file-name box and presses Save; returns the
+// windows that were there before, for the wait on what Save opens.
+Snapshot SaveAs(const App& app, HWND saveAs, const std::wstring& path)
 {
     SetItemText(saveAs, kFileNameBox, path);
+    Snapshot before(app.Pid());
     PostClick(saveAs, IDOK);
+    return before;
 }
 
-// Answers the system's overwrite prompt if one comes; returns whether it came.
-bool AnswerOverwritePrompt(const App& app, HWND saveAs, int answer, const wchar_t* shot = nullptr)
+// Answers the system's overwrite prompt if one came after `before`; returns
+// whether it came.
+bool AnswerOverwritePrompt(const Snapshot& before, HWND saveAs, int answer,
+                           const wchar_t* shot = nullptr)
 {
-    const MessageBoxInfo prompt = WaitForMessageBox(app.Pid(), {});
+    const MessageBoxInfo prompt = WaitForMessageBox(before);
     if (!prompt.hwnd) {
         return false;
     }
@@ -91,12 +97,13 @@ void test_export_before_create()
         return;
     }
     // Only a created password counts, not text typed into the box.
-    static const wchar_t* const boxTexts[] = {L"", L"typed-by-hand", nullptr};
-    for (int i = 0; boxTexts[i]; ++i) {
-        Context row("box %s", Quote(boxTexts[i]).c_str());
-        SetItemText(main, IDC_PASSWORD, boxTexts[i]);
+    static const wchar_t* const boxTexts[] = {L"", L"typed-by-hand"};
+    for (const wchar_t* boxText : boxTexts) {
+        Context row("box %s", Quote(boxText).c_str());
+        SetItemText(main, IDC_PASSWORD, boxText);
+        const Snapshot before(app.Pid());
         PostClick(main, IDC_SAVE_PASSWORD);
-        ExpectNoNewWindow(app.Pid(), {main}, "保存 before any password");
+        ExpectNoNewWindow(before, main, "保存 before any password");
         const auto entries = FolderEntries(app.Dir());
         ok(entries.size() == 1, "expected only the program in its folder, got %u entries\n",
            unsigned(entries.size()));
@@ -135,8 +142,8 @@ void test_export_new_file()
     Screenshot(saveAs, L"save-as-dialog");
 
     const std::wstring path = app.Dir() + L"new.txt";
-    SaveAs(saveAs, path);
-    ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, path + texts::kSavedAfterPath,
+    const Snapshot beforeSave = SaveAs(app, saveAs, path);
+    ExpectMessageBox(beforeSave, main, texts::kProgramTitle, path + texts::kSavedAfterPath,
                      Icon::Exclamation, L"message-saved");
     ok(!IsWindow(saveAs) || !IsWindowVisible(saveAs), "expected the Save As dialog closed\n");
     const auto bytes = ReadBytes(path);
@@ -156,10 +163,9 @@ void test_export_edited_box()
     } rows[] = {
         {"the box edited", false},
         {"the box edited, then 終了 refused", true},
-        {nullptr, false},
     };
-    for (int i = 0; rows[i].what; ++i) {
-        Context row("row %d (%s)", i, rows[i].what);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Context row("row %u (%s)", unsigned(i), rows[i].what);
         App app(L"export-edited-box-" + std::to_wstring(i));
         const std::wstring password = StartAndCreate(app);
         HWND main = app.Main();
@@ -169,16 +175,17 @@ void test_export_edited_box()
         SetItemText(main, IDC_PASSWORD, L"edited-by-user");
         if (rows[i].failedQuit) {
             SetItemText(main, IDC_LENGTH, L"abc");
+            const Snapshot before(app.Pid());
             PostClick(main, IDOK);
-            ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, texts::kPositiveInteger,
+            ExpectMessageBox(before, main, texts::kProgramTitle, texts::kPositiveInteger,
                              Icon::Exclamation);
-            ok(app.Running(), "a refused 終了 ended the program\n");
+            ok(app.Running() && IsWindowVisible(main), "a refused 終了 closed the dialog\n");
         }
         HWND saveAs = OpenSaveAs(app, main);
         if (saveAs) {
             const std::wstring path = app.Dir() + L"edited.txt";
-            SaveAs(saveAs, path);
-            ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, path + texts::kSavedAfterPath,
+            const Snapshot before = SaveAs(app, saveAs, path);
+            ExpectMessageBox(before, main, texts::kProgramTitle, path + texts::kSavedAfterPath,
                              Icon::Exclamation);
             const auto bytes = ReadBytes(path);
             ok(bytes == Ascii(password), "expected the created password %s in the file, got %s\n",
@@ -211,13 +218,17 @@ void test_export_overwrite()
         Context step("answer No");
         HWND saveAs = OpenSaveAs(app, main);
         if (saveAs) {
-            SaveAs(saveAs, path);
-            ok(AnswerOverwritePrompt(app, saveAs, IDNO, L"save-as-overwrite-prompt"),
+            const Snapshot beforeSave = SaveAs(app, saveAs, path);
+            ok(AnswerOverwritePrompt(beforeSave, saveAs, IDNO, L"save-as-overwrite-prompt"),
                "expected an overwrite prompt\n");
-            ok(IsWindowVisible(saveAs), "expected the Save As dialog still open after No\n");
+            // Dismiss waited for the dialog to take a later message, so a No
+            // that closed it anyway would show here.
+            ok(IsWindow(saveAs) && IsWindowVisible(saveAs),
+               "expected the Save As dialog still open after No\n");
+            const Snapshot beforeCancel(app.Pid());
             PostClick(saveAs, IDCANCEL);
             ok(WaitGone(saveAs), "the Save As dialog does not close on Cancel\n");
-            ExpectNoNewWindow(app.Pid(), {main}, "No and Cancel");
+            ExpectNoNewWindow(beforeCancel, main, "No and Cancel");
             ok(ReadBytes(path) == Bytes(old),
                "the file changed although overwriting was refused: %s\n",
                HexBytes(ReadBytes(path)).c_str());
@@ -227,9 +238,10 @@ void test_export_overwrite()
         Context step("answer Yes");
         HWND saveAs = OpenSaveAs(app, main);
         if (saveAs) {
-            SaveAs(saveAs, path);
-            ok(AnswerOverwritePrompt(app, saveAs, IDYES), "expected an overwrite prompt\n");
-            ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, path + texts::kSavedAfterPath,
+            const Snapshot beforeSave = SaveAs(app, saveAs, path);
+            ok(AnswerOverwritePrompt(beforeSave, saveAs, IDYES), "expected an overwrite prompt\n");
+            // The prompt is gone, so the one new box now is the report.
+            ExpectMessageBox(beforeSave, main, texts::kProgramTitle, path + texts::kSavedAfterPath,
                              Icon::Exclamation);
             ok(ReadBytes(path) == Ascii(password),
                "expected only the password %s in the file, got %s\n", Quote(password).c_str(),
@@ -250,8 +262,8 @@ void test_export_default_extension()
     HWND saveAs = OpenSaveAs(app, main);
     if (saveAs) {
         const std::wstring typed = app.Dir() + L"noext";
-        SaveAs(saveAs, typed);
-        ExpectMessageBox(app.Pid(), main, texts::kProgramTitle,
+        const Snapshot before = SaveAs(app, saveAs, typed);
+        ExpectMessageBox(before, main, texts::kProgramTitle,
                          typed + L".txt" + texts::kSavedAfterPath, Icon::Exclamation);
         ok(ReadBytes(typed + L".txt") == Ascii(password),
            "expected the password in noext.txt, got %s\n",
@@ -272,9 +284,10 @@ void test_export_cancel()
     HWND saveAs = OpenSaveAs(app, main);
     if (saveAs) {
         SetItemText(saveAs, kFileNameBox, app.Dir() + L"cancelled.txt");
+        const Snapshot before(app.Pid());
         PostClick(saveAs, IDCANCEL);
         ok(WaitGone(saveAs), "the Save As dialog does not close on Cancel\n");
-        ExpectNoNewWindow(app.Pid(), {main}, "Cancel");
+        ExpectNoNewWindow(before, main, "Cancel");
         const auto entries = FolderEntries(app.Dir());
         ok(entries.size() == 1, "expected only the program in its folder, got %u entries\n",
            unsigned(entries.size()));
@@ -291,10 +304,9 @@ void test_export_read_only()
     } rows[] = {
         {"a read-only file", true},
         {"a file locked by another process", false},
-        {nullptr, false},
     };
-    for (int i = 0; rows[i].what; ++i) {
-        Context row("row %d (%s)", i, rows[i].what);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Context row("row %u (%s)", unsigned(i), rows[i].what);
         App app(L"export-read-only-" + std::to_wstring(i));
         const std::wstring path = app.Dir() + L"locked.txt";
         const std::string old = "old";
@@ -315,10 +327,10 @@ void test_export_read_only()
         HWND main = app.Main();
         HWND saveAs = main ? OpenSaveAs(app, main) : nullptr;
         if (saveAs) {
-            SaveAs(saveAs, path);
-            AnswerOverwritePrompt(app, saveAs, IDYES);
+            const Snapshot beforeSave = SaveAs(app, saveAs, path);
+            ok(AnswerOverwritePrompt(beforeSave, saveAs, IDYES), "expected an overwrite prompt\n");
             ExpectMessageBox(
-                app.Pid(), main, texts::kProgramTitle, texts::kCannotCreate, Icon::Exclamation,
+                beforeSave, main, texts::kProgramTitle, texts::kCannotCreate, Icon::Exclamation,
                 rows[i].readOnly ? L"message-cannot-create" : L"message-cannot-create-locked");
         }
         if (lock != INVALID_HANDLE_VALUE) {

@@ -100,16 +100,15 @@ void TypeLength(HWND main, const std::wstring& text)
     SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_NORMAL, kWindowTimeoutMs, &result);
     PostMessageW(edit, WM_CHAR, VK_BACK, 1);
     TypeChars(edit, text);
-    const bool typed =
-        WaitFor([&] { return ItemText(main, IDC_LENGTH) == text; }, kWindowTimeoutMs);
-    ok(typed, "typing %s gave %s\n", Quote(text).c_str(),
+    ok(SyncPosted(main), "the dialog does not take the typed keys\n");
+    ok(ItemText(main, IDC_LENGTH) == text, "typing %s gave %s\n", Quote(text).c_str(),
        Quote(ItemText(main, IDC_LENGTH)).c_str());
 }
 
 // After a refusal the user is back in the length box with its text selected.
+// Called once the box is dismissed, which waits for the handler to finish.
 void CheckBackInLengthBox(HWND main, const std::wstring& length)
 {
-    Sync(main);
     HWND edit = GetDlgItem(main, IDC_LENGTH);
     HWND focus = FocusOf(main);
     ok(focus == edit, "expected the focus in the length box %p, got %p (%s)\n",
@@ -164,12 +163,11 @@ void test_first_start()
         {IDC_SAVE_SETTINGS, L"この設定を保存"},
         {IDC_DESCRIPTION, L"説明"},
         {IDOK, L"終了"},
-        {0, nullptr},
     };
-    for (int i = 0; labels[i].text; ++i) {
-        const std::wstring got = ItemText(main, labels[i].id);
-        ok(got == labels[i].text, "label %d: control %d: expected %s, got %s\n", i, labels[i].id,
-           Quote(labels[i].text).c_str(), Quote(got).c_str());
+    for (const auto& label : labels) {
+        const std::wstring got = ItemText(main, label.id);
+        ok(got == label.text, "control %d: expected %s, got %s\n", label.id,
+           Quote(label.text).c_str(), Quote(got).c_str());
     }
     ok(!FileExists(app.SettingsPath()), "starting must not write the settings file\n");
     Screenshot(main, L"main-dialog");
@@ -203,17 +201,13 @@ void test_system_menu()
     // Alt+Space opens the system menu with its first item selected; Up wraps
     // to the last item, ours, and Enter chooses it. (Its mnemonic A cannot be
     // used here: Wine adds an "About Wine" item with the same mnemonic.)
+    const Snapshot beforeMenu(app.Pid());
     PostSysCommand(main, SC_KEYMENU, L' ');
     HWND popup = nullptr;
     WaitFor(
         [&] {
-            for (HWND hwnd : TopLevelWindows(app.Pid())) {
-                if (ClassName(hwnd) == L"#32768") {
-                    popup = hwnd;
-                    return true;
-                }
-            }
-            return false;
+            popup = beforeMenu.FirstNewWindow();
+            return popup && ClassName(popup) == L"#32768";
         },
         kWindowTimeoutMs);
     ok(popup != nullptr, "expected the system menu to open on Alt+Space\n");
@@ -221,9 +215,10 @@ void test_system_menu()
         app.Quit();
         return;
     }
+    const Snapshot beforeAbout(app.Pid());
     PostMessageW(main, WM_KEYDOWN, VK_UP, 1);
     PostMessageW(main, WM_KEYDOWN, VK_RETURN, 1);
-    HWND about = WaitForDialog(app.Pid(), {main});
+    HWND about = WaitForDialog(beforeAbout);
     ok(about != nullptr,
        "expected the last item of the system menu to open the description dialog\n");
     if (about) {
@@ -256,10 +251,10 @@ void test_create_modes()
         {IDC_BOTH_CASES, IDC_NO_SYMBOLS},  {IDC_UPPER_ONLY, IDC_NEED_SYMBOL},
         {IDC_LOWER_ONLY, IDC_NEED_SYMBOL}, {IDC_BOTH_CASES, IDC_NEED_SYMBOL},
         {IDC_UPPER_ONLY, IDC_ALL_SYMBOLS}, {IDC_LOWER_ONLY, IDC_ALL_SYMBOLS},
-        {IDC_BOTH_CASES, IDC_ALL_SYMBOLS}, {0, 0},
+        {IDC_BOTH_CASES, IDC_ALL_SYMBOLS},
     };
-    for (int i = 0; modes[i].caseButton; ++i) {
-        Context row("mode %d (%s, %s)", i, ButtonName(modes[i].caseButton),
+    for (size_t i = 0; i < std::size(modes); ++i) {
+        Context row("mode %u (%s, %s)", unsigned(i), ButtonName(modes[i].caseButton),
                     ButtonName(modes[i].symbolButton));
         SetSettings(main, L"64", modes[i].caseButton, modes[i].symbolButton);
         const std::wstring first = Create(main);
@@ -306,20 +301,14 @@ void test_create_lengths()
         size_t length;
         bool typed;  // typed key by key instead of set at once
     } rows[] = {
-        {L"1", IDC_NO_SYMBOLS, 1, false},
-        {L"1", IDC_ALL_SYMBOLS, 1, false},
-        {L"2", IDC_NEED_SYMBOL, 2, false},
-        {L"300", IDC_NO_SYMBOLS, 300, true},
-        {L"300", IDC_NEED_SYMBOL, 300, false},
-        {L"65535", IDC_NO_SYMBOLS, 65535, false},
-        {L" 12", IDC_NO_SYMBOLS, 12, false},
-        {L"12abc", IDC_NO_SYMBOLS, 12, false},
-        {L"+7", IDC_NO_SYMBOLS, 7, false},
-        {L"0020", IDC_NO_SYMBOLS, 20, false},
-        {nullptr, 0, 0, false},
+        {L"1", IDC_NO_SYMBOLS, 1, false},      {L"1", IDC_ALL_SYMBOLS, 1, false},
+        {L"2", IDC_NEED_SYMBOL, 2, false},     {L"300", IDC_NO_SYMBOLS, 300, true},
+        {L"300", IDC_NEED_SYMBOL, 300, false}, {L"65535", IDC_NO_SYMBOLS, 65535, false},
+        {L" 12", IDC_NO_SYMBOLS, 12, false},   {L"12abc", IDC_NO_SYMBOLS, 12, false},
+        {L"+7", IDC_NO_SYMBOLS, 7, false},     {L"0020", IDC_NO_SYMBOLS, 20, false},
     };
-    for (int i = 0; rows[i].text; ++i) {
-        Context row("row %d (%s, %s)", i, Quote(rows[i].text).c_str(),
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Context row("row %u (%s, %s)", unsigned(i), Quote(rows[i].text).c_str(),
                     ButtonName(rows[i].symbolButton));
         if (rows[i].typed) {
             TypeLength(main, rows[i].text);
@@ -327,14 +316,16 @@ void test_create_lengths()
         } else {
             SetSettings(main, rows[i].text, 0, rows[i].symbolButton);
         }
+        // Armed: every password is longer than the emptied box, and a box
+        // from this press is new to the snapshot.
+        SetItemText(main, IDC_PASSWORD, L"");
+        const Snapshot before(app.Pid());
         PostClick(main, IDC_CREATE);
-        // A refusal or a hang would leave the old text; wait for the new one.
         std::wstring password;
         WaitFor(
             [&] {
                 password = ItemText(main, IDC_PASSWORD);
-                return password.size() == rows[i].length || FindMainDialog(app.Pid()) != main ||
-                       TopLevelWindows(app.Pid()).size() > 1;
+                return !password.empty() || before.FirstNewWindow() || !app.Running();
             },
             kWindowTimeoutMs * 3);
         ok(password.size() == rows[i].length, "expected %u characters, got %u: %s\n",
@@ -346,14 +337,13 @@ void test_create_lengths()
             ok(IsSymbol(password[1]), "expected a letter and a symbol, got %s\n",
                Quote(password).c_str());
         }
-        if (TopLevelWindows(app.Pid()).size() > 1) {
-            const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {}, 0);
-            ok(false, "expected no message, got %s\n", Quote(box.text).c_str());
-            if (box.hwnd) {
-                Dismiss(box.hwnd, IDOK);
-            }
+        // Once the press is handled, a box it opened exists, shown or not.
+        ok(SyncPosted(main), "the dialog does not answer after 作成\n");
+        if (HWND extra = before.FirstNewWindow(true)) {
+            WaitFor([&] { return IsWindowVisible(extra); }, kWindowTimeoutMs);
+            ok(false, "expected no message, got %s\n", Quote(ReadMessageBox(extra).text).c_str());
+            Dismiss(extra, IDOK);
         }
-        Sync(main);
     }
     app.Quit();
 }
@@ -385,14 +375,14 @@ void test_bad_lengths()
         {L"4294967304", IDC_NO_SYMBOLS, texts::kLengthOutOfRange, nullptr},
         {L"-3", IDC_ALL_SYMBOLS, texts::kLengthOutOfRange, nullptr},
         {L"1", IDC_NEED_SYMBOL, texts::kSymbolNeedsTwo, L"message-symbol-needs-two"},
-        {nullptr, 0, nullptr, nullptr},
     };
-    for (int i = 0; rows[i].text; ++i) {
-        Context row("row %d (%s, %s)", i, Quote(rows[i].text).c_str(),
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Context row("row %u (%s, %s)", unsigned(i), Quote(rows[i].text).c_str(),
                     ButtonName(rows[i].symbolButton));
         SetSettings(main, rows[i].text, 0, rows[i].symbolButton);
+        const Snapshot before(app.Pid());
         PostClick(main, IDC_CREATE);
-        if (!ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, rows[i].message,
+        if (!ExpectMessageBox(before, main, texts::kProgramTitle, rows[i].message,
                               Icon::Exclamation, rows[i].shot ? rows[i].shot : L"")) {
             continue;
         }
@@ -431,7 +421,9 @@ void test_length_spin()
     ok(reinterpret_cast<HWND>(buddy) == edit, "expected the length box as buddy, got %p\n",
        reinterpret_cast<void*>(buddy));
 
-    // The arrow keys in the length box step it and stop at the ends.
+    // The arrow keys in the length box step it and stop at the ends. They are
+    // sent, as in Wine's own up-down tests, so each is handled on return:
+    // a key that changes nothing is then checked as surely as one that does.
     static const struct {
         const wchar_t* before;
         UINT key;
@@ -439,25 +431,17 @@ void test_length_spin()
     } steps[] = {
         {L"8", VK_UP, L"9"},     {L"8", VK_DOWN, L"7"}, {L"254", VK_UP, L"255"},
         {L"255", VK_UP, L"255"}, {L"2", VK_DOWN, L"1"}, {L"1", VK_DOWN, L"1"},
-        {nullptr, 0, nullptr},
     };
-    for (int i = 0; steps[i].before; ++i) {
-        Context row("step %d (%s %s)", i, Quote(steps[i].before).c_str(),
-                    steps[i].key == VK_UP ? "up" : "down");
-        SetItemText(main, IDC_LENGTH, steps[i].before);
-        const UINT scan = MapVirtualKeyW(steps[i].key, MAPVK_VK_TO_VSC);
-        PostMessageW(edit, WM_KEYDOWN, steps[i].key, 1 | (scan << 16) | (1u << 24));
-        PostMessageW(edit, WM_KEYUP, steps[i].key, 1 | (scan << 16) | (1u << 24) | (3u << 30));
-        Sync(main);
-        WaitFor([&] { return ItemText(main, IDC_LENGTH) == steps[i].after; }, 2000);
-        ok(ItemText(main, IDC_LENGTH) == steps[i].after, "expected %s, got %s\n",
-           Quote(steps[i].after).c_str(), Quote(ItemText(main, IDC_LENGTH)).c_str());
+    for (const auto& step : steps) {
+        Context row("%s %s", Quote(step.before).c_str(), step.key == VK_UP ? "up" : "down");
+        SetItemText(main, IDC_LENGTH, step.before);
+        ok(SendKey(edit, step.key), "the key was not handled within %lu ms\n", kWindowTimeoutMs);
+        ok(ItemText(main, IDC_LENGTH) == step.after, "expected %s, got %s\n",
+           Quote(step.after).c_str(), Quote(ItemText(main, IDC_LENGTH)).c_str());
     }
     // The spin's position is what 作成 uses.
     SetItemText(main, IDC_LENGTH, L"254");
-    PostMessageW(edit, WM_KEYDOWN, VK_UP, 1);
-    PostMessageW(edit, WM_KEYUP, VK_UP, 1 | (3u << 30));
-    WaitFor([&] { return ItemText(main, IDC_LENGTH) == L"255"; }, 2000);
+    SendKey(edit, VK_UP);
     const std::wstring password = Create(main);
     ok(password.size() == 255, "expected 255 characters after stepping up, got %u\n",
        unsigned(password.size()));
@@ -476,28 +460,32 @@ void test_quit_validation()
         {L"", false, false},      {L"abc", false, false}, {L"-5", false, false},
         {L"12abc", false, false}, {L"abc", false, true},  {L" 12 ", true, false},
         {L"\t7\t", true, false},  {L"0", true, false},    {L"12", true, true},
-        {nullptr, false, false},
+    };
+    // Presses 終了, by the button or by Enter in the length box.
+    const auto pressQuit = [](HWND dialog, bool byEnter) {
+        if (byEnter) {
+            // With the focus on 作成, Enter would press 作成 instead.
+            HWND edit = GetDlgItem(dialog, IDC_LENGTH);
+            ok(FocusByClick(edit), "cannot put the focus into the length box\n");
+            PostKey(edit, VK_RETURN);
+        } else {
+            PostClick(dialog, IDOK);
+        }
     };
 
     App stays(L"quit-refused");
     HWND main = stays.Start();
     bool shot = false;
-    for (int i = 0; main && rows[i].text; ++i) {
+    for (size_t i = 0; main && i < std::size(rows); ++i) {
         if (rows[i].accepted) {
             continue;
         }
-        Context row("row %d (%s%s)", i, Quote(rows[i].text).c_str(),
+        Context row("row %u (%s%s)", unsigned(i), Quote(rows[i].text).c_str(),
                     rows[i].byEnter ? ", Enter" : "");
         SetItemText(main, IDC_LENGTH, rows[i].text);
-        if (rows[i].byEnter) {
-            ok(FocusByClick(GetDlgItem(main, IDC_LENGTH)),
-               "cannot put the focus into the length box\n");
-            PostMessageW(GetDlgItem(main, IDC_LENGTH), WM_KEYDOWN, VK_RETURN, 1);
-            PostMessageW(GetDlgItem(main, IDC_LENGTH), WM_KEYUP, VK_RETURN, 1 | (3u << 30));
-        } else {
-            PostClick(main, IDOK);
-        }
-        if (!ExpectMessageBox(stays.Pid(), main, texts::kProgramTitle, texts::kPositiveInteger,
+        const Snapshot before(stays.Pid());
+        pressQuit(main, rows[i].byEnter);
+        if (!ExpectMessageBox(before, main, texts::kProgramTitle, texts::kPositiveInteger,
                               Icon::Exclamation, shot ? L"" : L"message-positive-integer")) {
             break;
         }
@@ -507,11 +495,11 @@ void test_quit_validation()
     }
     stays.Quit();
 
-    for (int i = 0; rows[i].text; ++i) {
+    for (size_t i = 0; i < std::size(rows); ++i) {
         if (!rows[i].accepted) {
             continue;
         }
-        Context row("row %d (%s%s)", i, Quote(rows[i].text).c_str(),
+        Context row("row %u (%s%s)", unsigned(i), Quote(rows[i].text).c_str(),
                     rows[i].byEnter ? ", Enter" : "");
         App app(L"quit-accepted-" + std::to_wstring(i));
         HWND dialog = app.Start();
@@ -519,24 +507,9 @@ void test_quit_validation()
             continue;
         }
         SetItemText(dialog, IDC_LENGTH, rows[i].text);
-        if (rows[i].byEnter) {
-            // With the focus on 作成, Enter would press 作成 instead.
-            ok(FocusByClick(GetDlgItem(dialog, IDC_LENGTH)),
-               "cannot put the focus into the length box\n");
-            PostMessageW(GetDlgItem(dialog, IDC_LENGTH), WM_KEYDOWN, VK_RETURN, 1);
-            PostMessageW(GetDlgItem(dialog, IDC_LENGTH), WM_KEYUP, VK_RETURN, 1 | (3u << 30));
-        } else {
-            PostClick(dialog, IDOK);
-        }
-        DWORD code = 0;
-        const bool ended = app.WaitExit(kExitTimeoutMs, &code);
-        ok(ended, "expected the program to end\n");
-        if (!ended) {
-            const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {}, 0);
-            ok(box.hwnd == nullptr, "expected no message, got %s\n", Quote(box.text).c_str());
-        } else {
-            ok(code < 0xC0000000u, "expected a normal exit, got status 0x%08lx\n", code);
-        }
+        const Snapshot before(app.Pid());
+        pressQuit(dialog, rows[i].byEnter);
+        ExpectExit(app, before, "終了");
         ok(!FileExists(app.SettingsPath()), "quitting must not write the settings file\n");
         app.Kill();
     }
@@ -553,30 +526,22 @@ void test_cancel_closes()
         {"Esc", 0},
         {"the close box", 1},
         {"IDCANCEL", 2},
-        {nullptr, 0},
     };
-    for (int i = 0; ways[i].how; ++i) {
-        Context row("way %d (%s)", i, ways[i].how);
+    for (size_t i = 0; i < std::size(ways); ++i) {
+        Context row("way %u (%s)", unsigned(i), ways[i].how);
         App app(L"cancel-" + std::to_wstring(i));
         HWND main = app.Start();
         if (!main) {
             continue;
         }
         SetItemText(main, IDC_LENGTH, L"abc");
+        const Snapshot before(app.Pid());
         switch (ways[i].kind) {
-        case 0: PostKey(main, VK_ESCAPE); break;
+        case 0: PostKeyToFocus(main, VK_ESCAPE); break;
         case 1: PostSysCommand(main, SC_CLOSE); break;
         default: PostMessageW(main, WM_COMMAND, IDCANCEL, 0); break;
         }
-        DWORD code = 0;
-        const bool ended = app.WaitExit(kExitTimeoutMs, &code);
-        ok(ended, "expected the program to end\n");
-        if (!ended) {
-            const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {}, 0);
-            ok(box.hwnd == nullptr, "expected no message, got %s\n", Quote(box.text).c_str());
-        } else {
-            ok(code < 0xC0000000u, "expected a normal exit, got status 0x%08lx\n", code);
-        }
+        ExpectExit(app, before, ways[i].how);
         app.Kill();
     }
 }
@@ -588,46 +553,31 @@ void test_help_key()
     if (!main) {
         return;
     }
-    // No help file ships: F1, and the help command it stands for, may show a
-    // message but must neither crash nor hang the dialog.
+    // No help file ships: F1, and the help command it stands for, name the
+    // missing file and leave the dialog working. F1 goes through the keyboard
+    // queue: only there does the system turn it into WM_HELP, so a posted
+    // key would prove nothing.
+    const std::wstring noHelpFile =
+        L"ヘルプ ファイル " + app.Dir() + L"ORVA.HLP が見つかりません。";
     static const struct {
         const char* what;
         bool key;
+        const wchar_t* shot;
     } presses[] = {
-        {"F1", true},
-        {"the help command", false},
-        {nullptr, false},
+        {"F1", true, L"message-no-help-file"},
+        {"the help command", false, nullptr},
     };
-    for (int i = 0; presses[i].what; ++i) {
-        Context row("%s", presses[i].what);
-        const auto before = TopLevelWindows(0);
-        if (presses[i].key) {
-            PostKey(main, VK_F1);
+    for (const auto& press : presses) {
+        Context row("%s", press.what);
+        const Snapshot before(app.Pid());
+        if (press.key) {
+            ok(PressKeyAsUser(main, VK_F1), "cannot press F1 in the dialog\n");
         } else {
             PostMessageW(main, WM_COMMAND, kIdHelp, 0);
         }
-        // Give a help window or message the time to come, then close it;
-        // a help viewer would be a process of its own.
-        WaitFor([&] { return TopLevelWindows(0).size() > before.size(); }, kQuietMs);
-        bool saidNoHelpFile = false;
-        for (HWND hwnd : TopLevelWindows(0)) {
-            if (hwnd == main || std::find(before.begin(), before.end(), hwnd) != before.end()) {
-                continue;
-            }
-            Sync(hwnd, 2000);
-            const std::wstring text = IsMessageBox(hwnd) ? ItemText(hwnd, 0xFFFF) : Text(hwnd);
-            Trace("%s opened %s %s", presses[i].what, U8(ClassName(hwnd)).c_str(),
-                  Quote(text).c_str());
-            saidNoHelpFile |=
-                text == L"ヘルプ ファイル " + app.Dir() + L"ORVA.HLP が見つかりません。";
-            PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
-            PostMessageW(hwnd, WM_CLOSE, 0, 0);
-            ok(WaitGone(hwnd), "the window it opened does not close\n");
-        }
-        // The command reaches the help handler, which names the missing file.
-        ok(presses[i].key || saidNoHelpFile, "expected the missing help file to be named\n");
-        ok(app.Running(), "the program ended\n");
-        ok(Sync(main, 5000), "the dialog does not answer any more\n");
+        ExpectMessageBox(before, main, texts::kProgramTitle, noHelpFile, Icon::Information,
+                         press.shot ? press.shot : L"");
+        ok(app.Running() && IsWindowVisible(main), "expected the dialog to stay open\n");
     }
     const std::wstring password = Create(main);
     ok(password.size() == 8, "expected 作成 to work afterwards, got %s\n", Quote(password).c_str());
@@ -644,12 +594,14 @@ void test_renamed_exe()
     ok(Text(main) == texts::kMainCaption, "expected the dialog caption \"Tarvolin\", got %s\n",
        Quote(Text(main)).c_str());
     SetItemText(main, IDC_LENGTH, L"0");
+    const Snapshot beforeCreate(app.Pid());
     PostClick(main, IDC_CREATE);
-    ExpectMessageBox(app.Pid(), main, L"FOO", texts::kLengthOutOfRange, Icon::Exclamation,
+    ExpectMessageBox(beforeCreate, main, L"FOO", texts::kLengthOutOfRange, Icon::Exclamation,
                      L"message-renamed-exe");
     SetItemText(main, IDC_LENGTH, L"x");
+    const Snapshot beforeQuit(app.Pid());
     PostClick(main, IDOK);
-    ExpectMessageBox(app.Pid(), main, L"FOO", texts::kPositiveInteger, Icon::Exclamation);
+    ExpectMessageBox(beforeQuit, main, L"FOO", texts::kPositiveInteger, Icon::Exclamation);
     app.Quit();
 }
 

@@ -41,10 +41,11 @@ void CheckBytes(const std::wstring& path, const std::vector<std::uint8_t>& expec
 // left open would keep it from returning.
 bool SaveSettings(const App& app, HWND main)
 {
+    const Snapshot before(app.Pid());
     if (Click(main, IDC_SAVE_SETTINGS)) {
         return true;
     }
-    const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {}, 0);
+    const MessageBoxInfo box = WaitForMessageBox(before, 0);
     ok(box.hwnd == nullptr, "expected no message, got %s\n", Quote(box.text).c_str());
     if (box.hwnd) {
         Dismiss(box.hwnd, IDOK);
@@ -84,10 +85,9 @@ void test_settings_round_trip()
         {L"12", IDC_UPPER_ONLY, IDC_ALL_SYMBOLS, {0x00, 0x0C, 0x00, 0x02}},
         {L"255", IDC_LOWER_ONLY, IDC_NEED_SYMBOL, {0x00, 0xFF, 0x01, 0x01}},
         {L"1", IDC_BOTH_CASES, IDC_NEED_SYMBOL, {0x00, 0x01, 0x02, 0x01}},
-        {nullptr, 0, 0, {}},
     };
-    for (int i = 0; main && rows[i].length; ++i) {
-        Context row("row %d (%s)", i, Quote(rows[i].length).c_str());
+    for (size_t i = 0; main && i < std::size(rows); ++i) {
+        Context row("row %u (%s)", unsigned(i), Quote(rows[i].length).c_str());
         // Row 0 saves what the dialog shows at first start, untouched.
         if (i > 0) {
             SetSettings(main, rows[i].length, rows[i].caseButton, rows[i].symbolButton);
@@ -109,8 +109,7 @@ void test_settings_round_trip()
 void test_settings_save_refused()
 {
     // A length that does not fit the file's byte is refused, not wrapped.
-    static const wchar_t* const lengths[] = {L"300", L"256",   L"0",   L"abc",
-                                             L"-1",  L"65535", nullptr};
+    static const wchar_t* const lengths[] = {L"300", L"256", L"0", L"abc", L"-1", L"65535"};
     App app(L"settings-save-refused");
     HWND main = app.Start();
     if (!main) {
@@ -119,8 +118,9 @@ void test_settings_save_refused()
     {
         Context row("no file yet");
         SetItemText(main, IDC_LENGTH, L"300");
+        const Snapshot before(app.Pid());
         PostClick(main, IDC_SAVE_SETTINGS);
-        ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, texts::kSaveLengthRange,
+        ExpectMessageBox(before, main, texts::kProgramTitle, texts::kSaveLengthRange,
                          Icon::Exclamation, L"message-save-length-range");
         ok(!FileExists(app.SettingsPath()), "a refused save wrote the settings file\n");
         CheckFolderHolds(app.Dir(), {L"ORVA.EXE"});
@@ -129,17 +129,20 @@ void test_settings_save_refused()
     SaveSettings(app, main);
     const std::vector<std::uint8_t> saved = {0x00, 0x08, 0x02, 0x00};
     CheckBytes(app.SettingsPath(), saved);
-    for (int i = 0; lengths[i]; ++i) {
-        Context row("row %d (%s)", i, Quote(lengths[i]).c_str());
-        SetItemText(main, IDC_LENGTH, lengths[i]);
+    for (const wchar_t* length : lengths) {
+        Context row("length %s", Quote(length).c_str());
+        SetItemText(main, IDC_LENGTH, length);
+        const Snapshot before(app.Pid());
         PostClick(main, IDC_SAVE_SETTINGS);
-        if (!ExpectMessageBox(app.Pid(), main, texts::kProgramTitle, texts::kSaveLengthRange,
+        // Dismiss waits for the handler to finish, so a write after the box
+        // would show in the bytes read below.
+        if (!ExpectMessageBox(before, main, texts::kProgramTitle, texts::kSaveLengthRange,
                               Icon::Exclamation)) {
             continue;
         }
         CheckBytes(app.SettingsPath(), saved);
         CheckFolderHolds(app.Dir(), {L"ORVA.EXE", L"Tarvolin.CFG"});
-        ok(ItemText(main, IDC_LENGTH) == lengths[i], "expected the length box unchanged, got %s\n",
+        ok(ItemText(main, IDC_LENGTH) == length, "expected the length box unchanged, got %s\n",
            Quote(ItemText(main, IDC_LENGTH)).c_str());
     }
     app.Quit();
@@ -163,10 +166,9 @@ void test_settings_odd_files()
         {{0x00, 0x00, 0x00, 0x02}, {L"8", IDC_UPPER_ONLY, IDC_ALL_SYMBOLS}},
         {{0x00, 0xFF, 0x02, 0x00}, {L"255", IDC_BOTH_CASES, IDC_NO_SYMBOLS}},
         {{0x00, 0x14, 0x01, 0x01, 0x55, 0x66}, {L"20", IDC_LOWER_ONLY, IDC_NEED_SYMBOL}},
-        {{}, {nullptr, 0, 0}},
     };
-    for (int i = 0; rows[i].shown.length; ++i) {
-        Context row("row %d (%s)", i, HexBytes(rows[i].bytes).c_str());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Context row("row %u (%s)", unsigned(i), HexBytes(rows[i].bytes).c_str());
         App app(L"settings-odd-" + std::to_wstring(i));
         if (!app.Prepared() || !WriteBytes(app.SettingsPath(), rows[i].bytes)) {
             ok(false, "cannot write the settings file\n");
@@ -197,11 +199,10 @@ void test_settings_read_only()
     } rows[] = {
         {"a read-only file", true},
         {"a file locked by another process", false},
-        {nullptr, false},
     };
     const std::vector<std::uint8_t> old = {0x00, 0x0A, 0x01, 0x01};
-    for (int i = 0; rows[i].what; ++i) {
-        Context row("row %d (%s)", i, rows[i].what);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Context row("row %u (%s)", unsigned(i), rows[i].what);
         App app(L"settings-unwritable-" + std::to_wstring(i));
         if (!app.Prepared()) {
             continue;
@@ -223,8 +224,9 @@ void test_settings_read_only()
             ok(lock != INVALID_HANDLE_VALUE, "cannot lock the settings file\n");
         }
         SetSettings(main, L"20", IDC_UPPER_ONLY, 0);
+        const Snapshot before(app.Pid());
         PostClick(main, IDC_SAVE_SETTINGS);
-        const MessageBoxInfo box = WaitForMessageBox(app.Pid(), {});
+        const MessageBoxInfo box = WaitForMessageBox(before);
         ok(box.hwnd != nullptr, "expected a message box, got none\n");
         if (box.hwnd) {
             // A lock may be reported as a sharing violation or as denied access,
@@ -262,10 +264,9 @@ void test_settings_beside_exe()
     } rows[] = {
         {L"settings-beside-exe", true},
         {L"settings-Äö-テスト ★", false},
-        {nullptr, false},
     };
-    for (int i = 0; rows[i].folder; ++i) {
-        Context row("row %d (%s)", i, U8(rows[i].folder).c_str());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Context row("row %u (%s)", unsigned(i), U8(rows[i].folder).c_str());
         App app(rows[i].folder);
         if (!app.Prepared()) {
             continue;

@@ -2,6 +2,7 @@
 // goes through messages or the window tree, which Wine shares between
 // processes; pointers only travel in messages Wine knows how to marshal.
 #include <algorithm>
+#include <optional>
 
 #include "resources/resource.h"
 #include "tests/e2e/e2e.h"
@@ -82,18 +83,19 @@ std::vector<HWND> Children(HWND parent, const wchar_t* className)
 
 // ---------------------------------------------------------------- finding
 
-std::vector<HWND> TopLevelWindows(DWORD pid)
+std::vector<HWND> TopLevelWindows(DWORD pid, bool hiddenToo)
 {
     struct Search {
         DWORD pid;
+        bool hiddenToo;
         std::vector<HWND> found;
-    } search{pid, {}};
+    } search{pid, hiddenToo, {}};
     EnumWindows(
         [](HWND hwnd, LPARAM lParam) -> BOOL {
             auto* s = reinterpret_cast<Search*>(lParam);
             DWORD owner = 0;
             GetWindowThreadProcessId(hwnd, &owner);
-            if ((s->pid == 0 || owner == s->pid) && IsWindowVisible(hwnd)) {
+            if ((s->pid == 0 || owner == s->pid) && (s->hiddenToo || IsWindowVisible(hwnd))) {
                 s->found.push_back(hwnd);
             }
             return TRUE;
@@ -112,18 +114,32 @@ HWND FindMainDialog(DWORD pid)
     return nullptr;
 }
 
-// Waits for a top-level window of `pid` that `matches` and is not in `besides`;
-// it is synchronised before it is returned, since a window becomes visible
-// before its thread is idle again.
+bool Snapshot::Holds(HWND hwnd) const
+{
+    return std::find(windows_.begin(), windows_.end(), hwnd) != windows_.end();
+}
+
+HWND Snapshot::FirstNewWindow(bool hiddenToo) const
+{
+    for (HWND hwnd : TopLevelWindows(pid_, hiddenToo)) {
+        if (!Holds(hwnd) && (IsWindowVisible(hwnd) || ClassName(hwnd) == L"#32770")) {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+// Waits for a top-level window of the process that `matches` and is not in
+// `before`; it is synchronised before it is returned, since a window becomes
+// visible before its thread is idle again.
 template <typename Matches>
-HWND WaitForNewWindow(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs, Matches matches)
+HWND WaitForNewWindow(const Snapshot& before, DWORD timeoutMs, Matches matches)
 {
     HWND found = nullptr;
     WaitFor(
         [&] {
-            for (HWND hwnd : TopLevelWindows(pid)) {
-                if (matches(hwnd) &&
-                    std::find(besides.begin(), besides.end(), hwnd) == besides.end()) {
+            for (HWND hwnd : TopLevelWindows(before.Pid())) {
+                if (matches(hwnd) && !before.Holds(hwnd)) {
                     found = hwnd;
                     return true;
                 }
@@ -137,9 +153,9 @@ HWND WaitForNewWindow(DWORD pid, const std::vector<HWND>& besides, DWORD timeout
     return found;
 }
 
-HWND WaitForDialog(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs)
+HWND WaitForDialog(const Snapshot& before, DWORD timeoutMs)
 {
-    return WaitForNewWindow(pid, besides, timeoutMs,
+    return WaitForNewWindow(before, timeoutMs,
                             [](HWND hwnd) { return ClassName(hwnd) == L"#32770"; });
 }
 
@@ -152,6 +168,41 @@ bool Sync(HWND hwnd, DWORD timeoutMs)
 {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+namespace {
+
+// The password box's text limit is the marker: the program never reads or
+// sets it, and it does not apply to the text the program puts there.
+std::optional<DWORD_PTR> TextLimit(HWND edit)
+{
+    DWORD_PTR limit = 0;
+    if (!SendMessageTimeoutW(edit, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kWindowTimeoutMs, &limit)) {
+        return std::nullopt;
+    }
+    return limit;
+}
+
+}  // namespace
+
+bool SyncPosted(HWND main, DWORD timeoutMs)
+{
+    // Posted messages are taken in the order they were posted, so once a
+    // marker posted now has taken effect, everything posted before it has
+    // been handled.
+    static WPARAM serial = 0;
+    HWND edit = GetDlgItem(main, IDC_PASSWORD);
+    const auto original = edit ? TextLimit(edit) : std::nullopt;
+    if (!original) {
+        return false;
+    }
+    const WPARAM marker = 0x40000000 + ++serial;  // far above any limit in use
+    PostMessageW(edit, EM_SETLIMITTEXT, marker, 0);
+    const bool handled = WaitFor([&] { return TextLimit(edit) == marker; }, timeoutMs);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(edit, EM_SETLIMITTEXT, *original, 0, SMTO_NORMAL, kWindowTimeoutMs,
+                        &result);
+    return handled;
 }
 
 // ---------------------------------------------------------------- pressing
@@ -203,16 +254,50 @@ bool FocusByClick(HWND control)
     return WaitFor([&] { return FocusOf(control) == control; }, 2000);
 }
 
-void PostKey(HWND dialog, UINT virtualKey)
+namespace {
+
+// The lParam of a key message as the keyboard driver builds it: one repeat,
+// the scan code, and for a release the previous-state and transition bits.
+LPARAM KeyLParam(UINT virtualKey, bool release)
+{
+    const LPARAM scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    return 1 | (scan << 16) | (release ? LPARAM{3} << 30 : 0);
+}
+
+}  // namespace
+
+void PostKey(HWND window, UINT virtualKey)
+{
+    PostMessageW(window, WM_KEYDOWN, virtualKey, KeyLParam(virtualKey, false));
+    PostMessageW(window, WM_KEYUP, virtualKey, KeyLParam(virtualKey, true));
+}
+
+void PostKeyToFocus(HWND dialog, UINT virtualKey)
 {
     HWND target = FocusOf(dialog);
-    if (!target) {
-        target = dialog;
+    PostKey(target ? target : dialog, virtualKey);
+}
+
+bool PressKeyAsUser(HWND window, UINT virtualKey)
+{
+    if (!SetForegroundWindow(window) || GetForegroundWindow() != window) {
+        return false;
     }
-    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
-    const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
-    PostMessageW(target, WM_KEYDOWN, virtualKey, down);
-    PostMessageW(target, WM_KEYUP, virtualKey, down | (LPARAM{3} << 30));
+    INPUT keys[2] = {};
+    keys[0].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = static_cast<WORD>(virtualKey);
+    keys[1] = keys[0];
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, keys, sizeof(INPUT)) == 2;
+}
+
+bool SendKey(HWND window, UINT virtualKey)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_KEYDOWN, virtualKey, KeyLParam(virtualKey, false),
+                               SMTO_NORMAL, kWindowTimeoutMs, &result) &&
+           SendMessageTimeoutW(window, WM_KEYUP, virtualKey, KeyLParam(virtualKey, true),
+                               SMTO_NORMAL, kWindowTimeoutMs, &result);
 }
 
 void TypeChars(HWND control, std::wstring_view text)
@@ -381,14 +466,16 @@ MessageBoxInfo ReadMessageBox(HWND hwnd)
     return box;
 }
 
-MessageBoxInfo WaitForMessageBox(DWORD pid, const std::vector<HWND>& besides, DWORD timeoutMs)
+MessageBoxInfo WaitForMessageBox(const Snapshot& before, DWORD timeoutMs)
 {
-    HWND found = WaitForNewWindow(pid, besides, timeoutMs, IsMessageBox);
+    HWND found = WaitForNewWindow(before, timeoutMs, IsMessageBox);
     return found ? ReadMessageBox(found) : MessageBoxInfo{};
 }
 
 bool Dismiss(HWND box, int buttonId)
 {
+    // The main dialog is the box's root owner; found now, while the box exists.
+    HWND main = GetAncestor(box, GA_ROOTOWNER);
     HWND button = GetDlgItem(box, buttonId);
     if (button) {
         PostMessageW(button, BM_CLICK, 0, 0);
@@ -397,13 +484,17 @@ bool Dismiss(HWND box, int buttonId)
     }
     const bool gone = WaitGone(box);
     ok(gone, "expected the box to close after button %d, it stays\n", buttonId);
-    return gone;
+    // The box is gone before the code that opened it runs on; what that code
+    // does is only certain once the thread has taken a later message.
+    const bool settled = gone && (main == box || SyncPosted(main));
+    ok(!gone || settled, "expected the program to go on after the box, it does not answer\n");
+    return gone && settled;
 }
 
-bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wstring_view text,
-                      Icon icon, const std::wstring& shot, int button)
+bool ExpectMessageBox(const Snapshot& before, HWND owner, std::wstring_view caption,
+                      std::wstring_view text, Icon icon, const std::wstring& shot, int button)
 {
-    const MessageBoxInfo box = WaitForMessageBox(pid, {});
+    const MessageBoxInfo box = WaitForMessageBox(before);
     ok(box.hwnd != nullptr, "expected a message box %s within %lu ms, got none\n",
        Quote(text).c_str(), kWindowTimeoutMs);
     if (!box.hwnd) {
@@ -423,31 +514,48 @@ bool ExpectMessageBox(DWORD pid, HWND owner, std::wstring_view caption, std::wst
     return true;
 }
 
-void ExpectNoNewWindow(DWORD pid, const std::vector<HWND>& known, const char* after)
+namespace {
+
+// What a window is, for a failure message: a box by its text, else its caption.
+std::string DescribeWindow(HWND hwnd)
 {
-    HWND extra = nullptr;
-    WaitFor(
-        [&] {
-            for (HWND hwnd : TopLevelWindows(pid)) {
-                if (std::find(known.begin(), known.end(), hwnd) == known.end()) {
-                    extra = hwnd;
-                    return true;
-                }
-            }
-            return false;
-        },
-        kQuietMs);
-    std::wstring what;
-    if (extra) {
-        Sync(extra);
-        what = IsMessageBox(extra) ? ItemText(extra, 0xFFFF) : Text(extra);
+    Sync(hwnd, 2000);
+    const std::wstring text = IsMessageBox(hwnd) ? ItemText(hwnd, 0xFFFF) : Text(hwnd);
+    return U8(ClassName(hwnd)) + " " + Quote(text);
+}
+
+}  // namespace
+
+void ExpectNoNewWindow(const Snapshot& before, HWND main, const char* after)
+{
+    // Once the action is handled a window it opened exists; the quiet time
+    // after that catches one that comes later still.
+    const bool handled = SyncPosted(main);
+    ok(handled, "expected the program to handle %s, it does not answer\n", after);
+    HWND extra = before.FirstNewWindow(true);
+    if (!extra) {
+        WaitFor([&] { return (extra = before.FirstNewWindow()) != nullptr; }, kQuietMs);
     }
-    ok(extra == nullptr, "expected no window after %s, got %s %s\n", after,
-       extra ? U8(ClassName(extra)).c_str() : "", Quote(what).c_str());
+    ok(extra == nullptr, "expected no window after %s, got %s\n", after,
+       extra ? DescribeWindow(extra).c_str() : "");
     if (extra) {
         PostMessageW(extra, WM_COMMAND, IDCANCEL, 0);
         WaitGone(extra, 2000);
     }
+}
+
+void ExpectExit(App& app, const Snapshot& before, const char* after)
+{
+    DWORD code = 0;
+    const bool ended = app.WaitExit(kExitTimeoutMs, &code);
+    if (ended) {
+        ok(code < 0xC0000000u, "expected a normal exit after %s, got status 0x%08lx\n", after,
+           code);
+        return;
+    }
+    HWND extra = before.FirstNewWindow();
+    ok(false, "expected the program to end after %s within %lu ms, it runs on%s%s\n", after,
+       kExitTimeoutMs, extra ? " showing " : "", extra ? DescribeWindow(extra).c_str() : "");
 }
 
 // ---------------------------------------------------------------- screenshots
