@@ -173,7 +173,10 @@ private:
     std::vector<HWND> windows_;
 };
 
-// Waits for a visible top-level #32770 of the process that is not in `before`.
+// Waits for a visible top-level window of the class that is not in `before`.
+HWND WaitForWindow(const Snapshot& before, const wchar_t* className,
+                   DWORD timeoutMs = kWindowTimeoutMs);
+// The same for a dialog (#32770).
 HWND WaitForDialog(const Snapshot& before, DWORD timeoutMs = kWindowTimeoutMs);
 // Waits for a window to be destroyed or hidden.
 bool WaitGone(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
@@ -208,6 +211,12 @@ void TypeChars(HWND control, std::wstring_view text);
 bool FocusByClick(HWND control);
 // The window that has the keyboard focus in the thread of `hwnd`.
 HWND FocusOf(HWND hwnd);
+// The focus in the dialog's thread once the dialog is the active window.
+// Without a window manager Wine may give the activation to the desktop when
+// a box's X window goes away, under load; the dialog keeps the control it
+// had focused and gives it back when activated, as a click on it would, so
+// it is activated again then. Waits for the focus, up to the window timeout.
+HWND FocusInActiveDialog(HWND dialog);
 
 enum class Icon { None, Stop, Exclamation, Information, Question, Unknown };
 const char* IconName(Icon icon);

@@ -222,23 +222,28 @@ void App::Quit()
     if (!Running()) {
         return;
     }
-    // Whatever is still open on top goes first, the main dialog last.
+    // Whatever is still open on top goes first, the main dialog last: an Esc
+    // that reached a box would close the box instead.
     for (int round = 0; round < 5 && Running(); ++round) {
-        const auto windows = TopLevelWindows(Pid());
-        for (HWND hwnd : windows) {
-            if (hwnd != main_ && IsMessageBox(hwnd)) {
-                PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
-                PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
-            } else if (hwnd != main_) {
-                PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+        std::vector<HWND> others;
+        for (HWND hwnd : TopLevelWindows(Pid())) {
+            if (hwnd != main_) {
+                others.push_back(hwnd);
             }
         }
-        if (windows.size() <= 1) {
+        if (others.empty()) {
             break;
+        }
+        for (HWND hwnd : others) {
+            PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+            if (IsMessageBox(hwnd)) {
+                PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+            }
         }
         WaitFor([&] { return TopLevelWindows(Pid()).size() <= 1; }, 2000);
     }
     if (main_) {
+        SyncPosted(main_);
         PostKeyToFocus(main_, VK_ESCAPE);
     }
     DWORD code = 0;

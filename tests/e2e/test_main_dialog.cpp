@@ -107,10 +107,12 @@ void TypeLength(HWND main, const std::wstring& text)
 
 // After a refusal the user is back in the length box with its text selected.
 // Called once the box is dismissed, which waits for the handler to finish.
+// A pressed button takes the focus, so it cannot still be in the box from
+// before (after Enter in the box this only shows that it came back).
 void CheckBackInLengthBox(HWND main, const std::wstring& length)
 {
     HWND edit = GetDlgItem(main, IDC_LENGTH);
-    HWND focus = FocusOf(main);
+    HWND focus = FocusInActiveDialog(main);
     ok(focus == edit, "expected the focus in the length box %p, got %p (%s)\n",
        static_cast<void*>(edit), static_cast<void*>(focus), U8(ClassName(focus)).c_str());
     DWORD_PTR selection = 0;
@@ -203,21 +205,15 @@ void test_system_menu()
     // used here: Wine adds an "About Wine" item with the same mnemonic.)
     const Snapshot beforeMenu(app.Pid());
     PostSysCommand(main, SC_KEYMENU, L' ');
-    HWND popup = nullptr;
-    WaitFor(
-        [&] {
-            popup = beforeMenu.FirstNewWindow();
-            return popup && ClassName(popup) == L"#32768";
-        },
-        kWindowTimeoutMs);
+    HWND popup = WaitForWindow(beforeMenu, L"#32768");
     ok(popup != nullptr, "expected the system menu to open on Alt+Space\n");
     if (!popup) {
         app.Quit();
         return;
     }
     const Snapshot beforeAbout(app.Pid());
-    PostMessageW(main, WM_KEYDOWN, VK_UP, 1);
-    PostMessageW(main, WM_KEYDOWN, VK_RETURN, 1);
+    PostKey(main, VK_UP);
+    PostKey(main, VK_RETURN);
     HWND about = WaitForDialog(beforeAbout);
     ok(about != nullptr,
        "expected the last item of the system menu to open the description dialog\n");
@@ -227,8 +223,8 @@ void test_system_menu()
         PostMessageW(about, WM_COMMAND, IDCANCEL, 0);
         ok(WaitGone(about), "the description dialog does not close\n");
     } else if (IsWindowVisible(popup)) {
-        PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
-        PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostKey(main, VK_ESCAPE);
+        PostKey(main, VK_ESCAPE);
         WaitGone(popup, 2000);
     }
     app.Quit();

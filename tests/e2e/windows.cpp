@@ -153,10 +153,15 @@ HWND WaitForNewWindow(const Snapshot& before, DWORD timeoutMs, Matches matches)
     return found;
 }
 
-HWND WaitForDialog(const Snapshot& before, DWORD timeoutMs)
+HWND WaitForWindow(const Snapshot& before, const wchar_t* className, DWORD timeoutMs)
 {
     return WaitForNewWindow(before, timeoutMs,
-                            [](HWND hwnd) { return ClassName(hwnd) == L"#32770"; });
+                            [&](HWND hwnd) { return ClassName(hwnd) == className; });
+}
+
+HWND WaitForDialog(const Snapshot& before, DWORD timeoutMs)
+{
+    return WaitForWindow(before, L"#32770", timeoutMs);
 }
 
 bool WaitGone(HWND hwnd, DWORD timeoutMs)
@@ -242,6 +247,24 @@ HWND FocusOf(HWND hwnd)
     info.cbSize = sizeof info;
     const DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
     return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+HWND FocusInActiveDialog(HWND dialog)
+{
+    HWND focus = nullptr;
+    WaitFor(
+        [&] {
+            // Only a dialog that lost to the desktop: a box of the program on
+            // top is a finding, not something to click away.
+            if (GetForegroundWindow() == GetDesktopWindow()) {
+                Trace("the dialog lost the activation to the desktop; activating it again");
+                SetForegroundWindow(dialog);
+            }
+            focus = FocusOf(dialog);
+            return focus && GetAncestor(focus, GA_ROOT) == dialog;
+        },
+        kWindowTimeoutMs);
+    return focus;
 }
 
 bool FocusByClick(HWND control)

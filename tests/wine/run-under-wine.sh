@@ -100,6 +100,10 @@ wait "$program_pid" || status=$?
 program_pid=
 if ((program_timeout > 0 && (status == 124 || status == 137))); then
     echo "wine: $1 did not end within $program_timeout s and was killed" >&2
+elif ((status != 0)); then
+    # Said here too, so that a program that dies before writing anything
+    # still leaves a line in the log.
+    echo "wine: $1 ended with status $status" >&2
 fi
 
 if [[ -n $shots_dir && -d $shots_dir ]]; then
