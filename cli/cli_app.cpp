@@ -2,11 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
 #include "cli/options.h"
+#include "cli/reader_aware_buffer.h"
+#include "cli/regular_file.h"
 #include "generator/messages.h"
 #include "generator/password_generator.h"
 #include "generator/strength.h"
@@ -30,6 +31,7 @@ constexpr std::string_view kHelp =
     "      --settings FILE    設定ファイル (Tarvolin.CFG 形式) から設定を読み込む\n"
     "      --entropy          エントロピーと最小エントロピーを標準エラー出力に書く\n"
     "      --seed N           再現用の固定系列 (0から4294967295) を使う。秘密には使えない\n"
+    "                         効くのは N を2^24で割った余りだけで、系列は2^24バイトで一巡する\n"
     "  -h, --help             この説明を表示する\n"
     "      --version          バージョンを表示する\n"
     "\n"
@@ -38,26 +40,27 @@ constexpr std::string_view kHelp =
 constexpr std::string_view kSeedWarning =
     "注意: --seed の出力は再現用の予測できる系列です。秘密のパスワードには使わないでください。\n";
 
+constexpr std::string_view kSeedEntropyNote =
+    "注意: この値は設定による分布のもので、シードのものではありません。--seed の出力は"
+    "2^24通りのシードで決まるため、エントロピーは最大24ビットです。\n";
+
+constexpr std::string_view kStdoutFailed = "標準出力に書き込めませんでした。\n";
+
 std::filesystem::path Utf8Path(const std::string& utf8)
 {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// A short file keeps the defaults for the fields it lacks; a file that cannot
-// be opened or read is an error.
+// As ORVA reads it, a short file keeps the defaults for the fields it lacks and
+// bytes past the fourth are ignored; anything but a readable regular file is an
+// error.
 bool LoadSettingsFile(const std::string& file, PasswordSettings& settings)
 {
-    std::ifstream in(Utf8Path(file), std::ios::binary);
-    if (!in) {
+    const auto bytes = ReadRegularFileStart(Utf8Path(file), kSettingsFileSize);
+    if (!bytes) {
         return false;
     }
-    char buffer[kSettingsFileSize] = {};
-    in.read(buffer, sizeof buffer);
-    if (in.bad()) {
-        return false;
-    }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer);
-    settings = DecodeSettings({bytes, static_cast<std::size_t>(in.gcount())}, settings).settings;
+    settings = DecodeSettings(*bytes, settings).settings;
     return true;
 }
 
@@ -67,6 +70,15 @@ std::string FormatStrength(const Strength& strength)
     std::snprintf(line, sizeof line, "entropy: %.2f bits, min-entropy: %.2f bits\n",
                   strength.shannonBits, strength.minEntropyBits);
     return line;
+}
+
+// A reader that has gone wants no more output and no message.
+int OutputFailed(const std::ostream& out, std::ostream& err)
+{
+    if (!ReaderGone(out)) {
+        err << kStdoutFailed;
+    }
+    return kExitFailure;
 }
 
 // Writes passwords in large blocks so that a long run costs little more than
@@ -86,8 +98,10 @@ int Stream(const PasswordSettings& settings, std::uint64_t count, RandomSource& 
     for (std::uint64_t i = 0; i < count; ++i) {
         if (const Problem problem = GeneratePassword(settings, random, password);
             problem != Problem::None) {
-            flush();
-            err << Message(problem) << '\n';
+            if (!flush()) {
+                return OutputFailed(out, err);
+            }
+            err << MessageAfter(problem, i) << '\n';
             return kExitFailure;
         }
         block += password;
@@ -97,8 +111,7 @@ int Stream(const PasswordSettings& settings, std::uint64_t count, RandomSource& 
         }
     }
     if (!flush() || !out.flush()) {
-        err << "標準出力に書き込めませんでした。\n";
-        return kExitFailure;
+        return OutputFailed(out, err);
     }
     return kExitOk;
 }
@@ -116,7 +129,7 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     const Options& options = parsed.options;
     if (options.action != Action::Generate) {
         out << (options.action == Action::Help ? kHelp : kVersion);
-        return out.flush() ? kExitOk : kExitFailure;
+        return out.flush() ? kExitOk : OutputFailed(out, err);
     }
 
     PasswordSettings settings;
@@ -134,6 +147,9 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
 
     if (options.printEntropy) {
         err << FormatStrength(*ComputeStrength(settings));
+        if (options.seed) {
+            err << kSeedEntropyNote;
+        }
     }
     std::unique_ptr<RandomSource> random;
     if (options.seed) {

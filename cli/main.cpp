@@ -7,6 +7,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <cstdio>
+
+#include "cli/crt_output_buffer.h"
 #endif
 
 namespace {
@@ -16,11 +20,11 @@ std::unique_ptr<tarvolin::RandomSource> MakeSystemSource()
     return std::make_unique<tarvolin::SystemRandomSource>();
 }
 
-int RunWithUtf8Args(const std::vector<std::string>& utf8Args)
+int RunWithUtf8Args(const std::vector<std::string>& utf8Args, std::ostream& out)
 {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> args(utf8Args.begin(), utf8Args.end());
-    return tarvolin::cli::Run(args, std::cout, std::cerr, MakeSystemSource);
+    return tarvolin::cli::Run(args, out, std::cerr, MakeSystemSource);
 }
 
 }  // namespace
@@ -42,11 +46,14 @@ int wmain(int argc, wchar_t** argv)
         WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
         args.push_back(std::move(arg));
     }
-    return RunWithUtf8Args(args);
+    // Not std::cout: its failed writes do not say that the reader has gone.
+    tarvolin::cli::CrtOutputBuffer stdoutBuffer(_fileno(stdout));
+    std::ostream out(&stdoutBuffer);
+    return RunWithUtf8Args(args, out);
 }
 #else
 int main(int argc, char** argv)
 {
-    return RunWithUtf8Args(std::vector<std::string>(argv + 1, argv + argc));
+    return RunWithUtf8Args(std::vector<std::string>(argv + 1, argv + argc), std::cout);
 }
 #endif

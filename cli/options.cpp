@@ -21,6 +21,8 @@ constexpr std::array kSymbolChoices{Choice{"none", SYMBOLS_NONE},
                                     Choice{"required", SYMBOLS_REQUIRED},
                                     Choice{"only", SYMBOLS_ONLY}};
 
+constexpr std::uint64_t kMaxCount = std::numeric_limits<std::uint64_t>::max();
+
 // Plain decimal digits only: no sign, no blanks, no overflow.
 template <typename T>
 std::optional<T> ParseDecimal(std::string_view text, T max)
@@ -102,12 +104,11 @@ private:
             WithValue(
                 arg, inlineValue,
                 [&](std::string_view v) {
-                    const auto count =
-                        ParseDecimal<std::uint64_t>(v, std::numeric_limits<std::uint64_t>::max());
+                    const auto count = ParseDecimal<std::uint64_t>(v, kMaxCount);
                     o.count = count.value_or(0);
                     return o.count >= 1;
                 },
-                "--count には1以上の整数を指定してください。");
+                "--count には1から" + std::to_string(kMaxCount) + "までの整数を指定してください。");
         } else if (arg == "--seed") {
             WithValue(
                 arg, inlineValue,

@@ -16,4 +16,13 @@ std::string_view Message(Problem problem)
     return "設定が正しくありません。";
 }
 
+std::string MessageAfter(Problem problem, std::uint64_t written)
+{
+    if (problem != Problem::RandomSourceFailed || written == 0) {
+        return std::string(Message(problem));
+    }
+    return "乱数を取得できませんでした。パスワードを" + std::to_string(written) +
+           "個書き出したところで止めました。";
+}
+
 }  // namespace tarvolin

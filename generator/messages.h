@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "generator/password_generator.h"
@@ -8,5 +10,9 @@ namespace tarvolin {
 
 // The text every front end shows for a refused or failed request (UTF-8).
 std::string_view Message(Problem problem);
+
+// Message(problem) for a run that stopped after `written` passwords had gone
+// out: a failed random source then says how many, not that none were made.
+std::string MessageAfter(Problem problem, std::uint64_t written);
 
 }  // namespace tarvolin

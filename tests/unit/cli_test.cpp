@@ -3,16 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include "cli/crt_output_buffer.h"
+#else
+#include <sys/stat.h>
+#endif
+
 #include "cli/cli_app.h"
+#include "cli/reader_aware_buffer.h"
 #include "generator/alphabet.h"
 #include "generator/password_generator.h"
+#include "tests/unit/test_support.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -29,23 +44,30 @@ struct Outcome {
     std::vector<std::string> lines;
 };
 
-Outcome RunCli(const std::vector<std::string>& args, bool failingSource = false)
+// Standard output is captured unless `stdoutBuffer` stands in for it.
+Outcome RunCliWith(const std::vector<std::string>& args, const RandomSourceFactory& factory,
+                   std::streambuf* stdoutBuffer = nullptr)
 {
-    std::ostringstream out;
+    std::ostringstream captured;
+    std::ostream out(stdoutBuffer != nullptr ? stdoutBuffer : captured.rdbuf());
     std::ostringstream err;
     const std::vector<std::string_view> views(args.begin(), args.end());
-    const RandomSourceFactory factory = [failingSource]() -> std::unique_ptr<RandomSource> {
-        if (failingSource) {
-            return std::make_unique<FailingSource>();
-        }
-        return std::make_unique<SystemRandomSource>();
-    };
-    Outcome outcome{Run(views, out, err, factory), out.str(), err.str(), {}};
+    Outcome outcome{Run(views, out, err, factory), captured.str(), err.str(), {}};
     std::istringstream lines(outcome.out);
     for (std::string line; std::getline(lines, line);) {
         outcome.lines.push_back(line);
     }
     return outcome;
+}
+
+Outcome RunCli(const std::vector<std::string>& args, bool failingSource = false)
+{
+    return RunCliWith(args, [failingSource]() -> std::unique_ptr<RandomSource> {
+        if (failingSource) {
+            return std::make_unique<FailingSource>();
+        }
+        return std::make_unique<SystemRandomSource>();
+    });
 }
 
 std::filesystem::path WriteTempFile(const std::string& name, const std::string& bytes)
@@ -184,6 +206,9 @@ TEST(Cli, ErrorsSayWhyAndPrintNothing)
         {{"-c", "title"}, kExitUsage, "--case"},
         {{"-s", "some"}, kExitUsage, "--symbols"},
         {{"-n", "0"}, kExitUsage, "--count"},
+        {{"-n", "18446744073709551616"},
+         kExitUsage,
+         "--count には1から18446744073709551615までの整数を指定してください。"},
         {{"--seed", "4294967296"}, kExitUsage, "--seed"},
         {{"-l"}, kExitUsage, "-l"},
         {{"--bogus"}, kExitUsage, "--bogus"},
@@ -227,6 +252,227 @@ TEST(Cli, HelpAndVersion)
     EXPECT_EQ(o.status, kExitOk);
     EXPECT_EQ(o.out, "tarvolin 1.0.0.1\n");
 }
+
+// Paths that name something other than a regular file, each of which a plain
+// read would block on, read without end, or take as an empty file. The ones
+// that must be made exist while the object lives.
+class NonRegularFiles {
+public:
+#ifdef _WIN32
+    NonRegularFiles()
+    {
+        // A pipe whose server never writes: a read from it waits forever.
+        const std::wstring name =
+            L"\\\\.\\pipe\\tarvolin_cli_test_" + std::to_wstring(GetCurrentProcessId());
+        pipe_ = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                 4096, 4096, 0, nullptr);
+        paths_ = {"NUL", "CON", std::filesystem::temp_directory_path().string(),
+                  std::filesystem::path(name).string()};
+    }
+    ~NonRegularFiles()
+    {
+        CloseHandle(pipe_);
+    }
+    bool ready() const
+    {
+        return pipe_ != INVALID_HANDLE_VALUE;
+    }
+#else
+    NonRegularFiles() : fifo_(std::filesystem::temp_directory_path() / "tarvolin_cli_test.fifo")
+    {
+        std::filesystem::remove(fifo_);
+        // Without a writer, opening a FIFO for reading waits forever.
+        made_ = ::mkfifo(fifo_.c_str(), 0600) == 0;
+        paths_ = {fifo_.string(), "/dev/zero", "/dev/urandom", "/dev/null",
+                  std::filesystem::temp_directory_path().string()};
+    }
+    ~NonRegularFiles()
+    {
+        std::filesystem::remove(fifo_);
+    }
+    bool ready() const
+    {
+        return made_;
+    }
+#endif
+    NonRegularFiles(const NonRegularFiles&) = delete;
+    NonRegularFiles& operator=(const NonRegularFiles&) = delete;
+    const std::vector<std::string>& paths() const
+    {
+        return paths_;
+    }
+
+private:
+#ifdef _WIN32
+    HANDLE pipe_;
+#else
+    std::filesystem::path fifo_;
+    bool made_ = false;
+#endif
+    std::vector<std::string> paths_;
+};
+
+TEST(Cli, SettingsFromAnythingButARegularFileAreRefusedWithoutBlocking)
+{
+    const NonRegularFiles files;
+    ASSERT_TRUE(files.ready());
+    for (const std::string& path : files.paths()) {
+        const Outcome o = RunCli({"--settings", path});
+        EXPECT_EQ(o.status, kExitFailure) << path;
+        EXPECT_EQ(o.out, "") << path;
+        EXPECT_EQ(o.err, "設定ファイル " + path + " を読み込めませんでした。\n") << path;
+    }
+}
+
+TEST(Cli, SettingsFileBytesPastTheFourthAreIgnoredAndAnEmptyFileKeepsTheDefaults)
+{
+    const auto empty = WriteTempFile("tarvolin_cli_empty.cfg", "");
+    Outcome o = RunCli({"--settings", empty.string(), "--entropy"});
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(o.lines.at(0).size(), 8u);
+    EXPECT_EQ(o.err, "entropy: 47.38 bits, min-entropy: 47.38 bits\n");
+
+    const auto longer =
+        WriteTempFile("tarvolin_cli_long.cfg", std::string("\x00\x0c\x01\x02\x00\x05\xff", 7));
+    o = RunCli({"--settings", longer.string()});
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(o.lines.at(0).size(), 12u);
+    EXPECT_TRUE(AllSymbols(o.lines[0])) << o.lines[0];
+    std::filesystem::remove(empty);
+    std::filesystem::remove(longer);
+}
+
+TEST(Cli, ASourceFailingMidRunSaysHowManyPasswordsWereWritten)
+{
+    // Two blocks of bytes, then the source fails part-way through the run.
+    const Outcome o = RunCliWith({"-n", "100000", "-l", "8"},
+                                 [] { return std::make_unique<test::CountingSource>(7, 2); });
+    EXPECT_EQ(o.status, kExitFailure);
+    ASSERT_GT(o.lines.size(), 0u);
+    ASSERT_LT(o.lines.size(), 100000u);
+    for (const auto& line : o.lines) {
+        EXPECT_EQ(line.size(), 8u) << line;
+    }
+    EXPECT_EQ(o.err, "乱数を取得できませんでした。パスワードを" + std::to_string(o.lines.size()) +
+                         "個書き出したところで止めました。\n");
+}
+
+// Standard output that takes no byte, like a full disk or a closed descriptor.
+class FullBuffer final : public std::streambuf {};
+
+// A pipe whose reader has gone.
+class ReaderGoneBuffer final : public ReaderAwareBuffer {
+public:
+    bool ReaderGone() const override { return true; }
+};
+
+TEST(Cli, AFailingStandardOutputIsReportedUnlessItsReaderHasGone)
+{
+    const std::vector<std::string> cases[] = {
+        {"--help"}, {"--version"}, {"-n", "3"}, {"-n", "20000", "-l", "16"}};
+    for (const auto& args : cases) {
+        FullBuffer full;
+        Outcome o = RunCliWith(
+            args, [] { return std::make_unique<SystemRandomSource>(); }, &full);
+        EXPECT_EQ(o.status, kExitFailure) << args[0];
+        EXPECT_EQ(o.err, "標準出力に書き込めませんでした。\n") << args[0];
+
+        ReaderGoneBuffer gone;
+        o = RunCliWith(
+            args, [] { return std::make_unique<SystemRandomSource>(); }, &gone);
+        EXPECT_EQ(o.status, kExitFailure) << args[0];
+        EXPECT_EQ(o.err, "") << args[0];
+    }
+}
+
+TEST(Cli, OnlyTheSeedModulo2To24Matters)
+{
+    const auto run = [](std::uint64_t seed) {
+        return RunCli({"--seed", std::to_string(seed), "-n", "20", "-l", "12", "-s", "required"})
+            .out;
+    };
+    const std::uint64_t period = std::uint64_t{1} << 24;
+    EXPECT_EQ(run(5), run(5 + period));
+    EXPECT_EQ(run(5), run(5 + 255 * period));
+    EXPECT_NE(run(5), run(5 + period / 2));
+}
+
+TEST(Cli, TheSeededByteStreamRepeatsAfterExactly2To24Bytes)
+{
+    constexpr std::size_t kPeriod = std::size_t{1} << 24;
+    constexpr std::size_t kWindow = 4096;
+    LcgRandomSource source(12345);
+    std::vector<std::uint8_t> stream(kPeriod + kWindow);
+    for (auto& byte : stream) {
+        byte = source.NextByte().value();
+    }
+    const auto repeatsAfter = [&](std::size_t shift) {
+        return std::equal(stream.begin(), stream.begin() + kWindow, stream.begin() + shift);
+    };
+    EXPECT_TRUE(repeatsAfter(kPeriod));
+    // Any shorter period would divide 2^24 and so repeat after 2^23 as well.
+    EXPECT_FALSE(repeatsAfter(kPeriod / 2));
+}
+
+TEST(Cli, EntropyWithASeedSaysItIsTheSettingsFigure)
+{
+    const Outcome o = RunCli({"--seed", "1", "--entropy"});
+    ASSERT_EQ(o.status, kExitOk);
+    EXPECT_EQ(o.err.rfind("entropy: 47.38 bits, min-entropy: 47.38 bits\n", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("最大24ビット"), std::string::npos) << o.err;
+}
+
+#ifdef _WIN32
+TEST(CrtOutputBuffer, APipeClosedByItsReaderMeansTheReaderHasGone)
+{
+    int ends[2];
+    ASSERT_EQ(_pipe(ends, 4096, _O_BINARY), 0);
+    _close(ends[0]);
+    {
+        CrtOutputBuffer buffer(ends[1]);
+        std::ostream out(&buffer);
+        out << "password\n" << std::flush;
+        EXPECT_FALSE(out);
+        EXPECT_TRUE(buffer.ReaderGone());
+    }
+    _close(ends[1]);
+}
+
+TEST(CrtOutputBuffer, OtherWriteFailuresAreNotTheReaderGone)
+{
+    const auto path = WriteTempFile("tarvolin_cli_readonly.txt", "");
+    const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+    ASSERT_GE(fd, 0);
+    {
+        CrtOutputBuffer buffer(fd);
+        std::ostream out(&buffer);
+        out << "password\n" << std::flush;
+        EXPECT_FALSE(out);
+        EXPECT_FALSE(buffer.ReaderGone());
+    }
+    _close(fd);
+    std::filesystem::remove(path);
+}
+
+TEST(CrtOutputBuffer, KeepsTheTextModeLineEndsOfStandardOutput)
+{
+    const auto path = std::filesystem::temp_directory_path() / "tarvolin_cli_text.txt";
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT, _S_IWRITE);
+    ASSERT_GE(fd, 0);
+    {
+        CrtOutputBuffer buffer(fd);
+        std::ostream out(&buffer);
+        out << "abc\ndef\n" << std::flush;
+        EXPECT_TRUE(out);
+    }
+    _close(fd);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "abc\r\ndef\r\n");
+    in.close();
+    std::filesystem::remove(path);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvolin::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "cli/reader_aware_buffer.h"
+
+namespace tarvolin::cli {
+
+// Windows: writes to a C runtime descriptor, so its text mode still turns LF
+// into CRLF as std::cout did, and reads the Win32 error of a failed write to
+// tell whether the reader has gone.
+class CrtOutputBuffer final : public ReaderAwareBuffer {
+public:
+    explicit CrtOutputBuffer(int fd);
+    CrtOutputBuffer(const CrtOutputBuffer&) = delete;
+    CrtOutputBuffer& operator=(const CrtOutputBuffer&) = delete;
+    ~CrtOutputBuffer() override;
+
+    bool ReaderGone() const override { return readerGone_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool WritePending();
+
+    int fd_;
+    std::vector<char> buffer_;
+    bool failed_ = false;
+    bool readerGone_ = false;
+};
+
+}  // namespace tarvolin::cli

@@ -1,0 +1,33 @@
+#!/bin/bash
+# Runs a tarvolin build as `tarvolin -n 1000000 | head -n 1`: the reader leaves
+# after one line, long before the program is done (16 MB against a pipe
+# buffer of kilobytes), so a later write always meets a closed pipe. The
+# program must stop without a message and with status 1.
+#
+#   closed-pipe.sh [RUNNER --] PROGRAM     (RUNNER: tests/wine/run-under-wine.sh)
+set -uo pipefail
+
+err=$(mktemp)
+first=$(mktemp)
+trap 'rm -f "$err" "$first"' EXIT
+
+"$@" -n 1000000 -l 16 2>"$err" | head -n 1 >"$first"
+status=${PIPESTATUS[0]}
+# The Wine runner announces a prefix it has to build first; that is not ours.
+sed -i '/^wine: setting up the prefix .* (once)$/d' "$err"
+
+failed=0
+if [[ $(tr -d '\r\n' <"$first" | wc -c) != 16 ]]; then
+    echo "expected one 16-character line before the pipe closed, got: $(cat "$first")" >&2
+    failed=1
+fi
+if [[ -s $err ]]; then
+    echo "expected nothing on standard error, got:" >&2
+    cat "$err" >&2
+    failed=1
+fi
+if [[ $status != 1 ]]; then
+    echo "expected status 1, got $status" >&2
+    failed=1
+fi
+exit "$failed"
