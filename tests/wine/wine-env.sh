@@ -127,8 +127,9 @@ orva_wine_setup_prefix() {
     flock -s "$ORVA_WINE_LOCK_FD"
 }
 
-# The i686 build needs the 32-bit Wine, and that a kernel that runs 32-bit
-# programs: where either is missing, say so instead of Wine's own failure.
+# The i686 build needs the 32-bit Wine, which needs a kernel that runs 32-bit
+# programs: where either is missing, say which, rather than leave it to Wine's
+# own unclear failure.
 orva_wine_check_i386() {
     local why status=0
     why=$("$ORVA_ROOT/tools/probe-i386.py") || status=$?
