@@ -3,6 +3,10 @@ PRESETS := native win64 win32
 
 .PHONY: all deps build test stress run bench format clean
 
+# Configures a preset's build folder when it is new or older than the presets,
+# whose cache variables a plain rebuild would not pick up.
+configure = [ build/$(1)/CMakeCache.txt -nt CMakePresets.json ] || cmake --preset $(1) >/dev/null
+
 all: build
 
 deps:
@@ -10,25 +14,35 @@ deps:
 
 build: deps
 	@for p in $(PRESETS); do \
-	    [ -f build/$$p/CMakeCache.txt ] || cmake --preset $$p >/dev/null || exit 1; \
+	    $(call configure,$$p) || exit 1; \
 	    cmake --build --preset $$p || exit 1; \
 	done
 
+# The i686 build last, and only where this machine runs 32-bit programs (the
+# probe runs one); elsewhere one line says why it is skipped. A probe that
+# cannot tell fails the run rather than skip it.
 test: build
 	ctest --preset native
 	ctest --preset win64
+	@why=$$(tools/probe-i386.py) && probe=0 || probe=$$?; \
+	case $$probe in \
+	0) echo "i686: $$why: running the unit and e2e tests of the i686 build"; \
+	   ctest --preset win32 && echo "i686: unit and e2e tests of the i686 build passed" ;; \
+	1) echo "i686: unit and e2e tests SKIPPED, this machine does not run 32-bit programs ($$why)" ;; \
+	*) exit $$probe ;; \
+	esac
 
 # The e2e suite several times, the last with every core busy; RUNS=3 by default.
 stress: build
 	@tools/stress.sh $(RUNS)
 
 run: deps
-	@[ -f build/win64/CMakeCache.txt ] || cmake --preset win64 >/dev/null
+	@$(call configure,win64)
 	@cmake --build --preset win64
 	@tools/run.sh
 
 bench: deps
-	@[ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
+	@$(call configure,native)
 	@cmake --build --preset native
 	@tools/bench.sh
 

@@ -1,5 +1,6 @@
-# Cross-compiles for 32-bit Windows, the release target. Nothing 32-bit runs on
-# the build machines, so this build is only built and linked, never run.
+# Cross-compiles for 32-bit Windows, the release target. Its tests run under
+# the 32-bit Wine where the kernel runs 32-bit programs (make test skips them
+# elsewhere).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(MINGW_TRIPLET i686-w64-mingw32)

@@ -2,6 +2,7 @@
 # Installs what the build and the tests need on a Debian machine. Quick and
 # quiet when everything is already there.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
     cmake make g++ googletest libbenchmark-dev clang-format python3
@@ -34,3 +35,29 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     grep -q '^ja_JP.UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
     as_root locale-gen >/dev/null
 fi
+
+# The i686 build runs under Debian's 32-bit Wine. Its loader is itself a 32-bit
+# program, so it is installed only where the kernel runs one; elsewhere the
+# i686 tests are skipped (make test says so).
+probe=0
+tools/probe-i386.py >/dev/null || probe=$?
+case $probe in
+0)
+    if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+        echo "Installing: wine32:i386 (this machine runs 32-bit programs)"
+        if ! dpkg --print-foreign-architectures | grep -qx i386; then
+            as_root dpkg --add-architecture i386
+        fi
+        as_root apt-get update -qq
+        # Recommends included: the 32-bit winex11 loads X extensions such as
+        # Xrender only if their i386 libraries are there, and only these bring them.
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq wine32:i386 >/dev/null
+    fi
+    if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+        echo "install-deps: /usr/lib/wine/wine (wine32:i386) does not run" >&2
+        exit 1
+    fi
+    ;;
+1) ;;
+*) exit "$probe" ;;
+esac

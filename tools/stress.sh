@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# make stress: the end-to-end suite N times in a row (default 3), then once
+# make stress: the end-to-end suites N times in a row (default 3), then once
 # more with every core kept busy by background loops, as on a loaded CI
 # machine. The last line is "N passed, N failed"; the status is nonzero when
 # any run failed. Not part of make test: it takes a few minutes.
@@ -29,10 +29,20 @@ stop_busy() {
 }
 trap stop_busy EXIT
 
+# The i686 build too, where this machine runs 32-bit programs.
+presets=(win64)
+if tools/probe-i386.py >/dev/null; then
+    presets+=(win32)
+fi
+echo "e2e suites: ${presets[*]}"
+
 run_once() {
-    local name=$1 start status=0
+    local name=$1 start status=0 preset
     start=$(date +%s)
-    ctest --preset win64 -R '^e2e$' >"$log_dir/$name.log" 2>&1 || status=$?
+    : >"$log_dir/$name.log"
+    for preset in "${presets[@]}"; do
+        ctest --preset "$preset" -R '^e2e$' >>"$log_dir/$name.log" 2>&1 || status=$?
+    done
     local seconds=$(($(date +%s) - start))
     if ((status == 0)); then
         passed=$((passed + 1))

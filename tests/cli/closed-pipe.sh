@@ -13,8 +13,9 @@ trap 'rm -f "$err" "$first"' EXIT
 
 "$@" -n 1000000 -l 16 2>"$err" | head -n 1 >"$first"
 status=${PIPESTATUS[0]}
-# The Wine runner announces a prefix it has to build first; that is not ours.
-sed -i '/^wine: setting up the prefix .* (once)$/d' "$err"
+# The Wine runner's own lines (a prefix it has to build first, the status it
+# passes on) are not the program's.
+sed -i -e '/^wine: setting up the prefix .* (once)$/d' -e '/^wine: .* ended with status [0-9]*$/d' "$err"
 
 failed=0
 if [[ $(tr -d '\r\n' <"$first" | wc -c) != 16 ]]; then

@@ -9,8 +9,9 @@
 // SHOTS_DIR as .bmp (the Wine runner converts them to .png). The exit status
 // is nonzero when any check failed.
 //
-// Not tested here: the generator's distribution (unit tests cover it), pixel
-// layout beyond the screenshots, and the i686 build, which cannot run here.
+// Not tested here: the generator's distribution (unit tests cover it) and
+// pixel layout beyond the screenshots. The same x86_64 driver also drives the
+// i686 ORVA.EXE (the win32 test preset) wherever 32-bit programs run.
 #include <cstdio>
 #include <cwchar>
 

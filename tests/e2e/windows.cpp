@@ -269,12 +269,29 @@ HWND FocusInActiveDialog(HWND dialog)
 
 bool FocusByClick(HWND control)
 {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2), SMTO_NORMAL,
-                        kWindowTimeoutMs, &result);
-    SendMessageTimeoutW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2), SMTO_NORMAL, kWindowTimeoutMs,
-                        &result);
-    return WaitFor([&] { return FocusOf(control) == control; }, 2000);
+    HWND dialog = GetAncestor(control, GA_ROOT);
+    const auto click = [&] {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2), SMTO_NORMAL,
+                            kWindowTimeoutMs, &result);
+        SendMessageTimeoutW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2), SMTO_NORMAL,
+                            kWindowTimeoutMs, &result);
+    };
+    click();
+    return WaitFor(
+        [&] {
+            if (FocusOf(control) == control) {
+                return true;
+            }
+            // Wine gave the activation to the desktop (see FocusInActiveDialog):
+            // a user would click again.
+            if (GetForegroundWindow() == GetDesktopWindow()) {
+                SetForegroundWindow(dialog);
+                click();
+            }
+            return false;
+        },
+        kWindowTimeoutMs);
 }
 
 namespace {

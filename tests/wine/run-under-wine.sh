@@ -2,21 +2,23 @@
 # Runs one Windows program under Wine in the project's test prefix and exits
 # with its status. Used by CTest for every Wine-run test.
 #
-#   run-under-wine.sh [--display] [--shots DIR] [--timeout SECS] -- PROGRAM [ARGS...]
+#   run-under-wine.sh [--display] [--shots DIR] [--timeout SECS] [--i386] -- PROGRAM [ARGS...]
 #
 #   --display      start a private Xvfb for the program and stop it afterwards
 #   --shots DIR    afterwards convert every DIR/*.bmp to .png and drop the .bmp
 #   --timeout SECS kill the program after SECS seconds (default 900; 0: no limit)
+#   --i386         the run tests an i686 build: check that 32-bit programs run
 #
 # Environment: ORVA_WINEPREFIX overrides the prefix (default build/wine-prefix).
 set -euo pipefail
 
 usage() {
-    sed -n '5,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '5,10p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
 with_display=0
+with_i386=0
 shots_dir=
 program_timeout=900
 while (($#)); do
@@ -34,6 +36,7 @@ while (($#)); do
         program_timeout=$2
         shift
         ;;
+    --i386) with_i386=1 ;;
     --) shift; break ;;
     *) usage ;;
     esac
@@ -64,7 +67,11 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
+[[ -f $1 ]] || orva_wine_die "no program at $1"
 orva_wine_check_locale
+if ((with_i386)); then
+    orva_wine_check_i386
+fi
 orva_wine_setup_prefix
 if ((with_display)); then
     orva_xvfb_start
@@ -89,6 +96,9 @@ parent=$$
 watcher_pid=$!
 
 orva_wine_start_services
+if ((with_i386)); then
+    orva_wine_start_i386
+fi
 
 # In the background, so a signal to this script runs its trap at once
 # instead of after the program; timeout 0 means no limit.

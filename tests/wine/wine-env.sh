@@ -19,10 +19,17 @@ export LC_ALL=ja_JP.UTF-8
 export WINESERVER=/usr/lib/wine/wineserver64
 
 ORVA_WINE=/usr/lib/wine/wine64
+# The 32-bit loader (wine32:i386): wine64 hands i686 programs to it.
+ORVA_WINE32=/usr/lib/wine/wine
 ORVA_WINE_LOCK=$WINEPREFIX.lock
 ORVA_WINE_STAMP=$WINEPREFIX/.orva-prefix-ready
 # Bump when the prefix settings below change, so old prefixes are set up again.
 ORVA_WINE_STAMP_VERSION=1
+# A prefix booted without the 32-bit Wine lacks its half (syswow64), so once
+# that Wine is installed the prefix is built anew, and both runs share it.
+if [[ -x $ORVA_WINE32 ]]; then
+    ORVA_WINE_STAMP_VERSION+=" i386"
+fi
 ORVA_WINE_LOCK_FD=
 ORVA_XVFB_PID=
 ORVA_XVFB_LOG=
@@ -73,7 +80,13 @@ orva_wine_quiet() {
 
 orva_wine_build_prefix() {
     echo "wine: setting up the prefix $WINEPREFIX (once)" >&2
-    rm -f "$ORVA_WINE_STAMP"
+    # A prefix of ours set up for another Wine: start from nothing rather than
+    # trust wineboot to add what is missing. Only ours carry the stamp.
+    if [[ -f $ORVA_WINE_STAMP ]]; then
+        orva_wine_quiet 30 "$WINESERVER" -k || true
+        orva_wine_quiet 30 "$WINESERVER" -w || true
+        rm -rf "$WINEPREFIX"
+    fi
     orva_wine_quiet 300 "$ORVA_WINE" wineboot --init ||
         orva_wine_die "wineboot --init failed or timed out"
     # Dialogs ask for "ＭＳ Ｐゴシック"; IPAPGothic has the same metrics class.
@@ -114,12 +127,35 @@ orva_wine_setup_prefix() {
     flock -s "$ORVA_WINE_LOCK_FD"
 }
 
+# The i686 build needs the 32-bit Wine, which needs a kernel that runs 32-bit
+# programs: where either is missing, say which, rather than leave it to Wine's
+# own unclear failure.
+orva_wine_check_i386() {
+    local why status=0
+    why=$("$ORVA_ROOT/tools/probe-i386.py") || status=$?
+    case $status in
+    0) ;;
+    1) orva_wine_die "the i686 build cannot run on this machine: $why (make test skips it here)" ;;
+    *) orva_wine_die "cannot tell whether this machine runs 32-bit programs" ;;
+    esac
+    [[ -x $ORVA_WINE32 ]] ||
+        orva_wine_die "$ORVA_WINE32 is missing; tools/install-deps.sh installs wine32:i386"
+}
+
 # Starts the prefix's wineserver and its background services before the
 # program, so they never inherit the program's stdout (ctest would wait on it).
 orva_wine_start_services() {
     # Fails when a server for the prefix already runs, which serves as well.
     orva_wine_quiet 60 "$WINESERVER" -p || true
     orva_wine_quiet 120 "$ORVA_WINE" cmd /c exit || orva_wine_die "wine cmd /c exit failed or timed out"
+}
+
+# Starts one 32-bit program first: it proves the 32-bit side of the prefix
+# works, and its first start (loading the i386 libraries) is not counted
+# against the first test's time limit.
+orva_wine_start_i386() {
+    orva_wine_quiet 120 "$ORVA_WINE" 'C:\windows\syswow64\cmd.exe' /c exit ||
+        orva_wine_die "the 32-bit cmd.exe of the prefix did not run"
 }
 
 # Stops the wineserver only when no other run still holds the prefix.
