@@ -1,6 +1,8 @@
 // Time per password by length and symbol mode, the command line's path for
-// a large batch, and, as the floor they are measured against, reading the
-// same number of random bytes straight from getrandom.
+// a large batch with the kernel bytes it reads against the entropy it
+// delivers, the hardest policies to meet, and, as the floor they are
+// measured against, reading the same number of random bytes straight from
+// getrandom.
 
 #include <benchmark/benchmark.h>
 #include <sys/random.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -18,7 +21,10 @@
 #include <vector>
 
 #include "generator/password_generator.h"
+#include "generator/policy_check.h"
+#include "generator/policy_sampler.h"
 #include "generator/random_source.h"
+#include "generator/strength.h"
 
 #ifdef ORVA_BENCH_CLI
 #include "cli/cli_app.h"
@@ -109,15 +115,31 @@ BENCHMARK(NoSymbols)->Apply(PasswordArgs);
 BENCHMARK(SymbolRequired)->Apply(PasswordArgs);
 BENCHMARK(SymbolsOnly)->Apply(PasswordArgs);
 
+const PasswordPolicy kBatchPolicy{{kBatchLength, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
+
+// Bytes the policy sampler consumes per password of the batch's policy.
+double SamplerBytesPerPassword()
+{
+    CountingSource source;
+    PolicySampler sampler(kBatchPolicy, source);
+    std::string password;
+    for (int i = 0; i < kBatch; ++i) {
+        if (sampler.Generate(password) != Problem::None) {
+            std::abort();
+        }
+    }
+    return static_cast<double>(source.bytes()) / kBatch;
+}
+
 // The core alone over the batch the command line is measured with.
 void Batch_Core(benchmark::State& state)
 {
-    const PasswordSettings settings{kBatchLength, CASE_BOTH, SYMBOLS_REQUIRED};
     SystemRandomSource source;
+    PolicySampler sampler(kBatchPolicy, source);
     std::string password;
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) {
-            if (GeneratePassword(settings, source, password) != Problem::None) {
+            if (sampler.Generate(password) != Problem::None) {
                 state.SkipWithError("no password");
                 return;
             }
@@ -152,14 +174,112 @@ void Batch_Cli(benchmark::State& state)
     }
 }
 BENCHMARK(Batch_Cli)->Unit(benchmark::kMillisecond);
+
+// getrandom(2) itself, counting what the kernel hands over.
+class KernelCountingSource final : public RandomSource {
+public:
+    explicit KernelCountingSource(std::uint64_t& bytes) : bytes_(bytes) {}
+
+protected:
+    bool Fill(std::span<std::uint8_t> block) override
+    {
+        for (std::size_t done = 0; done < block.size();) {
+            const ssize_t n = getrandom(block.data() + done, block.size() - done, 0);
+            if (n < 0 && errno != EINTR) {
+                return false;
+            }
+            done += n > 0 ? static_cast<std::size_t>(n) : 0;
+            bytes_ += n > 0 ? static_cast<std::uint64_t>(n) : 0;
+        }
+        return true;
+    }
+
+private:
+    std::uint64_t& bytes_;
+};
+
+// The kernel bytes the same command reads, against the entropy of what it
+// writes: the goal is at most 1.25 times.
+void Batch_CliKernelBytes(benchmark::State& state)
+{
+    NullBuffer sink;
+    std::ostream out(&sink);
+    const std::vector<std::string_view> args = {"-l", "16", "-s", "required", "-n", "100000"};
+    std::uint64_t bytes = 0;
+    std::uint64_t runs = 0;
+    for (auto _ : state) {
+        const auto makeSource = [&bytes] { return std::make_unique<KernelCountingSource>(bytes); };
+        if (cli::Run(args, out, out, makeSource) != cli::kExitOk) {
+            state.SkipWithError("the command line failed");
+            break;
+        }
+        ++runs;
+    }
+    const double perPassword = static_cast<double>(bytes) / static_cast<double>(runs * kBatch);
+    const double entropyBytes = ComputePolicyStrength(kBatchPolicy)->shannonBits / 8;
+    state.counters["kernel_bytes"] = perPassword;
+    state.counters["entropy_bytes"] = entropyBytes;
+    state.counters["ratio"] = perPassword / entropyBytes;
+    state.SetLabel(perPassword / entropyBytes <= 1.25 ? "goal <= 1.25: met"
+                                                      : "goal <= 1.25: MISSED");
+}
+BENCHMARK(Batch_CliKernelBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
+
+// The hardest policies to meet that could be constructed: short, every
+// position but the first left to the rarest classes. The first is the worst
+// case of all: a lower-case first letter (1 in 27) and then the one digit
+// and the one symbol left (2 in 841), about one attempt in 11,000 accepted.
+// Goal: under 10 ms per password.
+PasswordPolicy HardPolicy(std::uint32_t length, std::string_view keep,
+                          std::initializer_list<CharClass> required)
+{
+    PasswordPolicy policy{{length, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
+    for (const CharClass c : required) {
+        policy.required.Add(c);
+    }
+    for (int b = 33; b < 127; ++b) {
+        if (keep.find(static_cast<char>(b)) == std::string_view::npos) {
+            policy.excluded.set(static_cast<std::size_t>(b));
+        }
+    }
+    return policy;
+}
+
+void Policy_Hardest(benchmark::State& state)
+{
+    using enum CharClass;
+    const std::string_view keep = "ABCDEFGHIJKLMNOPQRSTUVWXYZa0!";
+    const PasswordPolicy policies[] = {
+        HardPolicy(3, keep, {Lower, Digit}),
+        HardPolicy(4, keep, {Upper, Lower, Digit}),
+        HardPolicy(4, "Aa0!", {Upper, Lower, Digit}),
+        HardPolicy(2, "abcdefghijklmnopqrstuvwxyzA!", {Upper}),
+    };
+    const PasswordPolicy& policy = policies[state.range(0)];
+    if (CheckPolicy(policy).problem != Problem::None) {
+        state.SkipWithError("refused");
+        return;
+    }
+    SystemRandomSource source;
+    PolicySampler sampler(policy, source);
+    std::string password;
+    for (auto _ : state) {
+        if (sampler.Generate(password) != Problem::None) {
+            state.SkipWithError("no password");
+            break;
+        }
+        benchmark::DoNotOptimize(password.data());
+    }
+    state.SetLabel("goal < 10 ms per password");
+}
+BENCHMARK(Policy_Hardest)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The floor: getrandom alone for the bytes the batch consumes, read in the
 // system source's 4096-byte blocks.
 void Batch_GetrandomOnly(benchmark::State& state)
 {
-    static const auto bytes = static_cast<std::size_t>(
-        BytesPerPassword({kBatchLength, CASE_BOTH, SYMBOLS_REQUIRED}) * kBatch);
+    static const auto bytes = static_cast<std::size_t>(SamplerBytesPerPassword() * kBatch);
     std::vector<std::uint8_t> block(4096);
     for (auto _ : state) {
         for (std::size_t done = 0; done < bytes; done += block.size()) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "cli/regular_file.h"
 #include "generator/messages.h"
 #include "generator/password_generator.h"
+#include "generator/policy_check.h"
+#include "generator/policy_sampler.h"
 #include "generator/strength.h"
 #include "persistence/settings_format.h"
 
@@ -28,6 +31,10 @@ constexpr std::string_view kHelp =
     "  -s, --symbols MODE     none (記号は入れない、既定)、required (必ず記号を入れる)、\n"
     "                         only (すべて記号)\n"
     "  -n, --count N          作成する個数 (既定は1)\n"
+    "  -x, --exclude CHARS    CHARS の文字を使わない (ASCII のみ、繰り返し指定で追加)\n"
+    "  -B, --no-ambiguous     見間違えやすい 0 O 1 I l | を使わない\n"
+    "      --require CLASSES  upper、lower、digit、symbol をコンマ区切りで指定し、\n"
+    "                         それぞれを必ず1文字以上入れる (-s required は symbol と同じ)\n"
     "      --settings FILE    設定ファイル (Tarvolin.CFG 形式) から設定を読み込む\n"
     "      --entropy          エントロピーと最小エントロピーを標準エラー出力に書く\n"
     "      --seed N           再現用の固定系列 (0から4294967295) を使う。秘密には使えない\n"
@@ -81,14 +88,31 @@ int OutputFailed(const std::ostream& out, std::ostream& err)
     return kExitFailure;
 }
 
+// Makes one password into its argument (storage reused).
+using PasswordMaker = std::function<Problem(std::string&)>;
+
+// Seeded runs of plain settings keep the literal generation steps, and so
+// the output they always gave; everything else goes through the policy
+// sampler, which has the same distribution and spends far fewer random bytes.
+PasswordMaker MakePasswords(const PasswordPolicy& policy, RandomSource& random, bool seeded)
+{
+    if (seeded && AddsNothing(policy)) {
+        return [&random, settings = policy.settings](std::string& password) {
+            return GeneratePassword(settings, random, password);
+        };
+    }
+    auto sampler = std::make_shared<PolicySampler>(policy, random);
+    return [sampler](std::string& password) { return sampler->Generate(password); };
+}
+
 // Writes passwords in large blocks so that a long run costs little more than
 // the draws themselves, and never holds more than one block.
-int Stream(const PasswordSettings& settings, std::uint64_t count, RandomSource& random,
+int Stream(std::uint32_t length, std::uint64_t count, const PasswordMaker& makePassword,
            std::ostream& out, std::ostream& err)
 {
     constexpr std::size_t kBlock = 1 << 16;
     std::string block;
-    block.reserve(kBlock + settings.length + 1);
+    block.reserve(kBlock + length + 1);
     std::string password;
     const auto flush = [&] {
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
@@ -96,8 +120,7 @@ int Stream(const PasswordSettings& settings, std::uint64_t count, RandomSource& 
         return static_cast<bool>(out);
     };
     for (std::uint64_t i = 0; i < count; ++i) {
-        if (const Problem problem = GeneratePassword(settings, random, password);
-            problem != Problem::None) {
+        if (const Problem problem = makePassword(password); problem != Problem::None) {
             if (!flush()) {
                 return OutputFailed(out, err);
             }
@@ -140,13 +163,21 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     settings.length = options.length.value_or(settings.length);
     settings.caseMode = options.caseMode.value_or(settings.caseMode);
     settings.symbolMode = options.symbolMode.value_or(settings.symbolMode);
-    if (const Problem problem = CheckSettings(settings); problem != Problem::None) {
+    // Requiring a symbol is what -s required means, unless -s itself says
+    // otherwise (none then conflicts; only holds symbols anyway).
+    if (!options.symbolMode && options.required.Has(CharClass::Symbol) &&
+        settings.symbolMode == SYMBOLS_NONE) {
+        settings.symbolMode = SYMBOLS_REQUIRED;
+    }
+    PasswordPolicy policy{settings, {}, options.required};
+    policy.Exclude(options.excluded);
+    if (const PolicyProblem problem = CheckPolicy(policy); problem.problem != Problem::None) {
         err << Message(problem) << '\n';
         return kExitUsage;
     }
 
     if (options.printEntropy) {
-        err << FormatStrength(*ComputeStrength(settings));
+        err << FormatStrength(*ComputePolicyStrength(policy));
         if (options.seed) {
             err << kSeedEntropyNote;
         }
@@ -158,7 +189,8 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     } else {
         random = makeSystemSource();
     }
-    return Stream(settings, options.count, *random, out, err);
+    return Stream(settings.length, options.count,
+                  MakePasswords(policy, *random, options.seed.has_value()), out, err);
 }
 
 }  // namespace tarvolin::cli

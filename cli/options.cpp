@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -37,6 +38,11 @@ std::optional<T> ParseDecimal(std::string_view text, T max)
     return value;
 }
 
+constexpr std::array kClassChoices{Choice{"upper", static_cast<std::int32_t>(CharClass::Upper)},
+                                   Choice{"lower", static_cast<std::int32_t>(CharClass::Lower)},
+                                   Choice{"digit", static_cast<std::int32_t>(CharClass::Digit)},
+                                   Choice{"symbol", static_cast<std::int32_t>(CharClass::Symbol)}};
+
 template <std::size_t N>
 std::optional<std::int32_t> ParseChoice(std::string_view text, const std::array<Choice, N>& choices)
 {
@@ -46,6 +52,29 @@ std::optional<std::int32_t> ParseChoice(std::string_view text, const std::array<
         }
     }
     return std::nullopt;
+}
+
+// A comma-separated list of class names, added to `classes`.
+bool ParseClasses(std::string_view text, ClassSet& classes)
+{
+    for (;;) {
+        const auto comma = text.find(',');
+        const auto value = ParseChoice(text.substr(0, comma), kClassChoices);
+        if (!value) {
+            return false;
+        }
+        classes.Add(static_cast<CharClass>(*value));
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
 class Parser {
@@ -118,6 +147,20 @@ private:
                         .has_value();
                 },
                 "--seed には0から4294967295までの整数を指定してください。");
+        } else if (arg == "-x" || arg == "--exclude") {
+            WithValue(
+                arg, inlineValue,
+                [&](std::string_view v) {
+                    o.excluded += v;
+                    return IsAscii(v);
+                },
+                "--exclude には ASCII 文字だけを指定してください。");
+        } else if (arg == "-B" || arg == "--no-ambiguous") {
+            o.excluded += kAmbiguousCharacters;
+        } else if (arg == "--require") {
+            WithValue(
+                arg, inlineValue, [&](std::string_view v) { return ParseClasses(v, o.required); },
+                "--require には upper、lower、digit、symbol をコンマで区切って指定してください。");
         } else if (arg == "--settings") {
             WithValue(
                 arg, inlineValue,

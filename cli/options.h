@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/password_policy.h"
 #include "generator/password_settings.h"
 
 namespace tarvolin::cli {
@@ -23,6 +24,8 @@ struct Options {
     std::optional<std::string> settingsFile;  // UTF-8
     std::optional<std::uint32_t> seed;
     bool printEntropy = false;
+    std::string excluded;  // --exclude and --no-ambiguous added up; ASCII only
+    ClassSet required;     // --require
 };
 
 struct ParseResult {

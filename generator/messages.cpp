@@ -2,6 +2,24 @@
 
 namespace tarvolin {
 
+namespace {
+
+constexpr std::string_view kClassNames[kCharClassCount] = {"大文字", "小文字", "数字", "記号"};
+
+std::string ClassNames(ClassSet classes)
+{
+    std::string names;
+    for (int i = 0; i < kCharClassCount; ++i) {
+        if (classes.Has(static_cast<CharClass>(i))) {
+            names += names.empty() ? "" : "、";
+            names += kClassNames[i];
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
 std::string_view Message(Problem problem)
 {
     switch (problem) {
@@ -12,6 +30,16 @@ std::string_view Message(Problem problem)
     case Problem::InvalidMode: return "設定が正しくありません。";
     case Problem::RandomSourceFailed:
         return "乱数を取得できませんでした。パスワードは作成されていません。";
+    case Problem::RequiredClassRuledOutByCase:
+        return "必ず入れる文字種が、大文字・小文字の設定と両立しません。";
+    case Problem::RequiredClassRuledOutBySymbols:
+        return "必ず入れる文字種が、記号の設定と両立しません。";
+    case Problem::RequiredClassExcluded: return "必ず入れる文字種が、すべて除外されています。";
+    case Problem::NoFirstLetterLeft:
+        return "先頭に置ける英字がすべて除外されています。除外する文字を減らしてください。";
+    case Problem::NoSymbolLeft:
+        return "使える記号がすべて除外されています。除外する文字を減らしてください。";
+    case Problem::TooFewPositions: return "必ず入れる文字種に対して、文字数が足りません。";
     }
     return "設定が正しくありません。";
 }
@@ -23,6 +51,29 @@ std::string MessageAfter(Problem problem, std::uint64_t written)
     }
     return "乱数を取得できませんでした。パスワードを" + std::to_string(written) +
            "個書き出したところで止めました。";
+}
+
+std::string Message(const PolicyProblem& p)
+{
+    const std::string names = ClassNames(p.classes);
+    switch (p.problem) {
+    case Problem::RequiredClassRuledOutByCase: {
+        const bool upperOnly = p.classes.Has(CharClass::Lower);
+        return names + "を必ず入れる指定は、「" + (upperOnly ? "大文字のみ" : "小文字のみ") +
+               "」の設定と両立しません。";
+    }
+    case Problem::RequiredClassRuledOutBySymbols: {
+        const bool onlySymbols = !p.classes.Has(CharClass::Symbol);
+        return names + "を必ず入れる指定は、「" + (onlySymbols ? "すべて記号" : "記号は入れない") +
+               "」の設定と両立しません。";
+    }
+    case Problem::RequiredClassExcluded:
+        return names + "を必ず入れる指定がありますが、" + names + "はすべて除外されています。";
+    case Problem::TooFewPositions:
+        return names + "を必ず入れるには、文字数を" + std::to_string(p.minLength) +
+               "以上にしてください。";
+    default: return std::string(Message(p.problem));
+    }
 }
 
 }  // namespace tarvolin

@@ -14,6 +14,13 @@ enum class Problem {
     SymbolNeedsTwoCharacters,
     InvalidMode,
     RandomSourceFailed,
+    // Policies that no password can meet (CheckPolicy).
+    RequiredClassRuledOutByCase,
+    RequiredClassRuledOutBySymbols,
+    RequiredClassExcluded,
+    NoFirstLetterLeft,
+    NoSymbolLeft,
+    TooFewPositions,
 };
 
 // Refuses requests that are invalid or can never be met, before any draw.

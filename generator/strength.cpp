@@ -1,114 +1,145 @@
 #include "generator/strength.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
-#include "generator/alphabet.h"
-#include "generator/password_generator.h"
+#include "generator/policy_check.h"
+#include "generator/policy_tables.h"
 
 namespace tarvolin {
 
 namespace {
 
-// A distribution over characters in which every outcome has one of two
-// probabilities: `heavyCount` outcomes of `heavy` and `lightCount` of `light`.
-struct CharDistribution {
-    int heavyCount;
-    double heavy;
-    int lightCount;
-    double light;
+constexpr int kMasks = 1 << kCharClassCount;
 
-    // Sum of p * log2(p) over the outcomes (the negated Shannon entropy).
-    double PLogP() const
-    {
-        return heavyCount * heavy * std::log2(heavy) + lightCount * light * std::log2(light);
-    }
-    double Entropy() const { return -PLogP(); }
-    double MaxP() const { return heavy; }
+unsigned Bit(int charClass)
+{
+    return 1u << charClass;
+}
+
+// One position's law, summed per class: its mass, its sum of p log2 p, and
+// the log2 of its likeliest character's probability (-inf when empty).
+struct ClassLaw {
+    double mass = 0;
+    double pLog2P = 0;
+    double log2MaxP = -std::numeric_limits<double>::infinity();
 };
 
-constexpr int kLetters = 52;
-constexpr int kCaseLetters = 26;
-constexpr int kAlnum = 62;
-constexpr int kDigits = 10;
-
-// First character: a letter. Upper or lower case makes it one of 26 (each case
-// mapping folds two draws onto one letter), both cases one of 52.
-CharDistribution FirstLetter(std::int32_t caseMode)
+std::array<ClassLaw, kCharClassCount> LawOf(const std::string& table)
 {
-    const int n = caseMode == CASE_BOTH ? kLetters : kCaseLetters;
-    return {n, 1.0 / n, 0, 1.0};
-}
-
-// Any later character, over all 92 outcomes before any symbol rule.
-CharDistribution AnyCharacter(std::int32_t caseMode)
-{
-    const double unit = 1.0 / kAlphabetSize;
-    if (caseMode == CASE_BOTH) {
-        return {kAlphabetSize, unit, 0, 1.0};
+    std::array<int, 128> count{};
+    for (const char c : table) {
+        ++count[static_cast<unsigned char>(c)];
     }
-    return {kCaseLetters, 2 * unit, kDigits + kSymbolCount, unit};
-}
-
-// A later character conditioned on not being a symbol (62 of 92 draws).
-CharDistribution NonSymbol(std::int32_t caseMode)
-{
-    const double unit = 1.0 / kAlnum;
-    if (caseMode == CASE_BOTH) {
-        return {kAlnum, unit, 0, 1.0};
+    std::array<ClassLaw, kCharClassCount> law{};
+    const double size = static_cast<double>(table.size());
+    for (int c = 0; c < 128; ++c) {
+        if (count[c] == 0) {
+            continue;
+        }
+        const double p = count[c] / size;
+        ClassLaw& l = law[static_cast<int>(ClassOf(static_cast<char>(c)))];
+        l.mass += p;
+        l.pLog2P += p * std::log2(p);
+        l.log2MaxP = std::max(l.log2MaxP, std::log2(p));
     }
-    return {kCaseLetters, 2 * unit, kDigits, unit};
+    return law;
 }
 
-Strength RequiredStrength(std::uint32_t length, std::int32_t caseMode)
+// Over k independent later positions, for every set M of classes: the
+// probability that each class of M occurs (mass) and the sum of p log2 p
+// over the sequences where they do (pLog2P). The recurrence adds one
+// position at a time; all its terms have one sign, so nothing cancels, and
+// the masses are probabilities that tend to 1, so nothing underflows.
+struct Coverage {
+    std::array<double, kMasks> mass{};
+    std::array<double, kMasks> pLog2P{};
+};
+
+Coverage Cover(const std::array<ClassLaw, kCharClassCount>& law, std::uint32_t k, unsigned required)
 {
-    // Independent characters conditioned on at least one symbol among the
-    // n = length - 1 after the first. With r the chance that one of them is
-    // not a symbol, the condition holds with Z = 1 - r^n, and
-    //   H = log2 Z - (sum over accepted x of p(x) log2 p(x)) / Z,
-    // where the sum is the one over all x minus the one over symbol-free x.
-    const double n = length - 1.0;
-    const CharDistribution first = FirstLetter(caseMode);
-    const CharDistribution rest = AnyCharacter(caseMode);
-    const double symbolP = static_cast<double>(kSymbolCount) / kAlphabetSize;
-    const double r = 1.0 - symbolP;
-    const double z = -std::expm1(n * std::log1p(-symbolP));
+    Coverage now;
+    now.mass[0] = 1;
+    for (std::uint32_t step = 0; step < k; ++step) {
+        Coverage next;
+        for (unsigned m = 0; m < kMasks; ++m) {
+            if ((m & ~required) != 0) {
+                continue;
+            }
+            for (int j = 0; j < kCharClassCount; ++j) {
+                const unsigned rest = m & ~Bit(j);
+                next.mass[m] += law[j].mass * now.mass[rest];
+                next.pLog2P[m] += law[j].pLog2P * now.mass[rest] + law[j].mass * now.pLog2P[rest];
+            }
+        }
+        now = next;
+    }
+    return now;
+}
 
-    // Sum of q log2 q over the non-symbol characters only.
-    const double nonSymbolPLogP =
-        rest.PLogP() - kSymbolCount * (1.0 / kAlphabetSize) * std::log2(1.0 / kAlphabetSize);
-    const double allPLogP = first.PLogP() + n * rest.PLogP();
-    const double symbolFreePLogP =
-        std::pow(r, n) * first.PLogP() + n * std::pow(r, n - 1) * nonSymbolPLogP;
-    const double acceptedPLogP = allPLogP - symbolFreePLogP;
-
-    // The likeliest accepted password: the likeliest letters everywhere but
-    // one position, which holds a symbol.
-    const double log2MaxP = std::log2(first.MaxP()) + (n - 1) * std::log2(rest.MaxP()) +
-                            std::log2(1.0 / kAlphabetSize) - std::log2(z);
-    return {std::log2(z) - acceptedPLogP / z, -log2MaxP};
+// log2 of the likeliest sequence of k later positions holding every class of
+// `missing`: one position for each such class with its likeliest character,
+// the rest with the likeliest of all; -inf when k positions cannot.
+double Log2Likeliest(const std::array<ClassLaw, kCharClassCount>& law, std::uint32_t k,
+                     unsigned missing)
+{
+    double best = -std::numeric_limits<double>::infinity();
+    double sum = 0;
+    std::uint32_t used = 0;
+    for (int j = 0; j < kCharClassCount; ++j) {
+        best = std::max(best, law[j].log2MaxP);
+        if (missing & Bit(j)) {
+            sum += law[j].log2MaxP;
+            ++used;
+        }
+    }
+    if (used > k) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return sum + (used == k ? 0.0 : (k - used) * best);
 }
 
 }  // namespace
 
 std::optional<Strength> ComputeStrength(const PasswordSettings& settings)
 {
-    if (CheckSettings(settings) != Problem::None) {
+    return ComputePolicyStrength(PasswordPolicy{settings, {}, {}});
+}
+
+// The distribution is the product of the positions' laws conditioned on every
+// required class occurring. With Z the chance of that condition and S the
+// sum of p log2 p over the passwords that meet it, the conditioned law has
+// Shannon entropy log2 Z - S / Z and min-entropy log2 Z - log2 max p.
+std::optional<Strength> ComputePolicyStrength(const PasswordPolicy& policy)
+{
+    if (CheckPolicy(policy).problem != Problem::None) {
         return std::nullopt;
     }
-    const double length = settings.length;
-    switch (settings.symbolMode) {
-    case SYMBOLS_ONLY: {
-        const double bits = length * std::log2(static_cast<double>(kSymbolCount));
-        return Strength{bits, bits};
+    const PolicyTables tables = BuildTables(policy);
+    const unsigned required = tables.required.Bits();
+    const std::uint32_t later = policy.settings.length - 1;
+    const auto first = LawOf(tables.first);
+    const auto rest = LawOf(tables.later);
+    const Coverage cover = Cover(rest, later, required);
+
+    double z = 0;
+    double s = 0;
+    double log2MaxP = -std::numeric_limits<double>::infinity();
+    for (int j = 0; j < kCharClassCount; ++j) {
+        if (first[j].mass == 0) {
+            continue;
+        }
+        const unsigned missing = required & ~Bit(j);
+        z += first[j].mass * cover.mass[missing];
+        s += first[j].pLog2P * cover.mass[missing] + first[j].mass * cover.pLog2P[missing];
+        log2MaxP = std::max(log2MaxP, first[j].log2MaxP + Log2Likeliest(rest, later, missing));
     }
-    case SYMBOLS_NONE: {
-        const CharDistribution first = FirstLetter(settings.caseMode);
-        const CharDistribution rest = NonSymbol(settings.caseMode);
-        return Strength{first.Entropy() + (length - 1) * rest.Entropy(),
-                        -std::log2(first.MaxP()) - (length - 1) * std::log2(rest.MaxP())};
-    }
-    default: return RequiredStrength(settings.length, settings.caseMode);
-    }
+    const double log2Z = std::log2(z);
+    return Strength{log2Z - s / z, log2Z - log2MaxP};
 }
 
 }  // namespace tarvolin

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "generator/password_policy.h"
 #include "generator/password_settings.h"
 
 namespace tarvolin {
@@ -15,5 +16,8 @@ struct Strength {
 
 // Nothing for settings that CheckSettings refuses.
 std::optional<Strength> ComputeStrength(const PasswordSettings& settings);
+
+// The same for a policy's distribution; nothing for one CheckPolicy refuses.
+std::optional<Strength> ComputePolicyStrength(const PasswordPolicy& policy);
 
 }  // namespace tarvolin

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# make bench: the Google Benchmark figures, then the command line against
-# pwgen on this machine in this run (best of five runs each).
+# make bench: the Google Benchmark figures, then the command line on this
+# machine in this run: the kernel bytes it reads against the entropy it
+# delivers, and its speed against pwgen (best of five runs each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+tarvolin=build/native/bin/tarvolin
 build/native/bin/orva_bench --benchmark_counters_tabular=true "$@"
 
 best_ms() {
@@ -18,14 +20,35 @@ best_ms() {
     echo "$best"
 }
 
+run=(-l 16 -s required -n 100000)
+echo
+echo "tarvolin ${run[*]}: kernel bytes read (getrandom, counted by strace):"
+bits=$("$tarvolin" "${run[@]:0:4}" --entropy 2>&1 >/dev/null | sed -n 's/^entropy: \([0-9.]*\) bits.*/\1/p')
+if command -v strace >/dev/null; then
+    trace=$(mktemp)
+    strace -f -qq -e trace=getrandom -o "$trace" "$tarvolin" "${run[@]}" >/dev/null
+    bytes=$(awk -F'= ' '/getrandom/ { sum += $NF } END { print sum + 0 }' "$trace")
+    rm -f "$trace"
+    awk -v bytes="$bytes" -v bits="$bits" 'BEGIN {
+        per = bytes / 100000; ideal = bits / 8; ratio = per / ideal
+        printf "  %d bytes, %.2f per password; entropy %.2f bits = %.2f bytes per password\n", bytes, per, bits, ideal
+        printf "  ratio %.3f (goal at most 1.25: %s)\n", ratio, (ratio <= 1.25 ? "met" : "MISSED")
+    }'
+else
+    echo "  strace is not installed: see Batch_CliKernelBytes above"
+fi
+
 echo
 echo "100,000 passwords of length 16 with symbols, wall time, best of 5:"
-ours=$(best_ms build/native/bin/tarvolin -l 16 -s required -n 100000)
-echo "  tarvolin -l 16 -s required -n 100000: ${ours} ms"
+ours=$(best_ms "$tarvolin" "${run[@]}")
+echo "  tarvolin ${run[*]}: ${ours} ms"
 if command -v pwgen >/dev/null; then
     theirs=$(best_ms pwgen -s -y 16 100000)
     echo "  pwgen -s -y 16 100000:                ${theirs} ms"
-    awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "  pwgen / tarvolin: %.1f times\n", a / (b > 0 ? b : 1) }'
+    awk -v a="$theirs" -v b="$ours" 'BEGIN {
+        r = a / (b > 0 ? b : 1)
+        printf "  pwgen / tarvolin: %.1f times (goal at least 20: %s)\n", r, (r >= 20 ? "met" : "MISSED")
+    }'
 else
     echo "  pwgen is not installed: no comparison"
 fi

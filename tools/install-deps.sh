@@ -8,7 +8,7 @@ packages=(
     cmake make g++ googletest libbenchmark-dev clang-format python3
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
     wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales imagemagick
-    pwgen
+    pwgen strace
 )
 
 missing=()

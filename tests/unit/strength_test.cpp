@@ -8,6 +8,7 @@
 
 #include "generator/alphabet.h"
 #include "generator/strength.h"
+#include "tests/unit/policy_reference.h"
 #include "tests/unit/test_support.h"
 
 namespace tarvolin {
@@ -188,6 +189,127 @@ TEST(Strength, NothingForRefusedSettings)
     for (const PasswordSettings& s : refused) {
         EXPECT_FALSE(ComputeStrength(s).has_value())
             << "length " << s.length << ", modes " << s.caseMode << "/" << s.symbolMode;
+    }
+}
+
+std::string AllBut(const std::string& keep)
+{
+    std::string excluded;
+    for (int b = 33; b < 127; ++b) {
+        if (keep.find(static_cast<char>(b)) == std::string::npos) {
+            excluded.push_back(static_cast<char>(b));
+        }
+    }
+    return excluded;
+}
+
+PasswordPolicy MakePolicy(const test::ReferencePolicy& r)
+{
+    PasswordPolicy policy{{r.length, r.caseMode, r.symbolMode}, {}, {}};
+    for (const char l : r.requiredSet) {
+        policy.required.Add(l == 'U'   ? CharClass::Upper
+                            : l == 'L' ? CharClass::Lower
+                            : l == 'D' ? CharClass::Digit
+                                       : CharClass::Symbol);
+    }
+    policy.Exclude(r.excluded);
+    return policy;
+}
+
+// Heavy exclusions keep every password of lengths 1 to 4 enumerable; the
+// kept characters give each class a different weight, and case folding
+// doubles some.
+TEST(PolicyStrength, EqualsTheEnumeratedDistribution)
+{
+    // The whole alphabet, or nearly, only at short lengths.
+    struct Kept {
+        std::string excluded;
+        std::uint32_t longest;
+    };
+    const Kept kept[] = {
+        {AllBut("Aa0!"), 4},
+        {AllBut("ABCab01!?"), 4},
+        {AllBut("AaBbCcDd5~"), 4},
+        {AllBut("xyzXY9#"), 4},
+        {AllBut("!?%"), 4},
+        {AllBut("ABCDEFGHIJKLMNOPQRSTUVWXYZa0!"), 3},  // the hardest policy to meet, with LDS
+        {"0O1Il|", 2},
+        {"", 2},
+    };
+    const char* const requiredSets[] = {"", "U", "D", "S", "LD", "UDS", "ULDS"};
+    int compared = 0;
+    for (const auto& [excluded, longest] : kept) {
+        for (int caseMode = 0; caseMode < 3; ++caseMode) {
+            for (int symbolMode = 0; symbolMode < 3; ++symbolMode) {
+                for (const char* required : requiredSets) {
+                    for (std::uint32_t length = 1; length <= longest; ++length) {
+                        const test::ReferencePolicy r{length, caseMode, symbolMode, excluded,
+                                                      required};
+                        const test::ReferenceLaw law = test::Enumerate(r);
+                        const auto strength = ComputePolicyStrength(MakePolicy(r));
+                        ASSERT_EQ(strength.has_value(), law.total > 0);
+                        if (!strength) {
+                            continue;
+                        }
+                        Sum plogp;
+                        std::uint64_t heaviest = 0;
+                        for (const auto& [password, w] : law.weight) {
+                            const double p =
+                                static_cast<double>(w) / static_cast<double>(law.total);
+                            plogp.Add(p * std::log2(p));
+                            heaviest = std::max(heaviest, w);
+                        }
+                        SCOPED_TRACE(testing::Message() << "excluded " << excluded << ", length "
+                                                        << length << ", modes " << caseMode << "/"
+                                                        << symbolMode << ", required " << required);
+                        EXPECT_NEAR(strength->shannonBits, -plogp.Value(), 1e-9);
+                        EXPECT_NEAR(strength->minEntropyBits,
+                                    -std::log2(static_cast<double>(heaviest) /
+                                               static_cast<double>(law.total)),
+                                    1e-9);
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
+// At the longest length every class occurs almost surely, so the figures
+// approach those of the unconditioned positions; no term may underflow on
+// the way there.
+TEST(PolicyStrength, LongestLengthApproachesTheUnconditionedFigure)
+{
+    struct Long {
+        test::ReferencePolicy policy;
+        double firstBits;
+        double laterBits;  // Shannon entropy of one later position
+        double laterMinBits;
+    };
+    const double l92 = std::log2(92.0);
+    const Long cases[] = {
+        {{65535, CASE_BOTH, SYMBOLS_REQUIRED, "", "ULD"}, std::log2(52.0), l92, l92},
+        {{65535, CASE_BOTH, SYMBOLS_REQUIRED, AllBut("Aa0!"), "ULD"}, 1, 2, 2},
+        {{65535, CASE_BOTH, SYMBOLS_NONE, "0O1Il|", "D"},
+         std::log2(49.0),
+         std::log2(57.0),
+         std::log2(57.0)},
+        // Upper case: 26 letters of weight 2 and 40 others of weight 1 in 92.
+        {{65535, CASE_UPPER_ONLY, SYMBOLS_REQUIRED, "", "D"},
+         std::log2(26.0),
+         -(26 * (2.0 / 92) * std::log2(2.0 / 92) + 40 * (1.0 / 92) * std::log2(1.0 / 92)),
+         std::log2(46.0)},
+    };
+    for (const Long& c : cases) {
+        const auto strength = ComputePolicyStrength(MakePolicy(c.policy));
+        ASSERT_TRUE(strength.has_value());
+        const double n = c.policy.length - 1.0;
+        EXPECT_NEAR(strength->shannonBits, c.firstBits + n * c.laterBits, 1e-6);
+        // The likeliest password spends one position on each required
+        // class, which costs a few bits below the unconditioned bound.
+        EXPECT_LE(strength->minEntropyBits, c.firstBits + n * c.laterMinBits + 10);
+        EXPECT_GE(strength->minEntropyBits, c.firstBits + n * c.laterMinBits - 1e-6);
     }
 }
 

@@ -1,0 +1,68 @@
+#include "generator/policy_check.h"
+
+#include "generator/policy_tables.h"
+
+namespace tarvolin {
+
+namespace {
+
+constexpr CharClass kClasses[] = {CharClass::Upper, CharClass::Lower, CharClass::Digit,
+                                  CharClass::Symbol};
+
+// The mode that rules a class out altogether, if one does.
+Problem RuledOut(CharClass c, const PasswordSettings& s)
+{
+    if (s.symbolMode == SYMBOLS_ONLY ? c != CharClass::Symbol
+                                     : s.symbolMode == SYMBOLS_NONE && c == CharClass::Symbol) {
+        return Problem::RequiredClassRuledOutBySymbols;
+    }
+    if ((s.caseMode == CASE_UPPER_ONLY && c == CharClass::Lower) ||
+        (s.caseMode == CASE_LOWER_ONLY && c == CharClass::Upper)) {
+        return Problem::RequiredClassRuledOutByCase;
+    }
+    return Problem::None;
+}
+
+}  // namespace
+
+PolicyProblem CheckPolicy(const PasswordPolicy& policy)
+{
+    const PasswordSettings& s = policy.settings;
+    // A symbol required of one character is the general position count below.
+    if (const Problem p = CheckSettings(s);
+        p != Problem::None && p != Problem::SymbolNeedsTwoCharacters) {
+        return {p, {}, 0};
+    }
+    const PolicyTables tables = BuildTables(policy);
+    const ClassSet available = ClassesIn(tables.later);
+    for (const CharClass c : kClasses) {
+        if (!tables.required.Has(c)) {
+            continue;
+        }
+        ClassSet one;
+        one.Add(c);
+        if (const Problem p = RuledOut(c, s); p != Problem::None) {
+            return {p, one, 0};
+        }
+        if (!available.Has(c)) {
+            return {Problem::RequiredClassExcluded, one, 0};
+        }
+    }
+    if (tables.first.empty()) {
+        return {s.symbolMode == SYMBOLS_ONLY ? Problem::NoSymbolLeft : Problem::NoFirstLetterLeft,
+                {},
+                0};
+    }
+
+    // Each required class needs a position of its own; every later position
+    // can hold any of them, the first only one that it may start with.
+    const auto needed = static_cast<std::uint32_t>(tables.required.Size());
+    const bool firstHoldsOne = (tables.required.Bits() & ClassesIn(tables.first).Bits()) != 0;
+    const std::uint32_t minLength = firstHoldsOne ? needed : needed + 1;
+    if (s.length < minLength) {
+        return {Problem::TooFewPositions, tables.required, minLength};
+    }
+    return {};
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,59 @@
+#include "generator/policy_tables.h"
+
+namespace tarvolin {
+
+namespace {
+
+char Shape(char c, std::int32_t caseMode)
+{
+    switch (caseMode) {
+    case CASE_UPPER_ONLY: return ToUpperAscii(c);
+    case CASE_LOWER_ONLY: return ToLowerAscii(c);
+    default: return c;
+    }
+}
+
+bool AllowedBySymbols(char c, std::int32_t symbolMode)
+{
+    switch (symbolMode) {
+    case SYMBOLS_NONE: return !IsSymbol(c);
+    case SYMBOLS_ONLY: return IsSymbol(c);
+    default: return true;
+    }
+}
+
+}  // namespace
+
+PolicyTables BuildTables(const PasswordPolicy& policy)
+{
+    const PasswordSettings& s = policy.settings;
+    const bool onlySymbols = s.symbolMode == SYMBOLS_ONLY;
+    PolicyTables tables{{}, {}, RequiredClasses(policy)};
+    for (int b = 0; b < 128; ++b) {
+        if (!IsCandidate(static_cast<char>(b))) {
+            continue;
+        }
+        // Symbols pass any shaping unchanged, so under SYMBOLS_ONLY, where
+        // the case mode is not consulted, shaping changes nothing.
+        const char c = Shape(static_cast<char>(b), s.caseMode);
+        if (policy.IsExcluded(c) || !AllowedBySymbols(c, s.symbolMode)) {
+            continue;
+        }
+        tables.later.push_back(c);
+        if (onlySymbols || IsLetter(c)) {
+            tables.first.push_back(c);
+        }
+    }
+    return tables;
+}
+
+ClassSet ClassesIn(const std::string& table)
+{
+    ClassSet classes;
+    for (const char c : table) {
+        classes.Add(ClassOf(c));
+    }
+    return classes;
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,97 @@
+#pragma once
+
+// The policy's distribution written out from its definition, independently
+// of the code under test: every position draws one of the 92 alphabet bytes
+// uniformly, shapes its case, and redraws in place while the result is not
+// allowed; the password is conditioned on every required class occurring.
+// Weights are integers (the number of alphabet bytes that give a character),
+// so whole passwords have exact integer weights too.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/unit/test_support.h"
+
+namespace tarvolin::test {
+
+struct ReferencePolicy {
+    std::uint32_t length;
+    int caseMode;
+    int symbolMode;           // 0 none, 1 required, 2 only
+    std::string excluded;     // characters that never appear
+    std::string requiredSet;  // letters of "ULDS": upper, lower, digit, symbol
+};
+
+inline char ClassLetter(unsigned char c)
+{
+    return IsAsciiUpper(c) ? 'U' : IsAsciiLower(c) ? 'L' : IsAsciiDigit(c) ? 'D' : 'S';
+}
+
+// Each character a position can hold, with its weight out of the 92 draws.
+inline std::vector<std::pair<char, std::uint64_t>> PositionWeights(const ReferencePolicy& p,
+                                                                   bool first)
+{
+    std::map<char, std::uint64_t> weight;
+    for (int b = 0; b < 256; ++b) {
+        const auto raw = static_cast<unsigned char>(b);
+        if (!InAlphabetTable(raw)) {
+            continue;
+        }
+        const unsigned char c = p.symbolMode == 2 ? raw : Shape(raw, p.caseMode);
+        const bool symbol = IsNonAlnum(c);
+        bool allowed = p.excluded.find(static_cast<char>(c)) == std::string::npos;
+        allowed = allowed && (p.symbolMode != 0 || !symbol) && (p.symbolMode != 2 || symbol);
+        allowed = allowed && (!first || p.symbolMode == 2 || IsAsciiLetter(c));
+        if (allowed) {
+            ++weight[static_cast<char>(c)];
+        }
+    }
+    return {weight.begin(), weight.end()};
+}
+
+// Every password the policy can give, with its integer weight (the product
+// of its characters' weights); the probability is weight / total.
+struct ReferenceLaw {
+    std::map<std::string, std::uint64_t> weight;
+    std::uint64_t total = 0;
+};
+
+inline ReferenceLaw Enumerate(const ReferencePolicy& p)
+{
+    std::string required = p.requiredSet;
+    if (p.symbolMode == 1) {
+        required += 'S';
+    }
+    const auto firstLaw = PositionWeights(p, true);
+    const auto laterLaw = PositionWeights(p, false);
+    ReferenceLaw law;
+    std::string password;
+    const auto visit = [&](auto&& self, std::uint64_t w) -> void {
+        if (password.size() == p.length) {
+            for (const char r : required) {
+                bool found = false;
+                for (const char c : password) {
+                    found = found || ClassLetter(static_cast<unsigned char>(c)) == r;
+                }
+                if (!found) {
+                    return;
+                }
+            }
+            law.weight[password] = w;
+            law.total += w;
+            return;
+        }
+        for (const auto& [c, cw] : password.empty() ? firstLaw : laterLaw) {
+            password.push_back(c);
+            self(self, w * cw);
+            password.pop_back();
+        }
+    };
+    visit(visit, 1);
+    return law;
+}
+
+}  // namespace tarvolin::test
