@@ -171,6 +171,12 @@ App::~App()
     Kill();
 }
 
+namespace {
+
+constexpr int kStartAttempts = 3;
+
+}  // namespace
+
 HWND App::Start(const std::wstring& cwd)
 {
     main_ = nullptr;
@@ -182,10 +188,26 @@ HWND App::Start(const std::wstring& cwd)
     const std::wstring directory = cwd.empty() ? dir_ : cwd;
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    if (!CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        directory.c_str(), &si, &pi_)) {
-        ok(false, "cannot start %s, error %lu\n", U8(exePath_).c_str(), GetLastError());
+    // Wine reports ERROR_INTERNAL_ERROR when the new process died in its own
+    // start-up, before any code of the program ran; it was seen about once in
+    // a few hundred starts on a loaded machine. Only that is tried again.
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        if (CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                           nullptr, directory.c_str(), &si, &pi_)) {
+            error = ERROR_SUCCESS;
+            break;
+        }
+        error = GetLastError();
         pi_ = {};
+        if (error != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+        Trace("starting %s: Wine's start-up failed (error %lu), trying again", U8(exePath_).c_str(),
+              error);
+    }
+    if (error != ERROR_SUCCESS) {
+        ok(false, "cannot start %s, error %lu\n", U8(exePath_).c_str(), error);
         return nullptr;
     }
     WaitFor([&] { return (main_ = FindMainDialog(pi_.dwProcessId)) != nullptr || !Running(); },
