@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/password_policy.h"
 #include "tests/unit/test_support.h"
 
 namespace tarvolin::test {
@@ -92,6 +93,33 @@ inline ReferenceLaw Enumerate(const ReferencePolicy& p)
     };
     visit(visit, 1);
     return law;
+}
+
+// Every alphabet character except those in `keep`: an exclusion list for the
+// small policies that enumeration can cover.
+inline std::string AllBut(const std::string& keep)
+{
+    std::string excluded;
+    for (int b = 33; b < 127; ++b) {
+        if (keep.find(static_cast<char>(b)) == std::string::npos) {
+            excluded.push_back(static_cast<char>(b));
+        }
+    }
+    return excluded;
+}
+
+// The same policy as the core's type, for the code under test.
+inline PasswordPolicy MakePolicy(const ReferencePolicy& r)
+{
+    PasswordPolicy policy{{r.length, r.caseMode, r.symbolMode}, {}, {}};
+    for (const char l : r.requiredSet) {
+        policy.required.Add(l == 'U'   ? CharClass::Upper
+                            : l == 'L' ? CharClass::Lower
+                            : l == 'D' ? CharClass::Digit
+                                       : CharClass::Symbol);
+    }
+    policy.Exclude(r.excluded);
+    return policy;
 }
 
 }  // namespace tarvolin::test

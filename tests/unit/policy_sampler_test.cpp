@@ -19,6 +19,9 @@
 namespace tarvolin {
 namespace {
 
+using test::AllBut;
+using test::MakePolicy;
+
 // Every input of `bytes` bytes, each as likely as the other: a draw that
 // needs more than the input holds fails, as a source failing mid-draw does.
 // A run that finishes early stands for all inputs sharing its prefix.
@@ -101,30 +104,6 @@ TEST(UniformDraws, SpendLittleMoreThanTheEntropy)
         const double entropyBytes = kDraws * std::log2(m) / 8;
         EXPECT_LT(bytes, entropyBytes * 1.001 + 8) << "m " << m;
     }
-}
-
-std::string AllBut(const std::string& keep)
-{
-    std::string excluded;
-    for (int b = 33; b < 127; ++b) {
-        if (keep.find(static_cast<char>(b)) == std::string::npos) {
-            excluded.push_back(static_cast<char>(b));
-        }
-    }
-    return excluded;
-}
-
-PasswordPolicy MakePolicy(const test::ReferencePolicy& r)
-{
-    PasswordPolicy policy{{r.length, r.caseMode, r.symbolMode}, {}, {}};
-    for (const char l : r.requiredSet) {
-        policy.required.Add(l == 'U'   ? CharClass::Upper
-                            : l == 'L' ? CharClass::Lower
-                            : l == 'D' ? CharClass::Digit
-                                       : CharClass::Symbol);
-    }
-    policy.Exclude(r.excluded);
-    return policy;
 }
 
 // Small policies whose attempts take few bits, so two bytes of input finish

@@ -13,17 +13,8 @@
 namespace tarvolin {
 namespace {
 
-// Every alphabet character except those in `keep`.
-std::string AllBut(const std::string& keep)
-{
-    std::string excluded;
-    for (int b = 33; b < 127; ++b) {
-        if (keep.find(static_cast<char>(b)) == std::string::npos) {
-            excluded.push_back(static_cast<char>(b));
-        }
-    }
-    return excluded;
-}
+using test::AllBut;
+using test::MakePolicy;
 
 ClassSet ClassesOf(const std::string& letters)
 {
@@ -35,13 +26,6 @@ ClassSet ClassesOf(const std::string& letters)
                            : CharClass::Symbol);
     }
     return set;
-}
-
-PasswordPolicy MakePolicy(const test::ReferencePolicy& r)
-{
-    PasswordPolicy policy{{r.length, r.caseMode, r.symbolMode}, {}, ClassesOf(r.requiredSet)};
-    policy.Exclude(r.excluded);
-    return policy;
 }
 
 std::string Describe(const test::ReferencePolicy& r)

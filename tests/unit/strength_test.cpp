@@ -14,6 +14,9 @@
 namespace tarvolin {
 namespace {
 
+using test::AllBut;
+using test::MakePolicy;
+
 using test::IsAsciiLetter;
 using test::IsNonAlnum;
 
@@ -190,30 +193,6 @@ TEST(Strength, NothingForRefusedSettings)
         EXPECT_FALSE(ComputeStrength(s).has_value())
             << "length " << s.length << ", modes " << s.caseMode << "/" << s.symbolMode;
     }
-}
-
-std::string AllBut(const std::string& keep)
-{
-    std::string excluded;
-    for (int b = 33; b < 127; ++b) {
-        if (keep.find(static_cast<char>(b)) == std::string::npos) {
-            excluded.push_back(static_cast<char>(b));
-        }
-    }
-    return excluded;
-}
-
-PasswordPolicy MakePolicy(const test::ReferencePolicy& r)
-{
-    PasswordPolicy policy{{r.length, r.caseMode, r.symbolMode}, {}, {}};
-    for (const char l : r.requiredSet) {
-        policy.required.Add(l == 'U'   ? CharClass::Upper
-                            : l == 'L' ? CharClass::Lower
-                            : l == 'D' ? CharClass::Digit
-                                       : CharClass::Symbol);
-    }
-    policy.Exclude(r.excluded);
-    return policy;
 }
 
 // Heavy exclusions keep every password of lengths 1 to 4 enumerable; the
