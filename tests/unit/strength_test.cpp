@@ -52,19 +52,23 @@ Law LawFromBytes(std::int32_t caseMode, Keep keep)
 
 // Compensated (Neumaier) summation: the enumeration adds up tens of millions
 // of terms, and plain addition would lose more than the comparison allows.
+// In long double: the i686 build evaluates double arithmetic in the x87's
+// extended precision, which breaks the compensation of a double sum, while
+// long double is the x87 format itself on both Windows builds and natively.
 class Sum {
 public:
-    void Add(double x)
+    void Add(double value)
     {
-        const double t = sum_ + x;
-        compensation_ += std::fabs(sum_) >= std::fabs(x) ? (sum_ - t) + x : (x - t) + sum_;
+        const long double x = value;
+        const long double t = sum_ + x;
+        compensation_ += fabsl(sum_) >= fabsl(x) ? (sum_ - t) + x : (x - t) + sum_;
         sum_ = t;
     }
-    double Value() const { return sum_ + compensation_; }
+    double Value() const { return static_cast<double>(sum_ + compensation_); }
 
 private:
-    double sum_ = 0;
-    double compensation_ = 0;
+    long double sum_ = 0;
+    long double compensation_ = 0;
 };
 
 // The exact distribution of the literal steps, by visiting every attempt a
