@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "generator/alphabet.h"
+#include "generator/password_settings.h"
 #include "generator/random_source.h"
 
 namespace tarvolin {
@@ -41,14 +42,7 @@ inline std::optional<char> DrawSymbol(RandomSource& random)
 inline std::optional<char> DrawShaped(RandomSource& random, std::int32_t caseMode)
 {
     const auto c = DrawCandidate(random);
-    if (!c) {
-        return c;
-    }
-    switch (caseMode) {
-    case 0: return ToUpperAscii(*c);
-    case 1: return ToLowerAscii(*c);
-    default: return c;
-    }
+    return c ? std::optional<char>(ShapeCase(*c, caseMode)) : c;
 }
 
 }  // namespace tarvolin

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "generator/alphabet.h"
+
 namespace tarvolin {
 
 // The values are also the radio-button positions and the settings-file bytes.
@@ -31,6 +33,17 @@ struct PasswordSettings {
 constexpr bool IsMode(std::int32_t value)
 {
     return value >= 0 && value <= 2;
+}
+
+// A drawn character as the case mode shapes it: letters are folded under
+// upper or lower case only, everything else passes unchanged.
+constexpr char ShapeCase(char c, std::int32_t caseMode)
+{
+    switch (caseMode) {
+    case CASE_UPPER_ONLY: return ToUpperAscii(c);
+    case CASE_LOWER_ONLY: return ToLowerAscii(c);
+    default: return c;
+    }
 }
 
 inline constexpr std::uint32_t kMinLength = 1;

@@ -4,15 +4,6 @@ namespace tarvolin {
 
 namespace {
 
-char Shape(char c, std::int32_t caseMode)
-{
-    switch (caseMode) {
-    case CASE_UPPER_ONLY: return ToUpperAscii(c);
-    case CASE_LOWER_ONLY: return ToLowerAscii(c);
-    default: return c;
-    }
-}
-
 bool AllowedBySymbols(char c, std::int32_t symbolMode)
 {
     switch (symbolMode) {
@@ -35,7 +26,7 @@ PolicyTables BuildTables(const PasswordPolicy& policy)
         }
         // Symbols pass any shaping unchanged, so under SYMBOLS_ONLY, where
         // the case mode is not consulted, shaping changes nothing.
-        const char c = Shape(static_cast<char>(b), s.caseMode);
+        const char c = ShapeCase(static_cast<char>(b), s.caseMode);
         if (policy.IsExcluded(c) || !AllowedBySymbols(c, s.symbolMode)) {
             continue;
         }

@@ -249,17 +249,29 @@ HWND FocusOf(HWND hwnd)
     return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
+namespace {
+
+// Activates the dialog again when Wine has given the activation to the
+// desktop (see FocusInActiveDialog); true when it had. Only then: a box of
+// the program on top is a finding, not something to click away.
+bool ReactivateIfLostToDesktop(HWND dialog)
+{
+    if (GetForegroundWindow() != GetDesktopWindow()) {
+        return false;
+    }
+    Trace("the dialog lost the activation to the desktop; activating it again");
+    SetForegroundWindow(dialog);
+    return true;
+}
+
+}  // namespace
+
 HWND FocusInActiveDialog(HWND dialog)
 {
     HWND focus = nullptr;
     WaitFor(
         [&] {
-            // Only a dialog that lost to the desktop: a box of the program on
-            // top is a finding, not something to click away.
-            if (GetForegroundWindow() == GetDesktopWindow()) {
-                Trace("the dialog lost the activation to the desktop; activating it again");
-                SetForegroundWindow(dialog);
-            }
+            ReactivateIfLostToDesktop(dialog);
             focus = FocusOf(dialog);
             return focus && GetAncestor(focus, GA_ROOT) == dialog;
         },
@@ -283,10 +295,8 @@ bool FocusByClick(HWND control)
             if (FocusOf(control) == control) {
                 return true;
             }
-            // Wine gave the activation to the desktop (see FocusInActiveDialog):
-            // a user would click again.
-            if (GetForegroundWindow() == GetDesktopWindow()) {
-                SetForegroundWindow(dialog);
+            // A user would click again.
+            if (ReactivateIfLostToDesktop(dialog)) {
                 click();
             }
             return false;
