@@ -4,8 +4,9 @@ PRESETS := native win64 win32
 .PHONY: all deps build test stress run bench format clean
 
 # Configures a preset's build folder when it is new or older than the presets,
-# whose cache variables a plain rebuild would not pick up.
-configure = [ build/$(1)/CMakeCache.txt -nt CMakePresets.json ] || cmake --preset $(1) >/dev/null
+# whose cache variables a plain rebuild would not pick up. Afresh, since a
+# cache also pins the generator the presets may have changed.
+configure = [ build/$(1)/CMakeCache.txt -nt CMakePresets.json ] || cmake --fresh --preset $(1) >/dev/null
 
 all: build
 

@@ -26,9 +26,7 @@
 #include "generator/random_source.h"
 #include "generator/strength.h"
 
-#ifdef ORVA_BENCH_CLI
 #include "cli/cli_app.h"
-#endif
 
 namespace {
 
@@ -149,7 +147,6 @@ void Batch_Core(benchmark::State& state)
 }
 BENCHMARK(Batch_Core)->Unit(benchmark::kMillisecond);
 
-#ifdef ORVA_BENCH_CLI
 // Swallows everything, so the batch is timed without a terminal or a file.
 class NullBuffer final : public std::streambuf {
 protected:
@@ -224,7 +221,6 @@ void Batch_CliKernelBytes(benchmark::State& state)
                                                       : "goal <= 1.25: MISSED");
 }
 BENCHMARK(Batch_CliKernelBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
-#endif
 
 // The hardest policies to meet that could be constructed: short, every
 // position but the first left to the rarest classes. The first is the worst

@@ -1,7 +1,7 @@
 # Project-wide build settings and the helper that defines our libraries.
 
-# Warnings for C and C++ only: windres rejects -W options.
-add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wno-sign-conversion>")
+# Warnings for C++ only: windres rejects -W options.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wno-sign-conversion>")
 
 if(WIN32)
     enable_language(RC)
@@ -20,16 +20,24 @@ if(NOT WIN32)
     target_link_options(orva_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Our headers are included by their path from the source root
+# ("generator/alphabet.h"); PUBLIC, so whatever links a library sees them too.
+function(orva_source_includes target)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
 # orva_library(name SOURCES ... [DEPENDS ...]): a static library and, natively,
 # its sanitized twin name_checked linked against the twins of its DEPENDS.
 function(orva_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SYSTEM_LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
+    orva_source_includes(${name})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
     if(ORVA_CHECKED_TWINS)
         set(twin_deps ${ARG_DEPENDS})
         list(TRANSFORM twin_deps APPEND _checked)
         add_library(${name}_checked STATIC ${ARG_SOURCES})
+        orva_source_includes(${name}_checked)
         target_link_libraries(${name}_checked PUBLIC ${twin_deps} ${ARG_SYSTEM_LIBS} orva_sanitizers)
     endif()
 endfunction()

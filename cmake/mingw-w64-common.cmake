@@ -1,5 +1,6 @@
 # The -posix compilers: GoogleTest needs std::mutex, which the win32 thread
-# model lacks.
+# model lacks. The C compiler too: our code is all C++, but GoogleTest's own
+# project enables C.
 set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    cmake make g++ googletest libbenchmark-dev clang-format python3
+    cmake make ninja-build g++ googletest libbenchmark-dev clang-format python3
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
     wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales imagemagick
     pwgen strace

@@ -16,11 +16,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Code page 932, as on a Japanese Windows.
 export LANG=ja_JP.UTF-8
 export LC_ALL=ja_JP.UTF-8
-export WINESERVER=/usr/lib/wine/wineserver64
+# Debian's Wine programs; ORVA_WINE_DIR names another installation.
+ORVA_WINE_DIR=${ORVA_WINE_DIR:-/usr/lib/wine}
+export WINESERVER=$ORVA_WINE_DIR/wineserver64
 
-ORVA_WINE=/usr/lib/wine/wine64
+ORVA_WINE=$ORVA_WINE_DIR/wine64
 # The 32-bit loader (wine32:i386): wine64 hands i686 programs to it.
-ORVA_WINE32=/usr/lib/wine/wine
+ORVA_WINE32=$ORVA_WINE_DIR/wine
 ORVA_WINE_LOCK=$WINEPREFIX.lock
 ORVA_WINE_STAMP=$WINEPREFIX/.orva-prefix-ready
 # Bump when the prefix settings below change, so old prefixes are set up again.
