@@ -4,6 +4,7 @@
 
 #include "framework/data_exchange.h"
 #include "framework/file.h"
+#include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 
@@ -96,7 +97,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     } catch (const CFileException& error) {
         error.ReportError();
     } catch (const std::exception&) {
-        AfxMessageBox(L"予期しないエラーが発生しました。", MB_OK | MB_ICONSTOP);
+        AfxMessageBox(LoadResourceString(IDS_FW_UNEXPECTED_ERROR), MB_OK | MB_ICONSTOP);
     }
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/module_path.h"
 #include "framework/wnd.h"
@@ -30,7 +31,7 @@ void CWinApp::OnHelp()
     // No help ships with the program: say so instead of starting a viewer
     // that would only report the missing file itself.
     if (GetFileAttributesW(m_strHelpPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        AfxMessageBox(L"ヘルプ ファイル " + m_strHelpPath + L" が見つかりません。",
+        AfxMessageBox(FormatResourceString(IDS_FW_HELP_FILE_NOT_FOUND, m_strHelpPath),
                       MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -13,8 +13,8 @@ std::wstring GetSettingsPath()
 
 void LoadSettings(PasswordSettings& settings)
 {
-    CStdioFile file;
-    if (!file.Open(GetSettingsPath(), CStdioFile::modeRead)) {
+    CBufferedFile file;
+    if (!file.Open(GetSettingsPath(), CBufferedFile::modeRead)) {
         return;
     }
     // Read throws CFileException itself, so this read never reports failure.
