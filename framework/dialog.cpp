@@ -19,6 +19,10 @@ INT_PTR CDialog::DoModal()
         DialogBoxParamW(app ? app->m_hInstance : nullptr, MAKEINTRESOURCEW(m_nIDTemplate), owner,
                         DialogProc, reinterpret_cast<LPARAM>(this));
     m_hWnd = nullptr;
+    if (result == -1) {
+        // A missing template or control class: nothing would appear at all.
+        AfxMessageBox(LoadResourceString(IDS_FW_DIALOG_NOT_CREATED), MB_OK | MB_ICONSTOP);
+    }
     return result;
 }
 

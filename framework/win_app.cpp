@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "framework/dialog.h"
 #include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/module_path.h"
@@ -49,6 +50,27 @@ int CWinApp::Run(HINSTANCE instance)
                                         ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
 
-    InitInstance();
-    return 0;
+    if (InitInstance()) {
+        MSG message;
+        BOOL got;
+        while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        // GetMessage gives -1 when the loop itself fails.
+        m_nExitCode = got == 0 ? static_cast<int>(message.wParam) : 1;
+    }
+    return m_nExitCode;
+}
+
+BOOL CWinApp::RunMainDialog(CDialog& dialog)
+{
+    m_pMainWnd = &dialog;
+    const INT_PTR result = dialog.DoModal();
+    m_pMainWnd = nullptr;
+    if (result == -1) {
+        m_nExitCode = 1;
+    }
+    // There is no message loop to run once the dialog is gone.
+    return FALSE;
 }
