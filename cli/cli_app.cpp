@@ -58,17 +58,14 @@ std::filesystem::path Utf8Path(const std::string& utf8)
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// As ORVA reads it, a short file keeps the defaults for the fields it lacks and
-// bytes past the fourth are ignored; anything but a readable regular file is an
-// error.
+// Anything but a readable regular file is an error.
 bool LoadSettingsFile(const std::string& file, PasswordSettings& settings)
 {
-    const auto bytes = ReadRegularFileStart(Utf8Path(file), kSettingsFileSize);
-    if (!bytes) {
-        return false;
-    }
-    settings = DecodeSettings(*bytes, settings).settings;
-    return true;
+    return ReadSettings(
+        [path = Utf8Path(file)](std::span<std::uint8_t> buffer) {
+            return ReadRegularFileStart(path, buffer);
+        },
+        settings);
 }
 
 std::string FormatStrength(const Strength& strength)

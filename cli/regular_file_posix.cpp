@@ -29,8 +29,8 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesystem::path& path,
-                                                              std::size_t maxBytes)
+std::optional<std::size_t> ReadRegularFileStart(const std::filesystem::path& path,
+                                                std::span<std::uint8_t> buffer)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -38,10 +38,9 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesys
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(maxBytes);
     std::size_t filled = 0;
-    while (filled < maxBytes) {
-        const ssize_t n = ::read(file.get(), bytes.data() + filled, maxBytes - filled);
+    while (filled < buffer.size()) {
+        const ssize_t n = ::read(file.get(), buffer.data() + filled, buffer.size() - filled);
         if (n == 0) {
             break;
         }
@@ -53,8 +52,7 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesys
         }
         filled += static_cast<std::size_t>(n);
     }
-    bytes.resize(filled);
-    return bytes;
+    return filled;
 }
 
 }  // namespace tarvolin::cli

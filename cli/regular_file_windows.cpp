@@ -23,8 +23,8 @@ bool IsRegularFile(HANDLE file)
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesystem::path& path,
-                                                              std::size_t maxBytes)
+std::optional<std::size_t> ReadRegularFileStart(const std::filesystem::path& path,
+                                                std::span<std::uint8_t> buffer)
 {
     // Opening a pipe, the console or NUL returns at once; only reading them
     // could block. A pipe's server may not act as us (SECURITY_IDENTIFICATION).
@@ -39,12 +39,11 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesys
     if (!IsRegularFile(file.get())) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(maxBytes);
     std::size_t filled = 0;
-    while (filled < maxBytes) {
+    while (filled < buffer.size()) {
         DWORD read = 0;
-        if (!ReadFile(file.get(), bytes.data() + filled, static_cast<DWORD>(maxBytes - filled),
-                      &read, nullptr)) {
+        if (!ReadFile(file.get(), buffer.data() + filled,
+                      static_cast<DWORD>(buffer.size() - filled), &read, nullptr)) {
             return std::nullopt;
         }
         if (read == 0) {
@@ -52,8 +51,7 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileStart(const std::filesys
         }
         filled += read;
     }
-    bytes.resize(filled);
-    return bytes;
+    return filled;
 }
 
 }  // namespace tarvolin::cli

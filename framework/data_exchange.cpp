@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "framework/dialog.h"
+#include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/spin_button.h"
 #include "framework/text_parse.h"
@@ -83,7 +84,7 @@ void CDataExchange::DDX_Text(int id, std::uint32_t& value)
     const auto number =
         framework::ParseUnsignedField(std::wstring_view(text).substr(0, kNumberFieldChars));
     if (!number) {
-        Fail(id, L"正の整数を入力してください。");
+        Fail(id, LoadResourceString(IDS_FW_POSITIVE_INTEGER));
         return;
     }
     m_commits.push_back([&value, n = *number] { value = n; });

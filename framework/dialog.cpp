@@ -4,6 +4,7 @@
 
 #include "framework/data_exchange.h"
 #include "framework/file.h"
+#include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 
@@ -18,6 +19,10 @@ INT_PTR CDialog::DoModal()
         DialogBoxParamW(app ? app->m_hInstance : nullptr, MAKEINTRESOURCEW(m_nIDTemplate), owner,
                         DialogProc, reinterpret_cast<LPARAM>(this));
     m_hWnd = nullptr;
+    if (result == -1) {
+        // A missing template or control class: nothing would appear at all.
+        AfxMessageBox(LoadResourceString(IDS_FW_DIALOG_NOT_CREATED), MB_OK | MB_ICONSTOP);
+    }
     return result;
 }
 
@@ -96,7 +101,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     } catch (const CFileException& error) {
         error.ReportError();
     } catch (const std::exception&) {
-        AfxMessageBox(L"予期しないエラーが発生しました。", MB_OK | MB_ICONSTOP);
+        AfxMessageBox(LoadResourceString(IDS_FW_UNEXPECTED_ERROR), MB_OK | MB_ICONSTOP);
     }
     return TRUE;
 }

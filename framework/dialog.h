@@ -16,8 +16,9 @@ public:
     CDialog(const CDialog&) = delete;
     CDialog& operator=(const CDialog&) = delete;
 
-    // Runs the dialog until EndDialog; returns its result, -1 if it could not
-    // be created. With no parent, the application's main window owns it.
+    // Runs the dialog until EndDialog; returns its result, or -1 when it could
+    // not be created, which a message box then has said (so -1 is no result
+    // for EndDialog). With no parent, the application's main window owns it.
     INT_PTR DoModal();
 
     // Runs the data exchange: fields to controls, or controls to fields with

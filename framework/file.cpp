@@ -3,27 +3,21 @@
 #include <array>
 #include <utility>
 
+#include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/module_path.h"
 
 namespace {
 
-constexpr std::array<const wchar_t*, CFileException::endOfFile + 1> kCauseTexts{
-    L"ｴﾗｰはありません。",
-    L"%1 へのｱｸｾｽ中に予期しないｴﾗｰが発生しました。",
-    L"%1 が見つかりません。",
-    L"%1 は無効なﾊﾟｽです。",
-    L"開いているﾌｧｲﾙが多すぎるため %1 を開けませんでした。",
-    L"%1 へのｱｸｾｽは拒否されました。",
-    L"%1 へ無効なﾌｧｲﾙ ﾊﾝﾄﾞﾙが関連付けられています。",
-    L"ｶﾚﾝﾄ ﾃﾞｨﾚｸﾄﾘ %1 は削除できません。",
-    L"%1 を作成できません。そのﾃﾞｨﾚｸﾄﾘはいっぱいです。 ",
-    L"%1 のｼｰｸに失敗しました",
-    L"%1 へのｱｸｾｽ中にﾊｰﾄﾞｳｪｱ I/O ｴﾗｰが報告されました。",
-    L"%1 へのｱｸｾｽ中に共有違反が発生しました。",
-    L"%1 へのｱｸｾｽ中にﾛｯｷﾝｸﾞ違反が発生しました。",
-    L"%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。",
-    L"%1 のﾌｧｲﾙの終わりです。",
+constexpr std::array<UINT, CFileException::endOfFile + 1> kCauseTextIds{
+    IDS_FW_FILE_NONE,           IDS_FW_FILE_GENERIC,
+    IDS_FW_FILE_NOT_FOUND,      IDS_FW_FILE_BAD_PATH,
+    IDS_FW_FILE_TOO_MANY_OPEN,  IDS_FW_FILE_ACCESS_DENIED,
+    IDS_FW_FILE_INVALID_FILE,   IDS_FW_FILE_REMOVE_CURRENT_DIR,
+    IDS_FW_FILE_DIRECTORY_FULL, IDS_FW_FILE_BAD_SEEK,
+    IDS_FW_FILE_HARD_IO,        IDS_FW_FILE_SHARING_VIOLATION,
+    IDS_FW_FILE_LOCK_VIOLATION, IDS_FW_FILE_DISK_FULL,
+    IDS_FW_FILE_END_OF_FILE,
 };
 
 struct OsErrorCause {
@@ -70,11 +64,7 @@ CFileException::Cause CFileException::OsErrorToCause(DWORD osError)
 
 std::wstring CFileException::GetErrorMessage() const
 {
-    std::wstring text = kCauseTexts.at(m_cause);
-    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos) {
-        text.replace(at, 2, m_strFileName);
-    }
-    return text;
+    return FormatResourceString(kCauseTextIds.at(m_cause), m_strFileName);
 }
 
 void CFileException::ReportError() const
@@ -82,20 +72,12 @@ void CFileException::ReportError() const
     AfxMessageBox(GetErrorMessage(), MB_OK | MB_ICONSTOP);
 }
 
-CStdioFile::CStdioFile(const std::wstring& path, unsigned flags)
-{
-    CFileException error;
-    if (!Open(path, flags, &error)) {
-        throw error;
-    }
-}
-
-CStdioFile::~CStdioFile()
+CBufferedFile::~CBufferedFile()
 {
     Abandon();
 }
 
-bool CStdioFile::Open(const std::wstring& path, unsigned flags, CFileException* error)
+bool CBufferedFile::Open(const std::wstring& path, unsigned flags, CFileException* error)
 {
     Abandon();
     const bool write = flags & modeWrite;
@@ -112,7 +94,7 @@ bool CStdioFile::Open(const std::wstring& path, unsigned flags, CFileException* 
     return true;
 }
 
-std::size_t CStdioFile::Read(std::span<std::uint8_t> buffer)
+std::size_t CBufferedFile::Read(std::span<std::uint8_t> buffer)
 {
     std::size_t total = 0;
     while (total < buffer.size()) {
@@ -129,17 +111,17 @@ std::size_t CStdioFile::Read(std::span<std::uint8_t> buffer)
     return total;
 }
 
-void CStdioFile::Write(std::span<const std::uint8_t> data)
+void CBufferedFile::Write(std::span<const std::uint8_t> data)
 {
     m_buffer.insert(m_buffer.end(), data.begin(), data.end());
 }
 
-void CStdioFile::WriteString(const std::string& text)
+void CBufferedFile::WriteString(const std::string& text)
 {
     Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-void CStdioFile::Close()
+void CBufferedFile::Close()
 {
     if (m_hFile == INVALID_HANDLE_VALUE) {
         return;
@@ -158,7 +140,7 @@ void CStdioFile::Close()
     }
 }
 
-void CStdioFile::Abandon()
+void CBufferedFile::Abandon()
 {
     if (m_hFile != INVALID_HANDLE_VALUE) {
         CloseHandle(std::exchange(m_hFile, INVALID_HANDLE_VALUE));
@@ -207,7 +189,7 @@ bool CReplacingFile::Open(CFileException* error)
     temp.resize(wcslen(temp.c_str()));
     m_strTemp = temp;
     CFileException tempError;
-    if (!m_file.Open(m_strTemp, CStdioFile::modeCreate | CStdioFile::modeWrite, &tempError)) {
+    if (!m_file.Open(m_strTemp, CBufferedFile::modeCreate | CBufferedFile::modeWrite, &tempError)) {
         DeleteFileW(m_strTemp.c_str());
         m_strTemp.clear();
         return fail(tempError.m_lOsError);

@@ -51,9 +51,9 @@ public:
     std::wstring m_strFileName;
 };
 
-// A file with buffered writes, opened without sharing. Construction with a
-// path throws CFileException; Open is the form that reports by return value.
-class CStdioFile {
+// A file opened without sharing whose writes are all held in memory until
+// Close() writes them at once; reads go straight to the file.
+class CBufferedFile {
 public:
     enum OpenFlags : unsigned {
         modeRead = 0x0,
@@ -61,11 +61,10 @@ public:
         modeCreate = 0x1000,
     };
 
-    CStdioFile() = default;
-    CStdioFile(const std::wstring& path, unsigned flags);
-    CStdioFile(const CStdioFile&) = delete;
-    CStdioFile& operator=(const CStdioFile&) = delete;
-    ~CStdioFile();  // closes without reporting; call Close() to learn of failures
+    CBufferedFile() = default;
+    CBufferedFile(const CBufferedFile&) = delete;
+    CBufferedFile& operator=(const CBufferedFile&) = delete;
+    ~CBufferedFile();  // closes without reporting; call Close() to learn of failures
 
     bool Open(const std::wstring& path, unsigned flags, CFileException* error = nullptr);
     // Reads up to `buffer.size()` bytes; fewer only at the end of the file.
@@ -101,13 +100,13 @@ public:
     // Fails, naming the target, when the target exists but could not be
     // replaced (read-only, locked) or the folder takes no new file.
     bool Open(CFileException* error);
-    CStdioFile& File() { return m_file; }
-    // Closes the new file (throws like CStdioFile::Close) and moves it over
+    CBufferedFile& File() { return m_file; }
+    // Closes the new file (throws like CBufferedFile::Close) and moves it over
     // the target; false with `error` naming the target when the move fails.
     bool Replace(CFileException* error);
 
 private:
     std::wstring m_strTarget;
     std::wstring m_strTemp;
-    CStdioFile m_file;
+    CBufferedFile m_file;
 };

@@ -23,3 +23,12 @@ std::wstring LoadResourceString(UINT id)
         LoadStringW(app ? app->m_hInstance : nullptr, id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
 }
+
+std::wstring FormatResourceString(UINT id, const std::wstring& insert)
+{
+    std::wstring text = LoadResourceString(id);
+    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos) {
+        text.replace(at, 2, insert);
+    }
+    return text;
+}

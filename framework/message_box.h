@@ -10,3 +10,5 @@ int AfxMessageBox(const std::wstring& text, UINT type = MB_OK | MB_ICONEXCLAMATI
 
 // A string resource of the program; empty when there is none.
 std::wstring LoadResourceString(UINT id);
+// The same with its "%1" replaced by `insert`.
+std::wstring FormatResourceString(UINT id, const std::wstring& insert);

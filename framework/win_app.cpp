@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "framework/dialog.h"
+#include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/module_path.h"
 #include "framework/wnd.h"
@@ -30,7 +32,7 @@ void CWinApp::OnHelp()
     // No help ships with the program: say so instead of starting a viewer
     // that would only report the missing file itself.
     if (GetFileAttributesW(m_strHelpPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        AfxMessageBox(L"ヘルプ ファイル " + m_strHelpPath + L" が見つかりません。",
+        AfxMessageBox(FormatResourceString(IDS_FW_HELP_FILE_NOT_FOUND, m_strHelpPath),
                       MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -48,6 +50,27 @@ int CWinApp::Run(HINSTANCE instance)
                                         ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
 
-    InitInstance();
-    return 0;
+    if (InitInstance()) {
+        MSG message;
+        BOOL got;
+        while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        // GetMessage gives -1 when the loop itself fails.
+        m_nExitCode = got == 0 ? static_cast<int>(message.wParam) : 1;
+    }
+    return m_nExitCode;
+}
+
+BOOL CWinApp::RunMainDialog(CDialog& dialog)
+{
+    m_pMainWnd = &dialog;
+    const INT_PTR result = dialog.DoModal();
+    m_pMainWnd = nullptr;
+    if (result == -1) {
+        m_nExitCode = 1;
+    }
+    // There is no message loop to run once the dialog is gone.
+    return FALSE;
 }

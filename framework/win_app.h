@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CDialog;
 class CWnd;
 
 // The application object. Exactly one is constructed statically; the entry
@@ -17,18 +18,28 @@ public:
 
     static CWinApp* Current();
 
-    // Called once at start-up; returning FALSE ends the program at once,
-    // which is how a dialog-based program that has closed its dialog ends.
+    // Called once at start-up. FALSE ends the program at once with
+    // m_nExitCode: that is how a dialog-based program ends once its dialog has
+    // closed (0), or after a failure it has reported (non-zero). TRUE runs the
+    // message loop until WM_QUIT, whose code (PostQuitMessage) becomes the
+    // exit code.
     virtual BOOL InitInstance() = 0;
 
     // Called for ID_HELP: opens the help file beside the executable.
     virtual void OnHelp();
 
-    // Called by the entry point; returns the process exit code.
+    // Called by the entry point; returns the process exit code, as
+    // InitInstance describes.
     int Run(HINSTANCE instance);
+
+    // For InitInstance of a dialog-based program: runs `dialog` as the main
+    // window and returns FALSE. A dialog that could not be created (DoModal
+    // has said so) sets m_nExitCode to 1.
+    BOOL RunMainDialog(CDialog& dialog);
 
     HINSTANCE m_hInstance = nullptr;
     CWnd* m_pMainWnd = nullptr;
+    int m_nExitCode = 0;
     std::wstring m_strTitle;     // the executable's base name: every message box's caption
     std::wstring m_strHelpPath;  // the executable's path with ".HLP"
 

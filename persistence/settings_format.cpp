@@ -1,5 +1,7 @@
 #include "persistence/settings_format.h"
 
+#include <algorithm>
+
 namespace tarvolin {
 
 namespace {
@@ -28,6 +30,18 @@ DecodedSettings DecodeSettings(std::span<const std::uint8_t> bytes,
         result.symbolModeFound = true;
     }
     return result;
+}
+
+bool ReadSettings(const ReadFileStart& readStart, PasswordSettings& settings)
+{
+    SettingsBytes bytes{};
+    const std::optional<std::size_t> read = readStart(bytes);
+    if (!read) {
+        return false;
+    }
+    const std::size_t size = std::min(*read, bytes.size());
+    settings = DecodeSettings(std::span(bytes).first(size), settings).settings;
+    return true;
 }
 
 std::optional<SettingsBytes> EncodeSettings(const PasswordSettings& settings)

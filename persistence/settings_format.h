@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -28,6 +29,17 @@ struct DecodedSettings {
 
 DecodedSettings DecodeSettings(std::span<const std::uint8_t> bytes,
                                const PasswordSettings& defaults = {});
+
+// Fills the front of `buffer` from the start of a file: how many bytes it
+// placed, fewer than the buffer holds only at the end of the file, or nothing
+// when the file cannot be read.
+using ReadFileStart = std::function<std::optional<std::size_t>(std::span<std::uint8_t> buffer)>;
+
+// Reads a settings file as both programs do: only its first kSettingsFileSize
+// bytes are asked for, so later bytes are never read, and a field the file
+// lacks or holds out of range keeps its value in `settings`. False, changing
+// nothing, when the read fails.
+bool ReadSettings(const ReadFileStart& readStart, PasswordSettings& settings);
 
 // Nothing when the length does not fit its byte (outside 1 to 255) or a mode
 // is outside 0 to 2: storing it would silently change the value.

@@ -13,9 +13,9 @@
 #include "framework/win_app.h"
 #include "generator/messages.h"
 #include "generator/password_generator.h"
-#include "persistence/settings_file.h"
 #include "resources/resource.h"
 #include "ui/about_dlg.h"
+#include "ui/settings_file.h"
 
 using tarvolin::PasswordSettings;
 using tarvolin::Problem;

@@ -49,9 +49,10 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes);
 // ---------------------------------------------------------------- run settings
 
 struct Config {
-    std::wstring orvaExe;   // the program under test
-    std::wstring workDir;   // scenario folders are made below it
-    std::wstring shotsDir;  // screenshots go here as .bmp
+    std::wstring orvaExe;          // the program under test
+    std::wstring workDir;          // scenario folders are made below it
+    std::wstring shotsDir;         // screenshots go here as .bmp
+    std::wstring frameworkAppExe;  // a program on the framework alone
 };
 Config& TheConfig();
 
@@ -103,8 +104,9 @@ std::vector<std::uint8_t> Bytes(std::string_view text);
 // scenario sees another's settings file.
 class App {
 public:
-    // Copies the program into workDir\<scenario>\<exeName>.
-    App(const std::wstring& scenario, const std::wstring& exeName = L"ORVA.EXE");
+    // Copies the program (ORVA.EXE, or `source`) into workDir\<scenario>\<exeName>.
+    App(const std::wstring& scenario, const std::wstring& exeName = L"ORVA.EXE",
+        const std::wstring& source = L"");
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -117,6 +119,12 @@ public:
     // Starts the program (in `cwd`, or its own folder) and waits for its main
     // dialog; the result is that dialog or nullptr, with a failed check.
     HWND Start(const std::wstring& cwd = L"");
+    // Starts the program with `arguments` without waiting for any window;
+    // `suspended` holds its first thread until Resume(), so that a snapshot
+    // taken in between sees none of its windows.
+    bool Launch(const std::wstring& arguments, const std::wstring& cwd = L"",
+                bool suspended = false);
+    void Resume();
     HWND Main() const { return main_; }
     DWORD Pid() const { return pi_.dwProcessId; }
     DWORD Tid() const { return pi_.dwThreadId; }
@@ -303,5 +311,7 @@ void test_export_cancel();
 void test_export_read_only();
 void test_about_by_button();
 void test_about_by_system_menu();
+void test_dialog_not_created();
+void test_message_loop_exit_code();
 
 }  // namespace e2e

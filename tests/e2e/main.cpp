@@ -1,19 +1,21 @@
 // End-to-end tests of ORVA.EXE: a driver that runs the real program under
 // Wine and checks through window messages what a user would see.
 //
-//   orva_e2e ORVA.EXE WORK_DIR SHOTS_DIR [TEST_NAME...]
+//   orva_e2e ORVA.EXE WORK_DIR SHOTS_DIR [--framework-app EXE] [TEST_NAME...]
 //   orva_e2e --demo ORVA.EXE SHOT.BMP
 //
 // Each scenario copies the program into its own folder below WORK_DIR, so
 // settings files never leak between scenarios. Screenshots are written to
-// SHOTS_DIR as .bmp (the Wine runner converts them to .png). The exit status
-// is nonzero when any check failed.
+// SHOTS_DIR as .bmp (the Wine runner converts them to .png). EXE is a program
+// on the framework alone, for the framework's failures; without it those tests
+// fail. The exit status is nonzero when any check failed.
 //
 // Not tested here: the generator's distribution (unit tests cover it) and
 // pixel layout beyond the screenshots. The same x86_64 driver also drives the
 // i686 ORVA.EXE (the win32 test preset) wherever 32-bit programs run.
 #include <cstdio>
 #include <cwchar>
+#include <vector>
 
 #include "resources/resource.h"
 #include "tests/e2e/e2e.h"
@@ -52,13 +54,15 @@ const TestEntry kTests[] = {
     {L"test_export_read_only", e2e::test_export_read_only},
     {L"test_about_by_button", e2e::test_about_by_button},
     {L"test_about_by_system_menu", e2e::test_about_by_system_menu},
+    {L"test_dialog_not_created", e2e::test_dialog_not_created},
+    {L"test_message_loop_exit_code", e2e::test_message_loop_exit_code},
     {nullptr, nullptr},
 };
 
 int Usage()
 {
     std::fputs(
-        "usage: orva_e2e ORVA.EXE WORK_DIR SHOTS_DIR [TEST_NAME...]\n"
+        "usage: orva_e2e ORVA.EXE WORK_DIR SHOTS_DIR [--framework-app EXE] [TEST_NAME...]\n"
         "       orva_e2e --demo ORVA.EXE SHOT.BMP\n",
         stderr);
     return 2;
@@ -124,6 +128,14 @@ int wmain(int argc, wchar_t** argv)
     while (!config.workDir.empty() && config.workDir.back() == L'\\') {
         config.workDir.pop_back();
     }
+    std::vector<const wchar_t*> names;
+    for (int i = 4; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--framework-app") == 0 && i + 1 < argc) {
+            config.frameworkAppExe = e2e::ToWindowsPath(argv[++i]);
+        } else {
+            names.push_back(argv[i]);
+        }
+    }
     if (!e2e::FileExists(config.orvaExe)) {
         std::fprintf(stderr, "no program at %s\n", e2e::U8(config.orvaExe).c_str());
         return 1;
@@ -136,9 +148,9 @@ int wmain(int argc, wchar_t** argv)
 
     int selected = 0;
     for (const TestEntry* test = kTests; test->name; ++test) {
-        bool wanted = argc == 4;
-        for (int i = 4; i < argc; ++i) {
-            wanted = wanted || std::wcscmp(argv[i], test->name) == 0;
+        bool wanted = names.empty();
+        for (const wchar_t* name : names) {
+            wanted = wanted || std::wcscmp(name, test->name) == 0;
         }
         if (!wanted) {
             continue;

@@ -150,17 +150,18 @@ bool ResetFolder(const std::wstring& path)
 
 // ---------------------------------------------------------------- App
 
-App::App(const std::wstring& scenario, const std::wstring& exeName)
+App::App(const std::wstring& scenario, const std::wstring& exeName, const std::wstring& source)
 {
+    const std::wstring& program = source.empty() ? TheConfig().orvaExe : source;
     dir_ = TheConfig().workDir + L"\\" + scenario + L"\\";
     exePath_ = dir_ + exeName;
     if (!ResetFolder(dir_)) {
         ok(false, "cannot prepare the folder %s, error %lu\n", U8(dir_).c_str(), GetLastError());
         return;
     }
-    if (!CopyFileW(TheConfig().orvaExe.c_str(), exePath_.c_str(), FALSE)) {
-        ok(false, "cannot copy %s to %s, error %lu\n", U8(TheConfig().orvaExe).c_str(),
-           U8(exePath_).c_str(), GetLastError());
+    if (!CopyFileW(program.c_str(), exePath_.c_str(), FALSE)) {
+        ok(false, "cannot copy %s to %s, error %lu\n", U8(program).c_str(), U8(exePath_).c_str(),
+           GetLastError());
         return;
     }
     prepared_ = true;
@@ -180,11 +181,31 @@ constexpr int kStartAttempts = 3;
 HWND App::Start(const std::wstring& cwd)
 {
     main_ = nullptr;
-    if (!prepared_) {
+    if (!Launch(L"", cwd, false)) {
         return nullptr;
+    }
+    WaitFor([&] { return (main_ = FindMainDialog(pi_.dwProcessId)) != nullptr || !Running(); },
+            kWindowTimeoutMs * 2);
+    ok(main_ != nullptr, "expected the main dialog of %s within %lu ms, got none%s\n",
+       U8(exePath_).c_str(), kWindowTimeoutMs * 2, Running() ? "" : " (the process ended)");
+    if (main_ && !Sync(main_)) {
+        ok(false, "the main dialog does not answer\n");
+        main_ = nullptr;
+    }
+    return main_;
+}
+
+bool App::Launch(const std::wstring& arguments, const std::wstring& cwd, bool suspended)
+{
+    if (!prepared_) {
+        return false;
     }
     CloseHandles();
     std::wstring commandLine = L"\"" + exePath_ + L"\"";
+    if (!arguments.empty()) {
+        commandLine += L" " + arguments;
+    }
+    const DWORD flags = suspended ? CREATE_SUSPENDED : 0;
     const std::wstring directory = cwd.empty() ? dir_ : cwd;
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -193,7 +214,7 @@ HWND App::Start(const std::wstring& cwd)
     // a few hundred starts on a loaded machine. Only that is tried again.
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        if (CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+        if (CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags,
                            nullptr, directory.c_str(), &si, &pi_)) {
             error = ERROR_SUCCESS;
             break;
@@ -208,17 +229,16 @@ HWND App::Start(const std::wstring& cwd)
     }
     if (error != ERROR_SUCCESS) {
         ok(false, "cannot start %s, error %lu\n", U8(exePath_).c_str(), error);
-        return nullptr;
+        return false;
     }
-    WaitFor([&] { return (main_ = FindMainDialog(pi_.dwProcessId)) != nullptr || !Running(); },
-            kWindowTimeoutMs * 2);
-    ok(main_ != nullptr, "expected the main dialog of %s within %lu ms, got none%s\n",
-       U8(exePath_).c_str(), kWindowTimeoutMs * 2, Running() ? "" : " (the process ended)");
-    if (main_ && !Sync(main_)) {
-        ok(false, "the main dialog does not answer\n");
-        main_ = nullptr;
+    return true;
+}
+
+void App::Resume()
+{
+    if (pi_.hThread) {
+        ResumeThread(pi_.hThread);
     }
-    return main_;
 }
 
 bool App::Running() const
@@ -272,7 +292,7 @@ void App::Quit()
     const bool ended = WaitExit(kExitTimeoutMs, &code);
     ok(ended, "expected the program to end after Esc within %lu ms; killed\n", kExitTimeoutMs);
     if (ended) {
-        ok(code < 0xC0000000u, "expected a normal exit, got status 0x%08lx\n", code);
+        ok(code == 0, "expected exit status 0, got 0x%08lx\n", code);
     }
     Kill();
 }

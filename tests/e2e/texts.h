@@ -13,6 +13,7 @@ inline constexpr wchar_t kPositiveInteger[] = L"正の整数を入力してく�
 inline constexpr wchar_t kSaveLengthRange[] = L"保存できる文字数は1から255までです。";
 inline constexpr wchar_t kAccessDeniedAfterPath[] = L" へのｱｸｾｽは拒否されました。";
 inline constexpr wchar_t kSharingViolationAfterPath[] = L" へのｱｸｾｽ中に共有違反が発生しました。";
+inline constexpr wchar_t kDialogNotCreated[] = L"ダイアログを作成できませんでした。";
 
 inline constexpr wchar_t kSaveAsCaption[] = L"名前を付けて保存";
 inline constexpr wchar_t kDefaultFileName[] = L"password.txt";

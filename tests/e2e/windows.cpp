@@ -599,8 +599,7 @@ void ExpectExit(App& app, const Snapshot& before, const char* after)
     DWORD code = 0;
     const bool ended = app.WaitExit(kExitTimeoutMs, &code);
     if (ended) {
-        ok(code < 0xC0000000u, "expected a normal exit after %s, got status 0x%08lx\n", after,
-           code);
+        ok(code == 0, "expected exit status 0 after %s, got 0x%08lx\n", after, code);
         return;
     }
     HWND extra = before.FirstNewWindow();

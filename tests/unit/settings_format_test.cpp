@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "persistence/settings_format.h"
@@ -47,6 +48,57 @@ TEST(SettingsFormat, DecodeKeepsTheGivenValuesForMissingFields)
     const std::vector<std::uint8_t> bytes{0, 16};
     EXPECT_EQ(DecodeSettings(bytes, start).settings,
               (PasswordSettings{16, CASE_LOWER_ONLY, SYMBOLS_ONLY}));
+}
+
+// A file as the read sees it: its bytes, and the size of every request.
+struct FakeFile {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> requests;
+
+    ReadFileStart Reader()
+    {
+        return [this](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+            requests.push_back(buffer.size());
+            const std::size_t n = std::min(buffer.size(), bytes.size());
+            std::copy_n(bytes.begin(), n, buffer.begin());
+            return n;
+        };
+    }
+};
+
+TEST(SettingsFormat, ReadAsksForTheFirstFourBytesOnlyAndKeepsWhatIsMissing)
+{
+    const PasswordSettings start{40, CASE_LOWER_ONLY, SYMBOLS_ONLY};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        PasswordSettings expected;
+    } cases[] = {
+        {"empty file", {}, start},
+        {"two bytes", {0, 16}, {16, CASE_LOWER_ONLY, SYMBOLS_ONLY}},
+        {"four bytes", {0, 12, 0, 1}, {12, CASE_UPPER_ONLY, SYMBOLS_REQUIRED}},
+        {"bytes past the fourth", {0, 12, 0, 1, 7, 7, 7}, {12, CASE_UPPER_ONLY, SYMBOLS_REQUIRED}},
+        {"out-of-range case byte", {0, 12, 9, 1}, {12, CASE_LOWER_ONLY, SYMBOLS_REQUIRED}},
+    };
+    for (const auto& c : cases) {
+        FakeFile file{c.file, {}};
+        PasswordSettings settings = start;
+        EXPECT_TRUE(ReadSettings(file.Reader(), settings)) << c.name;
+        EXPECT_EQ(settings, c.expected) << c.name;
+        EXPECT_EQ(file.requests, std::vector<std::size_t>{kSettingsFileSize}) << c.name;
+    }
+}
+
+TEST(SettingsFormat, FailedReadChangesNothing)
+{
+    const PasswordSettings start{40, CASE_LOWER_ONLY, SYMBOLS_ONLY};
+    PasswordSettings settings = start;
+    const auto failing = [](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+        buffer[1] = 20;  // a partial read must not leak into the result
+        return std::nullopt;
+    };
+    EXPECT_FALSE(ReadSettings(failing, settings));
+    EXPECT_EQ(settings, start);
 }
 
 TEST(SettingsFormat, EncodeDefaultsIsTheDocumentedBytes)

@@ -4,7 +4,8 @@
 
 #include "generator/password_settings.h"
 
-// The settings file "Tarvolin.CFG" beside the executable.
+// The settings file "Tarvolin.CFG" beside the executable, read and written
+// through the framework's files so that failures get their reports.
 
 std::wstring GetSettingsPath();
 

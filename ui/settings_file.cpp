@@ -1,25 +1,26 @@
-#include "persistence/settings_file.h"
+#include "ui/settings_file.h"
 
 #include "framework/file.h"
-#include "persistence/program_directory.h"
+#include "framework/module_path.h"
 #include "persistence/settings_format.h"
 
 using tarvolin::PasswordSettings;
 
 std::wstring GetSettingsPath()
 {
-    return GetProgramDirectory() + L"Tarvolin.CFG";
+    return PathDirectory(GetModulePath()) + L"Tarvolin.CFG";
 }
 
 void LoadSettings(PasswordSettings& settings)
 {
-    CStdioFile file;
-    if (!file.Open(GetSettingsPath(), CStdioFile::modeRead)) {
+    CBufferedFile file;
+    if (!file.Open(GetSettingsPath(), CBufferedFile::modeRead)) {
         return;
     }
-    tarvolin::SettingsBytes bytes{};
-    const std::size_t read = file.Read(bytes);
-    settings = tarvolin::DecodeSettings(std::span(bytes).first(read), settings).settings;
+    // Read throws CFileException itself, so this read never reports failure.
+    tarvolin::ReadSettings(
+        [&file](std::span<std::uint8_t> buffer) { return std::optional(file.Read(buffer)); },
+        settings);
 }
 
 bool SaveSettings(const PasswordSettings& settings)
