@@ -346,7 +346,7 @@ TEST(Cli, ASourceFailingMidRunSaysHowManyPasswordsWereWritten)
 {
     // Two blocks of bytes, then the source fails part-way through the run.
     const Outcome o = RunCliWith({"-n", "100000", "-l", "8"},
-                                 [] { return std::make_unique<test::CountingSource>(7, 2); });
+                                 [] { return std::make_unique<test::SeededSource>(7, 2); });
     EXPECT_EQ(o.status, kExitFailure);
     ASSERT_GT(o.lines.size(), 0u);
     ASSERT_LT(o.lines.size(), 100000u);

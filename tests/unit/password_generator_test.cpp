@@ -379,7 +379,7 @@ TEST(Generator, RefusesBadRequestsBeforeAnyDraw)
         SCOPED_TRACE(testing::Message()
                      << "length " << s.length << ", modes " << s.caseMode << "/" << s.symbolMode);
         EXPECT_EQ(CheckSettings(s), r.problem);
-        test::CountingSource source(5);
+        test::SeededSource source(5);
         std::string password = "stale";
         EXPECT_EQ(GeneratePassword(s, source, password), r.problem);
         if (r.problem == Problem::None) {
