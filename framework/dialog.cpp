@@ -10,10 +10,8 @@
 INT_PTR CDialog::DoModal()
 {
     CWinApp* app = CWinApp::Current();
-    HWND owner = m_pParent ? m_pParent->m_hWnd : nullptr;
-    if (!owner && app && app->m_pMainWnd && app->m_pMainWnd != this) {
-        owner = app->m_pMainWnd->m_hWnd;
-    }
+    // The main dialog itself has no window yet, so it is owned by none.
+    const HWND owner = OwnerOrMainWindow(m_pParent ? m_pParent->m_hWnd : nullptr);
     const INT_PTR result =
         DialogBoxParamW(app ? app->m_hInstance : nullptr, MAKEINTRESOURCEW(m_nIDTemplate), owner,
                         DialogProc, reinterpret_cast<LPARAM>(this));
