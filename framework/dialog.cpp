@@ -21,9 +21,21 @@ INT_PTR CDialog::DoModal()
 
 bool CDialog::UpdateData(bool saveAndValidate)
 {
-    CDataExchange dx(*this, saveAndValidate ? DataDirection::ReadBack : DataDirection::Show);
+    return UpdateData(saveAndValidate ? DataDirection::ReadBack : DataDirection::Show);
+}
+
+bool CDialog::UpdateData(DataDirection direction)
+{
+    CDataExchange dx(*this, direction);
     DoDataExchange(dx);
     return dx.Commit();
+}
+
+void CDialog::GotoDlgCtrl(int id) const
+{
+    HWND control = GetDlgItem(id);
+    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 BOOL CDialog::OnInitDialog()
