@@ -18,18 +18,29 @@ std::string ClassNames(ClassSet classes)
     return names;
 }
 
-// The limits come from the constants that CheckSettings applies.
+// The limits come from the constants that CheckSettings applies. Appended
+// piece by piece: GCC 12 warns falsely about "literal" + std::string.
 const std::string& LengthOutOfRangeText()
 {
-    static const std::string text = "文字数は" + std::to_string(kMinLength) + "から" +
-                                    std::to_string(kMaxLength) + "までの整数を入力してください。";
+    static const std::string text = [] {
+        std::string t = "文字数は";
+        t += std::to_string(kMinLength);
+        t += "から";
+        t += std::to_string(kMaxLength);
+        t += "までの整数を入力してください。";
+        return t;
+    }();
     return text;
 }
 
 const std::string& SymbolNeedsTwoCharactersText()
 {
-    static const std::string text = "記号を必ず入れるには、文字数を" +
-                                    std::to_string(kMinLengthWithSymbol) + "以上にしてください。";
+    static const std::string text = [] {
+        std::string t = "記号を必ず入れるには、文字数を";
+        t += std::to_string(kMinLengthWithSymbol);
+        t += "以上にしてください。";
+        return t;
+    }();
     return text;
 }
 

@@ -100,7 +100,8 @@ BOOL CTarvolinDlg::OnInitDialog()
     m_nSymbolMode = settings.symbolMode;
 
     UpdateData(false);
-    // The arrows step only through the lengths the settings file can hold.
+    // The arrows step only through the lengths the settings file can hold;
+    // the exchange above has attached the spin.
     m_spinLength.SetRange(static_cast<short>(tarvolin::kMinLength),
                           static_cast<short>(tarvolin::kMaxStoredLength));
     return TRUE;

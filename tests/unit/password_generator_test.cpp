@@ -407,9 +407,8 @@ TEST(Generator, EveryProblemHasATextOfItsOwn)
     }
     const std::string range = std::to_string(kMinLength) + "から" + std::to_string(kMaxLength);
     EXPECT_NE(Message(Problem::LengthOutOfRange).find(range), std::string_view::npos);
-    EXPECT_NE(Message(Problem::SymbolNeedsTwoCharacters)
-                  .find("文字数を" + std::to_string(kMinLengthWithSymbol) + "以上"),
-              std::string_view::npos);
+    const std::string atLeast = std::to_string(kMinLengthWithSymbol) + "以上";
+    EXPECT_NE(Message(Problem::SymbolNeedsTwoCharacters).find(atLeast), std::string_view::npos);
 }
 
 }  // namespace
