@@ -38,7 +38,7 @@ constexpr std::uint32_t kBatchLength = 16;
 // Counts the bytes a generator consumes. The count depends only on the bytes'
 // values, not their origin, so the seeded generator stands in for the system
 // source here; the timed runs use the system source.
-class CountingSource final : public RandomSource {
+class SeededCountingSource final : public RandomSource {
 public:
     std::uint64_t bytes() const { return bytes_; }
 
@@ -62,7 +62,7 @@ private:
 double BytesPerPassword(const PasswordSettings& settings)
 {
     const std::uint64_t count = std::max<std::uint64_t>(200, (1u << 22) / settings.length);
-    CountingSource source;
+    SeededCountingSource source;
     std::string password;
     for (std::uint64_t i = 0; i < count; ++i) {
         if (GeneratePassword(settings, source, password) != Problem::None) {
@@ -118,7 +118,7 @@ const PasswordPolicy kBatchPolicy{{kBatchLength, CASE_BOTH, SYMBOLS_REQUIRED}, {
 // Bytes the policy sampler consumes per password of the batch's policy.
 double SamplerBytesPerPassword()
 {
-    CountingSource source;
+    SeededCountingSource source;
     PolicySampler sampler(kBatchPolicy, source);
     std::string password;
     for (int i = 0; i < kBatch; ++i) {

@@ -1,6 +1,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_app.h"
@@ -30,6 +31,25 @@ int RunWithUtf8Args(const std::vector<std::string>& utf8Args, std::ostream& out)
 }  // namespace
 
 #ifdef _WIN32
+namespace {
+
+// The system's own conversion, called here rather than through ORVA's
+// framework, which the command line does not link.
+std::string WideToUtf8(std::wstring_view wide)
+{
+    if (wide.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(wide.size());
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
+}  // namespace
+
 // Arguments arrive as UTF-16 so that any path works; the messages are UTF-8.
 int wmain(int argc, wchar_t** argv)
 {
@@ -41,10 +61,7 @@ int wmain(int argc, wchar_t** argv)
     } consoleUtf8;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string arg(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
-        args.push_back(std::move(arg));
+        args.push_back(WideToUtf8(argv[i]));
     }
     // Not std::cout: its failed writes do not say that the reader has gone.
     tarvolin::cli::CrtOutputBuffer stdoutBuffer(_fileno(stdout));

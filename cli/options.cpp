@@ -77,6 +77,96 @@ bool IsAscii(std::string_view text)
                        [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
+// Nothing when the option took its value; otherwise the message saying why not.
+using Refusal = std::optional<std::string>;
+
+Refusal Unless(bool taken, std::string_view message)
+{
+    return taken ? Refusal() : Refusal(std::string(message));
+}
+
+constexpr std::array kOptions{
+    OptionSpec{"--length", "-l", true,
+               [](Options& o, std::string_view v) {
+                   o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
+                   return Unless(o.length && *o.length >= kMinLength,
+                                 Message(Problem::LengthOutOfRange));
+               }},
+    OptionSpec{"--case", "-c", true,
+               [](Options& o, std::string_view v) {
+                   o.caseMode = ParseChoice(v, kCaseChoices);
+                   return Unless(o.caseMode.has_value(),
+                                 "--case には upper、lower、both のいずれかを指定してください。");
+               }},
+    OptionSpec{"--symbols", "-s", true,
+               [](Options& o, std::string_view v) {
+                   o.symbolMode = ParseChoice(v, kSymbolChoices);
+                   return Unless(
+                       o.symbolMode.has_value(),
+                       "--symbols には none、required、only のいずれかを指定してください。");
+               }},
+    OptionSpec{"--count", "-n", true,
+               [](Options& o, std::string_view v) {
+                   o.count = ParseDecimal<std::uint64_t>(v, kMaxCount).value_or(0);
+                   return Unless(o.count >= 1, "--count には1から" + std::to_string(kMaxCount) +
+                                                   "までの整数を指定してください。");
+               }},
+    OptionSpec{"--exclude", "-x", true,
+               [](Options& o, std::string_view v) {
+                   o.excluded += v;
+                   return Unless(IsAscii(v), "--exclude には ASCII 文字だけを指定してください。");
+               }},
+    OptionSpec{"--no-ambiguous", "-B", false,
+               [](Options& o, std::string_view) {
+                   o.excluded += kAmbiguousCharacters;
+                   return Refusal();
+               }},
+    OptionSpec{"--require", "", true,
+               [](Options& o, std::string_view v) {
+                   return Unless(ParseClasses(v, o.required),
+                                 "--require には upper、lower、digit、symbol "
+                                 "をコンマで区切って指定してください。");
+               }},
+    OptionSpec{"--settings", "", true,
+               [](Options& o, std::string_view v) {
+                   o.settingsFile = std::string(v);
+                   return Unless(!v.empty(),
+                                 "--settings には設定ファイルのパスを指定してください。");
+               }},
+    OptionSpec{"--entropy", "", false,
+               [](Options& o, std::string_view) {
+                   o.printEntropy = true;
+                   return Refusal();
+               }},
+    OptionSpec{"--seed", "", true,
+               [](Options& o, std::string_view v) {
+                   constexpr std::uint32_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
+                   o.seed = ParseDecimal<std::uint32_t>(v, kMaxSeed);
+                   return Unless(o.seed.has_value(), "--seed には0から" + std::to_string(kMaxSeed) +
+                                                         "までの整数を指定してください。");
+               }},
+    OptionSpec{"--help", "-h", false,
+               [](Options& o, std::string_view) {
+                   o.action = Action::Help;
+                   return Refusal();
+               }},
+    OptionSpec{"--version", "", false,
+               [](Options& o, std::string_view) {
+                   o.action = Action::Version;
+                   return Refusal();
+               }},
+};
+
+const OptionSpec* FindOption(std::string_view name)
+{
+    for (const OptionSpec& option : kOptions) {
+        if (name == option.longName || (!option.shortName.empty() && name == option.shortName)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 class Parser {
 public:
     explicit Parser(const std::vector<std::string_view>& args) : args_(args) {}
@@ -90,120 +180,50 @@ public:
     }
 
 private:
+    // One option as written: "--name=value" carries its value, otherwise an
+    // option that takes one takes the next argument, whatever it is.
     void ParseOne(std::string_view arg)
     {
         std::optional<std::string_view> inlineValue;
-        inlineValueUsed_ = false;
         if (arg.starts_with("--")) {
             if (const auto eq = arg.find('='); eq != std::string_view::npos) {
                 inlineValue = arg.substr(eq + 1);
                 arg = arg.substr(0, eq);
             }
         }
-        Options& o = result_.options;
-        if (arg == "-h" || arg == "--help") {
-            o.action = Action::Help;
-        } else if (arg == "--version") {
-            o.action = Action::Version;
-        } else if (arg == "--entropy") {
-            o.printEntropy = true;
-        } else if (arg == "-l" || arg == "--length") {
-            WithValue(
-                arg, inlineValue,
-                [&](std::string_view v) {
-                    o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
-                    return o.length && *o.length >= kMinLength;
-                },
-                std::string(Message(Problem::LengthOutOfRange)));
-        } else if (arg == "-c" || arg == "--case") {
-            WithValue(
-                arg, inlineValue,
-                [&](std::string_view v) {
-                    return (o.caseMode = ParseChoice(v, kCaseChoices)).has_value();
-                },
-                "--case には upper、lower、both のいずれかを指定してください。");
-        } else if (arg == "-s" || arg == "--symbols") {
-            WithValue(
-                arg, inlineValue,
-                [&](std::string_view v) {
-                    return (o.symbolMode = ParseChoice(v, kSymbolChoices)).has_value();
-                },
-                "--symbols には none、required、only のいずれかを指定してください。");
-        } else if (arg == "-n" || arg == "--count") {
-            WithValue(
-                arg, inlineValue,
-                [&](std::string_view v) {
-                    const auto count = ParseDecimal<std::uint64_t>(v, kMaxCount);
-                    o.count = count.value_or(0);
-                    return o.count >= 1;
-                },
-                "--count には1から" + std::to_string(kMaxCount) + "までの整数を指定してください。");
-        } else if (arg == "--seed") {
-            WithValue(
-                arg, inlineValue,
-                [&](std::string_view v) {
-                    return (o.seed = ParseDecimal<std::uint32_t>(
-                                v, std::numeric_limits<std::uint32_t>::max()))
-                        .has_value();
-                },
-                "--seed には0から4294967295までの整数を指定してください。");
-        } else if (arg == "-x" || arg == "--exclude") {
-            WithValue(
-                arg, inlineValue,
-                [&](std::string_view v) {
-                    o.excluded += v;
-                    return IsAscii(v);
-                },
-                "--exclude には ASCII 文字だけを指定してください。");
-        } else if (arg == "-B" || arg == "--no-ambiguous") {
-            o.excluded += kAmbiguousCharacters;
-        } else if (arg == "--require") {
-            WithValue(
-                arg, inlineValue, [&](std::string_view v) { return ParseClasses(v, o.required); },
-                "--require には upper、lower、digit、symbol をコンマで区切って指定してください。");
-        } else if (arg == "--settings") {
-            WithValue(
-                arg, inlineValue,
-                [&](std::string_view v) {
-                    o.settingsFile = std::string(v);
-                    return !v.empty();
-                },
-                "--settings には設定ファイルのパスを指定してください。");
-        } else {
+        const OptionSpec* option = FindOption(arg);
+        if (!option) {
             result_.error = "不明なオプションです: " + std::string(arg);
             return;
         }
-        if (inlineValue && !inlineValueUsed_ && result_.error.empty()) {
-            result_.error = "オプション " + std::string(arg) + " は値を取りません。";
+        if (!option->takesValue) {
+            option->apply(result_.options, {});
+            if (inlineValue) {
+                result_.error = "オプション " + std::string(arg) + " は値を取りません。";
+            }
+            return;
         }
-    }
-
-    template <typename Apply>
-    void WithValue(std::string_view arg, std::optional<std::string_view> inlineValue, Apply apply,
-                   const std::string& invalid)
-    {
-        std::string_view value;
-        if (inlineValue) {
-            value = *inlineValue;
-            inlineValueUsed_ = true;
-        } else if (next_ < args_.size()) {
-            value = args_[next_++];
-        } else {
+        if (!inlineValue && next_ == args_.size()) {
             result_.error = "オプション " + std::string(arg) + " には値が必要です。";
             return;
         }
-        if (!apply(value)) {
-            result_.error = invalid;
+        const std::string_view value = inlineValue ? *inlineValue : args_[next_++];
+        if (const Refusal refusal = option->apply(result_.options, value)) {
+            result_.error = *refusal;
         }
     }
 
     const std::vector<std::string_view>& args_;
     std::size_t next_ = 0;
-    bool inlineValueUsed_ = false;  // whether the current "--name=value" was for an option with one
     ParseResult result_;
 };
 
 }  // namespace
+
+std::span<const OptionSpec> OptionTable()
+{
+    return kOptions;
+}
 
 ParseResult ParseArguments(const std::vector<std::string_view>& args)
 {

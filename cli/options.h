@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,19 @@ struct ParseResult {
     Options options;
     std::string error;  // empty on success; a Japanese message otherwise
 };
+
+// One command-line option. `apply` records it in the options (an option
+// without a value is given an empty one) and returns the message for a value
+// it refuses, or nothing.
+struct OptionSpec {
+    std::string_view longName;   // "--length"
+    std::string_view shortName;  // "-l"; empty when there is none
+    bool takesValue;
+    std::optional<std::string> (*apply)(Options& options, std::string_view value);
+};
+
+// Every option, in the order the help lists them.
+std::span<const OptionSpec> OptionTable();
 
 ParseResult ParseArguments(const std::vector<std::string_view>& args);
 

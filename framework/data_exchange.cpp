@@ -1,5 +1,6 @@
 #include "framework/data_exchange.h"
 
+#include <limits>
 #include <string_view>
 
 #include "framework/dialog.h"
@@ -10,8 +11,19 @@
 
 namespace {
 
-// Only this much of a number field is examined when reading back.
+// A number field is read back from its first 31 characters only: the
+// classic MFC exchange reads it into a 32-character buffer, terminator
+// included, and a text it accepts or refuses is accepted or refused here
+// ("12" followed by 40 blanks and a letter still reads as 12).
 constexpr std::size_t kNumberFieldChars = 31;
+
+std::uint32_t LeadingNumber(const std::wstring& text)
+{
+    const std::int64_t value = framework::ParseLeadingInteger(text);
+    constexpr std::int64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    return value < 0 || value > kMax ? static_cast<std::uint32_t>(kMax)
+                                     : static_cast<std::uint32_t>(value);
+}
 
 bool IsRadioButton(HWND control)
 {
@@ -59,7 +71,10 @@ void CDataExchange::DDX_Radio(int firstId, std::int32_t& value)
             checked = index;
         }
     });
-    m_commits.push_back([&value, checked] { value = checked; });
+    // Read as typed, a group with no button checked leaves its field.
+    if (checked >= 0 || m_direction == DataDirection::ReadBack) {
+        m_commits.push_back([&value, checked] { value = checked; });
+    }
 }
 
 void CDataExchange::DDX_Text(int id, std::wstring& value)
@@ -75,6 +90,11 @@ void CDataExchange::DDX_Text(int id, std::uint32_t& value)
 {
     if (!IsReadBack()) {
         m_dialog.SetDlgItemText(id, std::to_wstring(value));
+        return;
+    }
+    if (m_direction == DataDirection::ReadAsTyped) {
+        m_commits.push_back(
+            [&value, n = LeadingNumber(m_dialog.GetDlgItemText(id))] { value = n; });
         return;
     }
     if (m_bFailed) {
@@ -105,7 +125,5 @@ void CDataExchange::Fail(int id, const std::wstring& message)
 {
     m_bFailed = true;
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    HWND control = m_dialog.GetDlgItem(id);
-    SendMessageW(m_dialog.m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
-    SendMessageW(control, EM_SETSEL, 0, -1);
+    m_dialog.GotoDlgCtrl(id);
 }

@@ -11,10 +11,8 @@
 INT_PTR CDialog::DoModal()
 {
     CWinApp* app = CWinApp::Current();
-    HWND owner = m_pParent ? m_pParent->m_hWnd : nullptr;
-    if (!owner && app && app->m_pMainWnd && app->m_pMainWnd != this) {
-        owner = app->m_pMainWnd->m_hWnd;
-    }
+    // The main dialog itself has no window yet, so it is owned by none.
+    const HWND owner = OwnerOrMainWindow(m_pParent ? m_pParent->m_hWnd : nullptr);
     const INT_PTR result =
         DialogBoxParamW(app ? app->m_hInstance : nullptr, MAKEINTRESOURCEW(m_nIDTemplate), owner,
                         DialogProc, reinterpret_cast<LPARAM>(this));
@@ -28,9 +26,21 @@ INT_PTR CDialog::DoModal()
 
 bool CDialog::UpdateData(bool saveAndValidate)
 {
-    CDataExchange dx(*this, saveAndValidate ? DataDirection::ReadBack : DataDirection::Show);
+    return UpdateData(saveAndValidate ? DataDirection::ReadBack : DataDirection::Show);
+}
+
+bool CDialog::UpdateData(DataDirection direction)
+{
+    CDataExchange dx(*this, direction);
     DoDataExchange(dx);
     return dx.Commit();
+}
+
+void CDialog::GotoDlgCtrl(int id) const
+{
+    HWND control = GetDlgItem(id);
+    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 BOOL CDialog::OnInitDialog()

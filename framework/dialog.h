@@ -5,6 +5,7 @@
 #include "framework/wnd.h"
 
 class CDataExchange;
+enum class DataDirection;
 
 // A modal dialog built from a dialog template resource.
 class CDialog : public CWnd {
@@ -24,6 +25,12 @@ public:
     // Runs the data exchange: fields to controls, or controls to fields with
     // validation. A failed read-back changes no field and returns false.
     bool UpdateData(bool saveAndValidate = true);
+    // The exchange in any direction; false when a read-back failed.
+    bool UpdateData(DataDirection direction);
+
+    // Moves the focus to a control as the Tab key would, with all of its text
+    // selected.
+    void GotoDlgCtrl(int id) const;
 
     void EndDialog(INT_PTR result) { ::EndDialog(m_hWnd, result); }
 

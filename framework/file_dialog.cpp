@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "framework/win_app.h"
 #include "framework/wnd.h"
 
 namespace {
@@ -33,9 +32,7 @@ INT_PTR CFileDialog::DoModal()
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
-    CWinApp* app = CWinApp::Current();
-    ofn.hwndOwner = m_pParent ? m_pParent->m_hWnd
-                              : (app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr);
+    ofn.hwndOwner = OwnerOrMainWindow(m_pParent ? m_pParent->m_hWnd : nullptr);
     ofn.lpstrFilter = m_strFilter.c_str();
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());

@@ -6,12 +6,8 @@
 int AfxMessageBox(const std::wstring& text, UINT type)
 {
     CWinApp* app = CWinApp::Current();
-    HWND owner = GetActiveWindow();
-    if (!owner && app && app->m_pMainWnd) {
-        owner = app->m_pMainWnd->m_hWnd;
-    }
     const wchar_t* caption = app ? app->m_strTitle.c_str() : L"";
-    return MessageBoxW(owner, text.c_str(), caption, type);
+    return MessageBoxW(OwnerOrMainWindow(GetActiveWindow()), text.c_str(), caption, type);
 }
 
 std::wstring LoadResourceString(UINT id)

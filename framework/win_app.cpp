@@ -36,7 +36,7 @@ void CWinApp::OnHelp()
                       MB_OK | MB_ICONINFORMATION);
         return;
     }
-    WinHelpW(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_strHelpPath.c_str(), HELP_FINDER, 0);
+    WinHelpW(OwnerOrMainWindow(), m_strHelpPath.c_str(), HELP_FINDER, 0);
 }
 
 int CWinApp::Run(HINSTANCE instance)

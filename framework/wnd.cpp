@@ -1,5 +1,7 @@
 #include "framework/wnd.h"
 
+#include "framework/win_app.h"
+
 std::wstring GetWindowTextString(HWND hWnd)
 {
     const int length = GetWindowTextLengthW(hWnd);
@@ -7,6 +9,15 @@ std::wstring GetWindowTextString(HWND hWnd)
     const int copied = GetWindowTextW(hWnd, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
     return text;
+}
+
+HWND OwnerOrMainWindow(HWND preferred)
+{
+    if (preferred) {
+        return preferred;
+    }
+    CWinApp* app = CWinApp::Current();
+    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
 }
 
 std::wstring CWnd::GetDlgItemText(int id) const

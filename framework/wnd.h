@@ -22,3 +22,7 @@ public:
 
 // The text of any window of this process.
 std::wstring GetWindowTextString(HWND hWnd);
+
+// The owner of a new dialog or message box: `preferred` when there is one,
+// else the application's main window, else none.
+HWND OwnerOrMainWindow(HWND preferred = nullptr);

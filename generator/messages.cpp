@@ -18,15 +18,40 @@ std::string ClassNames(ClassSet classes)
     return names;
 }
 
+// The limits come from the constants that CheckSettings applies. Appended
+// piece by piece: GCC 12 warns falsely about "literal" + std::string.
+const std::string& LengthOutOfRangeText()
+{
+    static const std::string text = [] {
+        std::string t = "文字数は";
+        t += std::to_string(kMinLength);
+        t += "から";
+        t += std::to_string(kMaxLength);
+        t += "までの整数を入力してください。";
+        return t;
+    }();
+    return text;
+}
+
+const std::string& SymbolNeedsTwoCharactersText()
+{
+    static const std::string text = [] {
+        std::string t = "記号を必ず入れるには、文字数を";
+        t += std::to_string(kMinLengthWithSymbol);
+        t += "以上にしてください。";
+        return t;
+    }();
+    return text;
+}
+
 }  // namespace
 
 std::string_view Message(Problem problem)
 {
     switch (problem) {
     case Problem::None: return {};
-    case Problem::LengthOutOfRange: return "文字数は1から65535までの整数を入力してください。";
-    case Problem::SymbolNeedsTwoCharacters:
-        return "記号を必ず入れるには、文字数を2以上にしてください。";
+    case Problem::LengthOutOfRange: return LengthOutOfRangeText();
+    case Problem::SymbolNeedsTwoCharacters: return SymbolNeedsTwoCharactersText();
     case Problem::InvalidMode: return "設定が正しくありません。";
     case Problem::RandomSourceFailed:
         return "乱数を取得できませんでした。パスワードは作成されていません。";

@@ -48,7 +48,7 @@ Problem CheckSettings(const PasswordSettings& settings)
     if (settings.length < kMinLength || settings.length > kMaxLength) {
         return Problem::LengthOutOfRange;
     }
-    if (settings.symbolMode == SYMBOLS_REQUIRED && settings.length < 2) {
+    if (settings.symbolMode == SYMBOLS_REQUIRED && settings.length < kMinLengthWithSymbol) {
         return Problem::SymbolNeedsTwoCharacters;
     }
     return Problem::None;

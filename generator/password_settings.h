@@ -48,5 +48,8 @@ constexpr char ShapeCase(char c, std::int32_t caseMode)
 
 inline constexpr std::uint32_t kMinLength = 1;
 inline constexpr std::uint32_t kMaxLength = 65535;
+// Under SYMBOLS_REQUIRED: the first character is a letter, so the symbol
+// needs a second one.
+inline constexpr std::uint32_t kMinLengthWithSymbol = 2;
 
 }  // namespace tarvolin

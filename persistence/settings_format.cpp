@@ -4,15 +4,6 @@
 
 namespace tarvolin {
 
-namespace {
-
-bool IsStoredMode(std::uint8_t value)
-{
-    return value <= 2;
-}
-
-}  // namespace
-
 DecodedSettings DecodeSettings(std::span<const std::uint8_t> bytes,
                                const PasswordSettings& defaults)
 {
@@ -21,11 +12,11 @@ DecodedSettings DecodeSettings(std::span<const std::uint8_t> bytes,
         result.settings.length = bytes[1];
         result.lengthFound = true;
     }
-    if (bytes.size() > 2 && IsStoredMode(bytes[2])) {
+    if (bytes.size() > 2 && IsMode(bytes[2])) {
         result.settings.caseMode = bytes[2];
         result.caseModeFound = true;
     }
-    if (bytes.size() > 3 && IsStoredMode(bytes[3])) {
+    if (bytes.size() > 3 && IsMode(bytes[3])) {
         result.settings.symbolMode = bytes[3];
         result.symbolModeFound = true;
     }
@@ -46,8 +37,8 @@ bool ReadSettings(const ReadFileStart& readStart, PasswordSettings& settings)
 
 std::optional<SettingsBytes> EncodeSettings(const PasswordSettings& settings)
 {
-    if (settings.length < 1 || settings.length > kMaxStoredLength || !IsMode(settings.caseMode) ||
-        !IsMode(settings.symbolMode)) {
+    if (settings.length < kMinLength || settings.length > kMaxStoredLength ||
+        !IsMode(settings.caseMode) || !IsMode(settings.symbolMode)) {
         return std::nullopt;
     }
     return SettingsBytes{0, static_cast<std::uint8_t>(settings.length),

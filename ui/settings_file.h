@@ -17,5 +17,3 @@ void LoadSettings(tarvolin::PasswordSettings& settings);
 // outside 1 to 255). Throws CFileException when the file cannot be written;
 // the previous file is then left as it was.
 bool SaveSettings(const tarvolin::PasswordSettings& settings);
-
-inline constexpr const wchar_t* kLengthNotStorableMessage = L"保存できる文字数は1から255までです。";

@@ -3,16 +3,16 @@
 #include <commctrl.h>
 
 #include <array>
-#include <limits>
+#include <string>
 
 #include "framework/data_exchange.h"
 #include "framework/file.h"
 #include "framework/message_box.h"
-#include "framework/text_parse.h"
 #include "framework/unicode.h"
 #include "framework/win_app.h"
 #include "generator/messages.h"
 #include "generator/password_generator.h"
+#include "persistence/settings_format.h"
 #include "resources/resource.h"
 #include "ui/about_dlg.h"
 #include "ui/settings_file.h"
@@ -30,14 +30,11 @@ HICON LoadAppIcon(int sizeMetricX, int sizeMetricY)
                                          GetSystemMetrics(sizeMetricY), LR_SHARED));
 }
 
-// atoi's reading of the length box. Values that do not fit the field, and
-// negative ones, become the largest value, which the generator refuses.
-std::uint32_t LengthFromText(const std::wstring& text)
+// Built from the limits that the settings file enforces.
+std::wstring LengthNotStorableMessage()
 {
-    const std::int64_t value = framework::ParseLeadingInteger(text);
-    constexpr std::int64_t kMax = std::numeric_limits<std::uint32_t>::max();
-    return value < 0 || value > kMax ? static_cast<std::uint32_t>(kMax)
-                                     : static_cast<std::uint32_t>(value);
+    return L"保存できる文字数は" + std::to_wstring(tarvolin::kMinLength) + L"から" +
+           std::to_wstring(tarvolin::kMaxStoredLength) + L"までです。";
 }
 
 }  // namespace
@@ -74,13 +71,17 @@ void CTarvolinDlg::DoDataExchange(CDataExchange& dx)
     dx.DDX_Control(IDC_LENGTH_SPIN, m_spinLength);
     dx.DDX_Radio(IDC_UPPER_ONLY, m_nCaseMode);
     dx.DDX_Radio(IDC_NO_SYMBOLS, m_nSymbolMode);
-    dx.DDX_Text(IDC_PASSWORD, m_strPassword);
+    // The commands read the settings alone: the created password stays what
+    // 保存 writes, whatever the box shows.
+    if (dx.Direction() != DataDirection::ReadAsTyped) {
+        dx.DDX_Text(IDC_PASSWORD, m_strPassword);
+    }
     dx.DDX_Text(IDC_LENGTH, m_nLength);
 }
 
+// Not the base's: it would show the fields before the settings are loaded.
 BOOL CTarvolinDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
     AppendAboutMenuItem();
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
@@ -98,8 +99,11 @@ BOOL CTarvolinDlg::OnInitDialog()
     m_nCaseMode = settings.caseMode;
     m_nSymbolMode = settings.symbolMode;
 
-    m_spinLength.SetRange(1, 255);
     UpdateData(false);
+    // The arrows step only through the lengths the settings file can hold;
+    // the exchange above has attached the spin.
+    m_spinLength.SetRange(static_cast<short>(tarvolin::kMinLength),
+                          static_cast<short>(tarvolin::kMaxStoredLength));
     return TRUE;
 }
 
@@ -115,17 +119,7 @@ void CTarvolinDlg::AppendAboutMenuItem()
 
 void CTarvolinDlg::ReadControls()
 {
-    m_nLength = LengthFromText(GetDlgItemText(IDC_LENGTH));
-    constexpr std::array kCaseButtons{IDC_UPPER_ONLY, IDC_LOWER_ONLY, IDC_BOTH_CASES};
-    constexpr std::array kSymbolButtons{IDC_NO_SYMBOLS, IDC_NEED_SYMBOL, IDC_ALL_SYMBOLS};
-    for (std::int32_t i = 0; i < 3; ++i) {
-        if (SendDlgItemMessage(kCaseButtons[i], BM_GETCHECK) == BST_CHECKED) {
-            m_nCaseMode = i;
-        }
-        if (SendDlgItemMessage(kSymbolButtons[i], BM_GETCHECK) == BST_CHECKED) {
-            m_nSymbolMode = i;
-        }
-    }
+    UpdateData(DataDirection::ReadAsTyped);
 }
 
 void CTarvolinDlg::OnCreatePassword()
@@ -148,7 +142,7 @@ void CTarvolinDlg::OnCreatePassword()
 
     EnableDlgItem(IDC_CREATE, true);
     if (problem != Problem::None) {
-        FocusLength();
+        GotoDlgCtrl(IDC_LENGTH);
     } else if (hadFocus) {
         // Disabling the focused button dropped the focus; give it back so the
         // keyboard keeps working.
@@ -156,18 +150,11 @@ void CTarvolinDlg::OnCreatePassword()
     }
 }
 
-void CTarvolinDlg::FocusLength()
-{
-    HWND length = GetDlgItem(IDC_LENGTH);
-    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(length), TRUE);
-    SendMessageW(length, EM_SETSEL, 0, -1);
-}
-
 void CTarvolinDlg::OnSaveSettings()
 {
     ReadControls();
     if (!SaveSettings({m_nLength, m_nCaseMode, m_nSymbolMode})) {
-        AfxMessageBox(kLengthNotStorableMessage, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LengthNotStorableMessage(), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 

@@ -34,11 +34,11 @@ private:
     void OnPaint();
     HICON OnQueryDragIcon();
 
-    // Copies the length box and the radio groups into the fields.
+    // Copies the length box and the radio groups into the fields as typed:
+    // for 作成 and この設定を保存, which take any length text.
     void ReadControls();
     void AppendAboutMenuItem();
     void ShowAboutBox();
-    void FocusLength();
 
     CSpinButtonCtrl m_spinLength;
     std::int32_t m_nCaseMode = -1;

@@ -291,6 +291,7 @@ void test_first_start();
 void test_system_menu();
 void test_create_modes();
 void test_create_lengths();
+void test_unchecked_groups();
 void test_bad_lengths();
 void test_length_spin();
 void test_quit_validation();

@@ -34,6 +34,7 @@ const TestEntry kTests[] = {
     {L"test_system_menu", e2e::test_system_menu},
     {L"test_create_modes", e2e::test_create_modes},
     {L"test_create_lengths", e2e::test_create_lengths},
+    {L"test_unchecked_groups", e2e::test_unchecked_groups},
     {L"test_bad_lengths", e2e::test_bad_lengths},
     {L"test_length_spin", e2e::test_length_spin},
     {L"test_quit_validation", e2e::test_quit_validation},

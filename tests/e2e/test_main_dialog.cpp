@@ -344,6 +344,71 @@ void test_create_lengths()
     app.Quit();
 }
 
+void test_unchecked_groups()
+{
+    // Groups left with no button checked (another program can do that, a
+    // user cannot) keep the modes that 作成 last read from them, for 作成 and
+    // この設定を保存 alike, and stay unchecked.
+    App app(L"unchecked-groups");
+    HWND main = app.Start();
+    if (!main) {
+        return;
+    }
+    SetSettings(main, L"64", IDC_LOWER_ONLY, IDC_NEED_SYMBOL);
+    const std::wstring first = Create(main);
+    ok(first.size() == 64 && Violation(first, IDC_LOWER_ONLY, IDC_NEED_SYMBOL).empty(),
+       "expected a first password of 64 lower-case letters and symbols, got %s\n",
+       Quote(first).c_str());
+    for (const int id : {IDC_UPPER_ONLY, IDC_LOWER_ONLY, IDC_BOTH_CASES, IDC_NO_SYMBOLS,
+                         IDC_NEED_SYMBOL, IDC_ALL_SYMBOLS}) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(GetDlgItem(main, id), BM_SETCHECK, BST_UNCHECKED, 0, SMTO_NORMAL,
+                            kWindowTimeoutMs, &result);
+    }
+    const MainState cleared = ReadMain(main);
+    ok(cleared.caseButton == 0 && cleared.symbolButton == 0,
+       "expected both groups unchecked, got %s\n", Describe(cleared).c_str());
+
+    // Armed: the password is longer than the emptied box, and a box from
+    // this press is new to the snapshot.
+    SetItemText(main, IDC_PASSWORD, L"");
+    const Snapshot before(app.Pid());
+    PostClick(main, IDC_CREATE);
+    std::wstring password;
+    WaitFor(
+        [&] {
+            password = ItemText(main, IDC_PASSWORD);
+            return !password.empty() || before.FirstNewWindow() || !app.Running();
+        },
+        kWindowTimeoutMs * 3);
+    const std::string broken = Violation(password, IDC_LOWER_ONLY, IDC_NEED_SYMBOL);
+    ok(password.size() == 64 && broken.empty(), "expected the modes read before, got %s: %s\n",
+       broken.c_str(), Quote(password).c_str());
+    ok(SyncPosted(main), "the dialog does not answer after 作成\n");
+    if (HWND extra = before.FirstNewWindow(true)) {
+        WaitFor([&] { return IsWindowVisible(extra); }, kWindowTimeoutMs);
+        ok(false, "expected no message, got %s\n", Quote(ReadMessageBox(extra).text).c_str());
+        Dismiss(extra, IDOK);
+    }
+
+    const Snapshot beforeSave(app.Pid());
+    if (!Click(main, IDC_SAVE_SETTINGS)) {
+        const MessageBoxInfo box = WaitForMessageBox(beforeSave, 0);
+        ok(false, "expected この設定を保存 to say nothing, got %s\n", Quote(box.text).c_str());
+        if (box.hwnd) {
+            Dismiss(box.hwnd, IDOK);
+        }
+    }
+    const auto bytes = ReadBytes(app.SettingsPath());
+    const std::vector<std::uint8_t> expected = {0x00, 0x40, 0x01, 0x01};
+    ok(bytes == expected, "expected the bytes %s, got %s\n", HexBytes(expected).c_str(),
+       HexBytes(bytes).c_str());
+    const MainState after = ReadMain(main);
+    ok(after.caseButton == 0 && after.symbolButton == 0,
+       "expected the groups still unchecked, got %s\n", Describe(after).c_str());
+    app.Quit();
+}
+
 void test_bad_lengths()
 {
     App app(L"bad-lengths");

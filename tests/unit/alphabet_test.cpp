@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,56 +158,55 @@ std::vector<double> ShapedWeights(std::int32_t caseMode)
     return weights;
 }
 
-TEST(CharacterSource, DrawCandidateIsUniformOverTheAlphabet)
+std::vector<double> SymbolWeights()
 {
-    LcgRandomSource source(20240601);
-    std::vector<double> counts(256, 0.0);
-    for (int i = 0; i < kBulkDraws; ++i) {
-        const auto c = DrawCandidate(source);
-        ASSERT_TRUE(c.has_value());
-        counts[static_cast<unsigned char>(*c)] += 1;
-    }
-    const auto expected = ShapedWeights(CASE_BOTH);
-    EXPECT_LT(test::ChiSquare(counts, expected), test::ChiSquareLimit(91));
-    for (int b = 0; b < 256; ++b) {
-        EXPECT_EQ(counts[b] > 0, InAlphabetTable(static_cast<unsigned char>(b))) << Describe(b);
-    }
-}
-
-TEST(CharacterSource, DrawSymbolIsUniformOverTheThirty)
-{
-    LcgRandomSource source(77);
-    std::vector<double> counts(256, 0.0);
-    for (int i = 0; i < kBulkDraws; ++i) {
-        const auto c = DrawSymbol(source);
-        ASSERT_TRUE(c.has_value());
-        counts[static_cast<unsigned char>(*c)] += 1;
-    }
-    std::vector<double> expected(256, 0.0);
+    std::vector<double> weights(256, 0.0);
     for (const char c : std::string(test::kSymbols)) {
-        expected[static_cast<unsigned char>(c)] = 1.0 / 30;
+        weights[static_cast<unsigned char>(c)] = 1.0 / 30;
     }
-    EXPECT_LT(test::ChiSquare(counts, expected), test::ChiSquareLimit(29));
+    return weights;
 }
 
-TEST(CharacterSource, ShapedDrawsFollowTheMappedWeights)
+// One draw of the character source, the seed it is run from and the weights
+// its characters must follow.
+struct BulkDraw {
+    const char* what;
+    std::uint32_t seed;
+    std::optional<char> (*draw)(RandomSource&);
+    std::vector<double> expected;
+};
+
+TEST(CharacterSource, EveryDrawFollowsItsWeights)
 {
     // Under one case each letter is twice as likely as a digit or a symbol;
-    // digits and symbols still occur.
-    for (const std::int32_t caseMode : {CASE_UPPER_ONLY, CASE_LOWER_ONLY, CASE_BOTH}) {
-        LcgRandomSource source(static_cast<std::uint32_t>(1000 + caseMode));
+    // digits and symbols still occur. Every character a draw can give occurs,
+    // and no other.
+    const BulkDraw draws[] = {
+        {"DrawCandidate", 20240601, DrawCandidate, ShapedWeights(CASE_BOTH)},
+        {"DrawSymbol", 77, DrawSymbol, SymbolWeights()},
+        {"DrawShaped, upper case only", 1000,
+         [](RandomSource& r) { return DrawShaped(r, CASE_UPPER_ONLY); },
+         ShapedWeights(CASE_UPPER_ONLY)},
+        {"DrawShaped, lower case only", 1001,
+         [](RandomSource& r) { return DrawShaped(r, CASE_LOWER_ONLY); },
+         ShapedWeights(CASE_LOWER_ONLY)},
+        {"DrawShaped, both cases", 1002, [](RandomSource& r) { return DrawShaped(r, CASE_BOTH); },
+         ShapedWeights(CASE_BOTH)},
+    };
+    for (const BulkDraw& d : draws) {
+        SCOPED_TRACE(d.what);
+        LcgRandomSource source(d.seed);
         std::vector<double> counts(256, 0.0);
         for (int i = 0; i < kBulkDraws; ++i) {
-            const auto c = DrawShaped(source, caseMode);
+            const auto c = d.draw(source);
             ASSERT_TRUE(c.has_value());
             counts[static_cast<unsigned char>(*c)] += 1;
         }
-        const auto expected = ShapedWeights(caseMode);
-        EXPECT_LT(test::ChiSquare(counts, expected),
-                  test::ChiSquareLimit(test::DegreesOfFreedom(expected)))
-            << "case mode " << caseMode;
-        EXPECT_GT(counts['5'], 0) << "case mode " << caseMode;
-        EXPECT_GT(counts['%'], 0) << "case mode " << caseMode;
+        EXPECT_LT(test::ChiSquare(counts, d.expected),
+                  test::ChiSquareLimit(test::DegreesOfFreedom(d.expected)));
+        for (int b = 0; b < 256; ++b) {
+            EXPECT_EQ(counts[b] > 0, d.expected[b] > 0) << Describe(b);
+        }
     }
 }
 

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #ifdef _WIN32
@@ -24,6 +27,7 @@
 #endif
 
 #include "cli/cli_app.h"
+#include "cli/options.h"
 #include "cli/reader_aware_buffer.h"
 #include "generator/alphabet.h"
 #include "generator/password_generator.h"
@@ -253,6 +257,45 @@ TEST(Cli, HelpAndVersion)
     EXPECT_EQ(o.out, "tarvolin 1.0.0.1\n");
 }
 
+using ListedOption = std::tuple<std::string, std::string, bool>;  // long, short, takes a value
+
+// "  -l, --length N   ..." or "      --seed N   ...": a metavariable after the
+// name says that the option takes a value. Nothing for the other lines.
+std::optional<ListedOption> OptionOfHelpLine(std::string_view line)
+{
+    std::string shortName;
+    if (line.starts_with("  -") && line.substr(4, 2) == ", ") {
+        shortName = line.substr(2, 2);
+    } else if (!line.starts_with("      --")) {
+        return std::nullopt;
+    }
+    line.remove_prefix(6);
+    const std::size_t end = line.find(' ');
+    const bool takesValue =
+        end != std::string_view::npos && end + 1 < line.size() && line[end + 1] != ' ';
+    return ListedOption{std::string(line.substr(0, end)), shortName, takesValue};
+}
+
+TEST(Cli, HelpListsExactlyTheOptionsOfTheTableInItsOrder)
+{
+    const Outcome o = RunCli({"--help"});
+    ASSERT_EQ(o.status, kExitOk);
+    std::vector<ListedOption> help;
+    for (const std::string& line : o.lines) {
+        if (const auto listed = OptionOfHelpLine(line)) {
+            help.push_back(*listed);
+        }
+    }
+    std::vector<ListedOption> table;
+    for (const OptionSpec& option : OptionTable()) {
+        table.emplace_back(option.longName, option.shortName, option.takesValue);
+    }
+    EXPECT_EQ(help, table);
+    // The range it states is the one the parser enforces.
+    const std::string range = std::to_string(kMinLength) + "から" + std::to_string(kMaxLength);
+    EXPECT_NE(o.out.find("文字数 (" + range), std::string::npos) << o.out;
+}
+
 // Paths that name something other than a regular file, each of which a plain
 // read would block on, read without end, or take as an empty file. The ones
 // that must be made exist while the object lives.
@@ -346,7 +389,7 @@ TEST(Cli, ASourceFailingMidRunSaysHowManyPasswordsWereWritten)
 {
     // Two blocks of bytes, then the source fails part-way through the run.
     const Outcome o = RunCliWith({"-n", "100000", "-l", "8"},
-                                 [] { return std::make_unique<test::CountingSource>(7, 2); });
+                                 [] { return std::make_unique<test::SeededSource>(7, 2); });
     EXPECT_EQ(o.status, kExitFailure);
     ASSERT_GT(o.lines.size(), 0u);
     ASSERT_LT(o.lines.size(), 100000u);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 #include "generator/messages.h"
@@ -379,7 +379,7 @@ TEST(Generator, RefusesBadRequestsBeforeAnyDraw)
         SCOPED_TRACE(testing::Message()
                      << "length " << s.length << ", modes " << s.caseMode << "/" << s.symbolMode);
         EXPECT_EQ(CheckSettings(s), r.problem);
-        test::CountingSource source(5);
+        test::SeededSource source(5);
         std::string password = "stale";
         EXPECT_EQ(GeneratePassword(s, source, password), r.problem);
         if (r.problem == Problem::None) {
@@ -391,19 +391,24 @@ TEST(Generator, RefusesBadRequestsBeforeAnyDraw)
     }
 }
 
-TEST(Generator, ProblemsHaveTheirTexts)
+TEST(Generator, EveryProblemHasATextOfItsOwn)
 {
-    const std::pair<Problem, std::string_view> texts[] = {
-        {Problem::LengthOutOfRange, "文字数は1から65535までの整数を入力してください。"},
-        {Problem::SymbolNeedsTwoCharacters, "記号を必ず入れるには、文字数を2以上にしてください。"},
-        {Problem::InvalidMode, "設定が正しくありません。"},
-        {Problem::RandomSourceFailed,
-         "乱数を取得できませんでした。パスワードは作成されていません。"},
-    };
-    for (const auto& [problem, text] : texts) {
-        EXPECT_EQ(Message(problem), text);
-    }
+    // Only None says nothing. Every other problem has a sentence that no
+    // other shares, so a problem left out of Message() cannot pass unnoticed
+    // under another's text; a limit a text states is the one CheckSettings
+    // applies.
     EXPECT_EQ(Message(Problem::None), "");
+    std::set<std::string_view> texts;
+    const int last = static_cast<int>(Problem::TooFewPositions);
+    for (int p = static_cast<int>(Problem::None) + 1; p <= last; ++p) {
+        const std::string_view text = Message(static_cast<Problem>(p));
+        EXPECT_TRUE(text.ends_with("。")) << "problem " << p << ": \"" << text << "\"";
+        EXPECT_TRUE(texts.insert(text).second) << "problem " << p << " repeats \"" << text << "\"";
+    }
+    const std::string range = std::to_string(kMinLength) + "から" + std::to_string(kMaxLength);
+    EXPECT_NE(Message(Problem::LengthOutOfRange).find(range), std::string_view::npos);
+    const std::string atLeast = std::to_string(kMinLengthWithSymbol) + "以上";
+    EXPECT_NE(Message(Problem::SymbolNeedsTwoCharacters).find(atLeast), std::string_view::npos);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(UniformDraws, SpendLittleMoreThanTheEntropy)
 {
     for (const std::uint32_t m : {2u, 26u, 52u, 92u}) {
         std::uint64_t bytes = 0;
-        test::CountingSource source(m);
+        test::SeededSource source(m);
         const auto nextByte = [&] {
             ++bytes;
             return source.NextByte();
@@ -161,7 +161,7 @@ TEST(PolicySampler, AFailingSourceMidPasswordGivesNone)
 {
     // Far more than one block of bytes is needed; the second refill fails.
     const PasswordPolicy policy{{65535, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
-    test::CountingSource source(3, 1);
+    test::SeededSource source(3, 1);
     PolicySampler sampler(policy, source);
     std::string password = "stale";
     EXPECT_EQ(sampler.Generate(password), Problem::RandomSourceFailed);

@@ -165,7 +165,7 @@ TEST(FailingRandomSource, FailureHalfwayLeavesNoPartialPassword)
 {
     // Each of these needs far more than three blocks of bytes.
     for (const std::int32_t symbolMode : {SYMBOLS_NONE, SYMBOLS_REQUIRED, SYMBOLS_ONLY}) {
-        test::CountingSource source(99, 3);
+        test::SeededSource source(99, 3);
         std::string password;
         EXPECT_EQ(GeneratePassword({65535, CASE_BOTH, symbolMode}, source, password),
                   Problem::RandomSourceFailed)

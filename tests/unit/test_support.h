@@ -100,12 +100,12 @@ inline int DegreesOfFreedom(std::span<const double> expected)
     return cells - 1;
 }
 
-// Bytes from `next`, counting refills: a fresh source is refilled on its
-// first draw, so zero refills means nothing was drawn. After `goodFills`
-// refills (if given) it fails.
-class CountedSource : public RandomSource {
+// The base of the sources below: bytes from `next`, counting refills (a fresh
+// source is refilled on its first draw, so zero refills means nothing was
+// drawn), and failing after `goodFills` refills if that is not negative.
+class ControlledSource : public RandomSource {
 public:
-    CountedSource(std::function<std::uint8_t()> next, int goodFills)
+    ControlledSource(std::function<std::uint8_t()> next, int goodFills)
         : next_(std::move(next)), goodFills_(goodFills)
     {
     }
@@ -131,10 +131,10 @@ private:
 };
 
 // Repeats a fixed byte script.
-class ScriptedSource final : public CountedSource {
+class ScriptedSource final : public ControlledSource {
 public:
     explicit ScriptedSource(std::vector<std::uint8_t> script, int goodFills = -1)
-        : CountedSource(
+        : ControlledSource(
               [script = std::move(script), at = std::size_t{0}]() mutable {
                   const std::uint8_t byte = script[at];
                   at = (at + 1) % script.size();
@@ -146,16 +146,17 @@ public:
 };
 
 // A source that never delivers.
-class FailingSource final : public CountedSource {
+class FailingSource final : public ControlledSource {
 public:
-    FailingSource() : CountedSource([] { return std::uint8_t{0}; }, 0) {}
+    FailingSource() : ControlledSource([] { return std::uint8_t{0}; }, 0) {}
 };
 
-// Classic-LCG bytes.
-class CountingSource final : public CountedSource {
+// The classic generator's bytes from a seed: like LcgRandomSource, but with
+// its refills counted and an end that a test sets.
+class SeededSource final : public ControlledSource {
 public:
-    explicit CountingSource(std::uint32_t seed, int goodFills = -1)
-        : CountedSource(
+    explicit SeededSource(std::uint32_t seed, int goodFills = -1)
+        : ControlledSource(
               [rand = ClassicRand(seed)]() mutable {
                   return static_cast<std::uint8_t>(rand.Next() & 0xFF);
               },
