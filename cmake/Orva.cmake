@@ -33,3 +33,5 @@ function(orva_library name)
         target_link_libraries(${name}_checked PUBLIC ${twin_deps} ${ARG_SYSTEM_LIBS} orva_sanitizers)
     endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
