@@ -25,8 +25,11 @@ for clone in "${clones[@]}"; do
 done
 
 a=${clones[0]}/dist b=${clones[1]}/dist
+for clone in "${clones[@]}"; do
+    echo "dist-check: $clone/dist/SHA256SUMS:"
+    cat "$clone/dist/SHA256SUMS"
+done
 if diff -r "$a" "$b" >/dev/null; then
-    cat "$a/SHA256SUMS"
     echo "dist-check: the two builds are identical ($(ls "$a" | wc -l) files)"
     rm -rf "$work"
     exit 0
