@@ -2,6 +2,7 @@
 PRESETS := native win64 win32
 
 .PHONY: all deps build test stress run bench format clean
+.PHONY: dist dist-check install
 
 # Configures a preset's build folder when it is new or older than the presets,
 # whose cache variables a plain rebuild would not pick up. Afresh, since a
@@ -47,8 +48,24 @@ bench: deps
 	@cmake --build --preset native
 	@tools/bench.sh
 
+# The release files in dist/, built in Release; runs no test.
+dist: deps
+	@for p in $(PRESETS); do $(call configure,$$p) || exit 1; done
+	@tools/dist.sh
+
+# make dist in two fresh clones of the last commit; both must give the same bytes.
+dist-check: deps
+	@tools/check-reproducible.sh
+
+# The files of the .deb, under PREFIX (default /usr/local); DESTDIR is honoured.
+PREFIX ?= /usr/local
+install: deps
+	@$(call configure,native)
+	@cmake --build --preset native --target tarvolin tarvolin_man
+	DESTDIR="$(DESTDIR)" cmake --install build/native --strip --prefix "$(PREFIX)"
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -14,13 +14,12 @@
 #include "generator/policy_check.h"
 #include "generator/policy_sampler.h"
 #include "generator/strength.h"
+#include "orva_version.h"
 #include "persistence/settings_format.h"
 
 namespace tarvolin::cli {
 
 namespace {
-
-constexpr std::string_view kVersion = "tarvolin 1.0.0.1\n";
 
 constexpr std::string_view kHelp =
     "使い方: tarvolin [オプション]\n"
@@ -148,7 +147,11 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     }
     const Options& options = parsed.options;
     if (options.action != Action::Generate) {
-        out << (options.action == Action::Help ? kHelp : kVersion);
+        if (options.action == Action::Help) {
+            out << kHelp;
+        } else {
+            out << "tarvolin " << orva::kVersion << '\n';
+        }
         return out.flush() ? kExitOk : OutputFailed(out, err);
     }
 

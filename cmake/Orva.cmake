@@ -3,11 +3,17 @@
 # Warnings for C++ only: windres rejects -W options.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wno-sign-conversion>")
 
+# Reproducible binaries: no build folder in __FILE__ or debug info (the build
+# folder's map is checked first, so it wins inside the source tree).
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
+
 if(WIN32)
     enable_language(RC)
     add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
     # Static runtime: the .exe runs without any DLL beside it.
     add_link_options(-static -static-libgcc -static-libstdc++)
+    # No link time in the PE header, so the same source links to the same bytes.
+    add_link_options(-Wl,--no-insert-timestamp)
 endif()
 
 # Native builds also make a sanitized twin of every library for the unit tests,
@@ -41,3 +47,5 @@ function(orva_library name)
         target_link_libraries(${name}_checked PUBLIC ${twin_deps} ${ARG_SYSTEM_LIBS} orva_sanitizers)
     endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)

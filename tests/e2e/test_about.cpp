@@ -39,7 +39,7 @@ std::vector<std::wstring> CheckAboutDialog(HWND about, HWND main)
     ok(Owner(about) == main, "expected the dialog owned by the main dialog\n");
     ok(!IsWindowEnabled(main), "expected the main dialog disabled while the dialog is open\n");
     const auto statics = StaticTexts(about);
-    ok(Contains(statics, texts::kVersionLine), "expected the line %s\n",
+    ok(Contains(statics, texts::kVersionLine.c_str()), "expected the line %s\n",
        Quote(texts::kVersionLine).c_str());
     ok(Contains(statics, texts::kDescription), "expected the description %s\n",
        Quote(texts::kDescription).c_str());

@@ -1,6 +1,10 @@
 // The texts a user sees, exactly as the program must show them.
 #pragma once
 
+#include <string>
+
+#include "orva_version.h"
+
 namespace e2e::texts {
 
 inline constexpr wchar_t kMainCaption[] = L"Tarvolin";
@@ -22,7 +26,9 @@ inline constexpr wchar_t kCannotCreate[] = L"ﾌｧｲﾙは作成できませ�
 inline constexpr wchar_t kSavedAfterPath[] = L"に保存しました.";
 
 inline constexpr wchar_t kAboutCaption[] = L"Tarvolinの説明とﾊﾞｰｼﾞｮﾝ情報";
-inline constexpr wchar_t kVersionLine[] = L"ORVA Version 1.0";
+// The form is fixed; the numbers are the project's (major.minor).
+inline const std::wstring kVersionLine = L"ORVA Version " + std::to_wstring(orva::kVersionMajor) +
+                                         L"." + std::to_wstring(orva::kVersionMinor);
 inline constexpr wchar_t kDescription[] =
     L"パスワードを自動作成します.\n"
     L"記号を含むなど各種設定が可能で、設定は保存できます.\n"

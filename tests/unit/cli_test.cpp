@@ -31,6 +31,7 @@
 #include "cli/reader_aware_buffer.h"
 #include "generator/alphabet.h"
 #include "generator/password_generator.h"
+#include "orva_version.h"
 #include "tests/unit/test_support.h"
 
 namespace tarvolin::cli {
@@ -254,7 +255,7 @@ TEST(Cli, HelpAndVersion)
     EXPECT_NE(o.out.find("--length"), std::string::npos);
     o = RunCli({"--version"});
     EXPECT_EQ(o.status, kExitOk);
-    EXPECT_EQ(o.out, "tarvolin 1.0.0.1\n");
+    EXPECT_EQ(o.out, "tarvolin " + std::string(orva::kVersion) + "\n");
 }
 
 using ListedOption = std::tuple<std::string, std::string, bool>;  // long, short, takes a value

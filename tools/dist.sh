@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# make dist: the release files in dist/, built in Release from the presets'
+# build folders, only the targets that ship and no test run:
+#   ORVA-<version>-win32.zip, ORVA-<version>-win64.zip, tarvolin_<version>_<arch>.deb
+#   and SHA256SUMS. Two clones of one commit give the same bytes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Every time stored in the files is the last commit's.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || {
+        echo "dist: not a git checkout: set SOURCE_DATE_EPOCH" >&2
+        exit 1
+    }
+fi
+export SOURCE_DATE_EPOCH
+umask 022
+export LC_ALL=C
+
+cache_value() {
+    sed -n "s/^$2:[A-Z]*=//p" "build/$1/CMakeCache.txt"
+}
+
+declare -A targets=(
+    [native]="tarvolin tarvolin_man"
+    [win64]="ORVA tarvolin windows_readme"
+    [win32]="ORVA tarvolin windows_readme"
+)
+# The build folders are configured by make (as for every target); the build
+# itself runs CMake again when its files have changed since.
+for preset in native win64 win32; do
+    # shellcheck disable=SC2086 # the target list splits on purpose
+    cmake --build --preset "$preset" --target ${targets[$preset]}
+done
+version=$(cache_value native CMAKE_PROJECT_VERSION)
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+rm -rf dist
+mkdir dist
+
+# --strip: no symbols in what ships (strip takes the PE time from
+# SOURCE_DATE_EPOCH).
+declare -A triplets=([win64]=x86_64-w64-mingw32 [win32]=i686-w64-mingw32)
+for preset in win32 win64; do
+    name=$(cache_value "$preset" ORVA_DIST_NAME)
+    cmake --install "build/$preset" --strip --prefix "$stage/$preset/$name" >/dev/null
+    tools/check-windows-binary.sh "${triplets[$preset]}" "$version" "$stage/$preset/$name"/*.{EXE,exe}
+    tools/make_zip.py "dist/$name.zip" "$stage/$preset" "$name"
+done
+
+DESTDIR=$stage/deb cmake --install build/native --strip --prefix /usr >/dev/null
+tools/make_deb.sh "$stage/deb" "$version" dist >/dev/null
+
+(cd dist && sha256sum -- *.zip *.deb >SHA256SUMS)
+ls -l dist
+cat dist/SHA256SUMS
