@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 
 #include "cli/crt_output_buffer.h"
 #endif
@@ -33,19 +35,12 @@ int RunWithUtf8Args(const std::vector<std::string>& utf8Args, std::ostream& out)
 #ifdef _WIN32
 namespace {
 
-// The system's own conversion, called here rather than through ORVA's
-// framework, which the command line does not link.
-std::string WideToUtf8(std::wstring_view wide)
+// The standard library's conversion, the one that turns the UTF-8 back into a
+// path when a file is opened. It throws on an unpaired surrogate.
+std::string WideToUtf8(const wchar_t* wide)
 {
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(wide.size());
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
-    return utf8;
+    const std::u8string utf8 = std::filesystem::path(wide).u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 }  // namespace
@@ -60,8 +55,13 @@ int wmain(int argc, wchar_t** argv)
         ~ConsoleUtf8() { SetConsoleOutputCP(previous); }
     } consoleUtf8;
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        args.push_back(WideToUtf8(argv[i]));
+    try {
+        for (int i = 1; i < argc; ++i) {
+            args.push_back(WideToUtf8(argv[i]));
+        }
+    } catch (const std::exception&) {
+        std::cerr << "引数に UTF-16 として正しくない文字があります。\n";
+        return 2;
     }
     // Not std::cout: its failed writes do not say that the reader has gone.
     tarvolin::cli::CrtOutputBuffer stdoutBuffer(_fileno(stdout));

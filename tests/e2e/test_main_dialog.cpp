@@ -122,6 +122,31 @@ void CheckBackInLengthBox(HWND main, const std::wstring& length)
        LOWORD(selection), HIWORD(selection));
 }
 
+// Presses 作成 and returns the password it shows. Armed: the box is emptied
+// first and every password is longer, and a box from this press is new to the
+// snapshot. Any box it opened, shown or not yet, is a failure.
+std::wstring CreateExpectingNoBox(App& app, HWND main)
+{
+    SetItemText(main, IDC_PASSWORD, L"");
+    const Snapshot before(app.Pid());
+    PostClick(main, IDC_CREATE);
+    std::wstring password;
+    WaitFor(
+        [&] {
+            password = ItemText(main, IDC_PASSWORD);
+            return !password.empty() || before.FirstNewWindow() || !app.Running();
+        },
+        kWindowTimeoutMs * 3);
+    // Once the press is handled, a box it opened exists, shown or not.
+    ok(SyncPosted(main), "the dialog does not answer after 作成\n");
+    if (HWND extra = before.FirstNewWindow(true)) {
+        WaitFor([&] { return IsWindowVisible(extra); }, kWindowTimeoutMs);
+        ok(false, "expected no message, got %s\n", Quote(ReadMessageBox(extra).text).c_str());
+        Dismiss(extra, IDOK);
+    }
+    return password;
+}
+
 }  // namespace
 
 void test_first_start()
@@ -312,18 +337,7 @@ void test_create_lengths()
         } else {
             SetSettings(main, rows[i].text, 0, rows[i].symbolButton);
         }
-        // Armed: every password is longer than the emptied box, and a box
-        // from this press is new to the snapshot.
-        SetItemText(main, IDC_PASSWORD, L"");
-        const Snapshot before(app.Pid());
-        PostClick(main, IDC_CREATE);
-        std::wstring password;
-        WaitFor(
-            [&] {
-                password = ItemText(main, IDC_PASSWORD);
-                return !password.empty() || before.FirstNewWindow() || !app.Running();
-            },
-            kWindowTimeoutMs * 3);
+        const std::wstring password = CreateExpectingNoBox(app, main);
         ok(password.size() == rows[i].length, "expected %u characters, got %u: %s\n",
            unsigned(rows[i].length), unsigned(password.size()), Quote(password).c_str());
         const std::string broken = Violation(password, IDC_BOTH_CASES, rows[i].symbolButton);
@@ -332,13 +346,6 @@ void test_create_lengths()
             password.size() == 2) {
             ok(IsSymbol(password[1]), "expected a letter and a symbol, got %s\n",
                Quote(password).c_str());
-        }
-        // Once the press is handled, a box it opened exists, shown or not.
-        ok(SyncPosted(main), "the dialog does not answer after 作成\n");
-        if (HWND extra = before.FirstNewWindow(true)) {
-            WaitFor([&] { return IsWindowVisible(extra); }, kWindowTimeoutMs);
-            ok(false, "expected no message, got %s\n", Quote(ReadMessageBox(extra).text).c_str());
-            Dismiss(extra, IDOK);
         }
     }
     app.Quit();
@@ -369,27 +376,10 @@ void test_unchecked_groups()
     ok(cleared.caseButton == 0 && cleared.symbolButton == 0,
        "expected both groups unchecked, got %s\n", Describe(cleared).c_str());
 
-    // Armed: the password is longer than the emptied box, and a box from
-    // this press is new to the snapshot.
-    SetItemText(main, IDC_PASSWORD, L"");
-    const Snapshot before(app.Pid());
-    PostClick(main, IDC_CREATE);
-    std::wstring password;
-    WaitFor(
-        [&] {
-            password = ItemText(main, IDC_PASSWORD);
-            return !password.empty() || before.FirstNewWindow() || !app.Running();
-        },
-        kWindowTimeoutMs * 3);
+    const std::wstring password = CreateExpectingNoBox(app, main);
     const std::string broken = Violation(password, IDC_LOWER_ONLY, IDC_NEED_SYMBOL);
     ok(password.size() == 64 && broken.empty(), "expected the modes read before, got %s: %s\n",
        broken.c_str(), Quote(password).c_str());
-    ok(SyncPosted(main), "the dialog does not answer after 作成\n");
-    if (HWND extra = before.FirstNewWindow(true)) {
-        WaitFor([&] { return IsWindowVisible(extra); }, kWindowTimeoutMs);
-        ok(false, "expected no message, got %s\n", Quote(ReadMessageBox(extra).text).c_str());
-        Dismiss(extra, IDOK);
-    }
 
     const Snapshot beforeSave(app.Pid());
     if (!Click(main, IDC_SAVE_SETTINGS)) {
