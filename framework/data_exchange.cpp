@@ -59,7 +59,7 @@ void CDataExchange::DDX_Control(int id, CSpinButtonCtrl& control)
 void CDataExchange::DDX_Radio(int firstId, std::int32_t& value)
 {
     HWND first = m_dialog.GetDlgItem(firstId);
-    if (!IsReadBack()) {
+    if (!IsReading()) {
         ForEachRadio(first, [&](HWND button, int index) {
             SendMessageW(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
         });
@@ -79,7 +79,7 @@ void CDataExchange::DDX_Radio(int firstId, std::int32_t& value)
 
 void CDataExchange::DDX_Text(int id, std::wstring& value)
 {
-    if (!IsReadBack()) {
+    if (!IsReading()) {
         m_dialog.SetDlgItemText(id, value);
         return;
     }
@@ -88,7 +88,7 @@ void CDataExchange::DDX_Text(int id, std::wstring& value)
 
 void CDataExchange::DDX_Text(int id, std::uint32_t& value)
 {
-    if (!IsReadBack()) {
+    if (!IsReading()) {
         m_dialog.SetDlgItemText(id, std::to_wstring(value));
         return;
     }

@@ -27,7 +27,7 @@ public:
     }
 
     DataDirection Direction() const { return m_direction; }
-    bool IsReadBack() const { return m_direction != DataDirection::Show; }
+    bool IsReading() const { return m_direction != DataDirection::Show; }
     bool Failed() const { return m_bFailed; }
 
     // Binds a control wrapper to its control (once).
