@@ -1,5 +1,8 @@
 #include "generator/messages.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace tarvolin {
 
 namespace {
@@ -18,29 +21,30 @@ std::string ClassNames(ClassSet classes)
     return names;
 }
 
-// The limits come from the constants that CheckSettings applies. Appended
-// piece by piece: GCC 12 warns falsely about "literal" + std::string.
+// Appended piece by piece: GCC 12 warns falsely about "literal" + std::string.
+std::string Joined(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (const std::string_view piece : pieces) {
+        text += piece;
+    }
+    return text;
+}
+
+// The limits come from the constants that CheckSettings applies.
 const std::string& LengthOutOfRangeText()
 {
-    static const std::string text = [] {
-        std::string t = "文字数は";
-        t += std::to_string(kMinLength);
-        t += "から";
-        t += std::to_string(kMaxLength);
-        t += "までの整数を入力してください。";
-        return t;
-    }();
+    static const std::string text =
+        Joined({"文字数は", std::to_string(kMinLength), "から", std::to_string(kMaxLength),
+                "までの整数を入力してください。"});
     return text;
 }
 
 const std::string& SymbolNeedsTwoCharactersText()
 {
-    static const std::string text = [] {
-        std::string t = "記号を必ず入れるには、文字数を";
-        t += std::to_string(kMinLengthWithSymbol);
-        t += "以上にしてください。";
-        return t;
-    }();
+    static const std::string text =
+        Joined({"記号を必ず入れるには、文字数を", std::to_string(kMinLengthWithSymbol),
+                "以上にしてください。"});
     return text;
 }
 
