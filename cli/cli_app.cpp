@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <ostream>
 #include <string>
 
@@ -84,26 +83,12 @@ int OutputFailed(const std::ostream& out, std::ostream& err)
     return kExitFailure;
 }
 
-// Makes one password into its argument (storage reused).
-using PasswordMaker = std::function<Problem(std::string&)>;
-
-// Seeded runs of plain settings keep the literal generation steps, and so
-// the output they always gave; everything else goes through the policy
-// sampler, which has the same distribution and spends far fewer random bytes.
-PasswordMaker MakePasswords(const PasswordPolicy& policy, RandomSource& random, bool seeded)
-{
-    if (seeded && AddsNothing(policy)) {
-        return [&random, settings = policy.settings](std::string& password) {
-            return GeneratePassword(settings, random, password);
-        };
-    }
-    auto sampler = std::make_shared<PolicySampler>(policy, random);
-    return [sampler](std::string& password) { return sampler->Generate(password); };
-}
-
 // Writes passwords in large blocks so that a long run costs little more than
 // the draws themselves, and never holds more than one block.
-int Stream(std::uint32_t length, std::uint64_t count, const PasswordMaker& makePassword,
+// makePassword(password) makes one password into its argument (storage
+// reused); a template, so the per-password call is direct.
+template <class MakePassword>
+int Stream(std::uint32_t length, std::uint64_t count, MakePassword&& makePassword,
            std::ostream& out, std::ostream& err)
 {
     constexpr std::size_t kBlock = 1 << 16;
@@ -126,7 +111,7 @@ int Stream(std::uint32_t length, std::uint64_t count, const PasswordMaker& makeP
         block += password;
         block += '\n';
         if (block.size() >= kBlock && !flush()) {
-            break;
+            return OutputFailed(out, err);
         }
     }
     if (!flush() || !out.flush()) {
@@ -189,8 +174,19 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     } else {
         random = makeSystemSource();
     }
-    return Stream(settings.length, options.count,
-                  MakePasswords(policy, *random, options.seed.has_value()), out, err);
+    // Seeded runs of plain settings keep the literal generation steps, and so
+    // the output they always gave; everything else goes through the policy
+    // sampler, which has the same distribution and spends far fewer random bytes.
+    if (options.seed && AddsNothing(policy)) {
+        return Stream(
+            settings.length, options.count,
+            [&](std::string& password) { return GeneratePassword(settings, *random, password); },
+            out, err);
+    }
+    PolicySampler sampler(policy, *random);
+    return Stream(
+        settings.length, options.count,
+        [&sampler](std::string& password) { return sampler.Generate(password); }, out, err);
 }
 
 }  // namespace tarvolin::cli

@@ -61,7 +61,7 @@ int wmain(int argc, wchar_t** argv)
         }
     } catch (const std::exception&) {
         std::cerr << "引数に UTF-16 として正しくない文字があります。\n";
-        return 2;
+        return tarvolin::cli::kExitUsage;
     }
     // Not std::cout: its failed writes do not say that the reader has gone.
     tarvolin::cli::CrtOutputBuffer stdoutBuffer(_fileno(stdout));

@@ -86,80 +86,80 @@ Refusal Unless(bool taken, std::string_view message)
 }
 
 constexpr std::array kOptions{
-    OptionSpec{"--length", "-l", true,
-               [](Options& o, std::string_view v) {
-                   o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
-                   return Unless(o.length && *o.length >= kMinLength,
-                                 Message(Problem::LengthOutOfRange));
-               }},
-    OptionSpec{"--case", "-c", true,
-               [](Options& o, std::string_view v) {
-                   o.caseMode = ParseChoice(v, kCaseChoices);
-                   return Unless(o.caseMode.has_value(),
-                                 "--case には upper、lower、both のいずれかを指定してください。");
-               }},
-    OptionSpec{"--symbols", "-s", true,
-               [](Options& o, std::string_view v) {
-                   o.symbolMode = ParseChoice(v, kSymbolChoices);
-                   return Unless(
-                       o.symbolMode.has_value(),
-                       "--symbols には none、required、only のいずれかを指定してください。");
-               }},
-    OptionSpec{"--count", "-n", true,
-               [](Options& o, std::string_view v) {
-                   o.count = ParseDecimal<std::uint64_t>(v, kMaxCount).value_or(0);
-                   return Unless(o.count >= 1, "--count には1から" + std::to_string(kMaxCount) +
-                                                   "までの整数を指定してください。");
-               }},
-    OptionSpec{"--exclude", "-x", true,
-               [](Options& o, std::string_view v) {
-                   o.excluded += v;
-                   return Unless(IsAscii(v), "--exclude には ASCII 文字だけを指定してください。");
-               }},
-    OptionSpec{"--no-ambiguous", "-B", false,
-               [](Options& o, std::string_view) {
-                   o.excluded += kAmbiguousCharacters;
-                   return Refusal();
-               }},
-    OptionSpec{"--require", "", true,
-               [](Options& o, std::string_view v) {
-                   return Unless(ParseClasses(v, o.required),
-                                 "--require には upper、lower、digit、symbol "
-                                 "をコンマで区切って指定してください。");
-               }},
-    OptionSpec{"--settings", "", true,
-               [](Options& o, std::string_view v) {
-                   o.settingsFile = std::string(v);
-                   return Unless(!v.empty(),
-                                 "--settings には設定ファイルのパスを指定してください。");
-               }},
-    OptionSpec{"--entropy", "", false,
-               [](Options& o, std::string_view) {
-                   o.printEntropy = true;
-                   return Refusal();
-               }},
-    OptionSpec{"--seed", "", true,
-               [](Options& o, std::string_view v) {
-                   constexpr std::uint32_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
-                   o.seed = ParseDecimal<std::uint32_t>(v, kMaxSeed);
-                   return Unless(o.seed.has_value(), "--seed には0から" + std::to_string(kMaxSeed) +
-                                                         "までの整数を指定してください。");
-               }},
-    OptionSpec{"--help", "-h", false,
-               [](Options& o, std::string_view) {
-                   o.action = Action::Help;
-                   return Refusal();
-               }},
-    OptionSpec{"--version", "", false,
-               [](Options& o, std::string_view) {
-                   o.action = Action::Version;
-                   return Refusal();
-               }},
+    OptionDef{"--length", "-l", true,
+              [](Options& o, std::string_view v) {
+                  o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
+                  return Unless(o.length && *o.length >= kMinLength,
+                                Message(Problem::LengthOutOfRange));
+              }},
+    OptionDef{"--case", "-c", true,
+              [](Options& o, std::string_view v) {
+                  o.caseMode = ParseChoice(v, kCaseChoices);
+                  return Unless(o.caseMode.has_value(),
+                                "--case には upper、lower、both のいずれかを指定してください。");
+              }},
+    OptionDef{"--symbols", "-s", true,
+              [](Options& o, std::string_view v) {
+                  o.symbolMode = ParseChoice(v, kSymbolChoices);
+                  return Unless(
+                      o.symbolMode.has_value(),
+                      "--symbols には none、required、only のいずれかを指定してください。");
+              }},
+    OptionDef{"--count", "-n", true,
+              [](Options& o, std::string_view v) {
+                  o.count = ParseDecimal<std::uint64_t>(v, kMaxCount).value_or(0);
+                  return Unless(o.count >= 1, "--count には1から" + std::to_string(kMaxCount) +
+                                                  "までの整数を指定してください。");
+              }},
+    OptionDef{"--exclude", "-x", true,
+              [](Options& o, std::string_view v) {
+                  o.excluded += v;
+                  return Unless(IsAscii(v), "--exclude には ASCII 文字だけを指定してください。");
+              }},
+    OptionDef{"--no-ambiguous", "-B", false,
+              [](Options& o, std::string_view) {
+                  o.excluded += kAmbiguousCharacters;
+                  return Refusal();
+              }},
+    OptionDef{"--require", "", true,
+              [](Options& o, std::string_view v) {
+                  return Unless(ParseClasses(v, o.required),
+                                "--require には upper、lower、digit、symbol "
+                                "をコンマで区切って指定してください。");
+              }},
+    OptionDef{"--settings", "", true,
+              [](Options& o, std::string_view v) {
+                  o.settingsFile = std::string(v);
+                  return Unless(!v.empty(),
+                                "--settings には設定ファイルのパスを指定してください。");
+              }},
+    OptionDef{"--entropy", "", false,
+              [](Options& o, std::string_view) {
+                  o.printEntropy = true;
+                  return Refusal();
+              }},
+    OptionDef{"--seed", "", true,
+              [](Options& o, std::string_view v) {
+                  constexpr std::uint32_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
+                  o.seed = ParseDecimal<std::uint32_t>(v, kMaxSeed);
+                  return Unless(o.seed.has_value(), "--seed には0から" + std::to_string(kMaxSeed) +
+                                                        "までの整数を指定してください。");
+              }},
+    OptionDef{"--help", "-h", false,
+              [](Options& o, std::string_view) {
+                  o.action = Action::Help;
+                  return Refusal();
+              }},
+    OptionDef{"--version", "", false,
+              [](Options& o, std::string_view) {
+                  o.action = Action::Version;
+                  return Refusal();
+              }},
 };
 
-const OptionSpec* FindOption(std::string_view name)
+const OptionDef* FindOption(std::string_view name)
 {
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionDef& option : kOptions) {
         if (name == option.longName || (!option.shortName.empty() && name == option.shortName)) {
             return &option;
         }
@@ -191,7 +191,7 @@ private:
                 arg = arg.substr(0, eq);
             }
         }
-        const OptionSpec* option = FindOption(arg);
+        const OptionDef* option = FindOption(arg);
         if (!option) {
             result_.error = "不明なオプションです: " + std::string(arg);
             return;
@@ -220,7 +220,7 @@ private:
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable()
+std::span<const OptionDef> OptionTable()
 {
     return kOptions;
 }

@@ -37,7 +37,7 @@ struct ParseResult {
 // One command-line option. `apply` records it in the options (an option
 // without a value is given an empty one) and returns the message for a value
 // it refuses, or nothing.
-struct OptionSpec {
+struct OptionDef {
     std::string_view longName;   // "--length"
     std::string_view shortName;  // "-l"; empty when there is none
     bool takesValue;
@@ -45,7 +45,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order the help lists them.
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionDef> OptionTable();
 
 ParseResult ParseArguments(const std::vector<std::string_view>& args);
 

@@ -12,16 +12,17 @@ constexpr std::string_view kClassNames[kCharClassCount] = {"大文字", "小文�
 std::string ClassNames(ClassSet classes)
 {
     std::string names;
-    for (int i = 0; i < kCharClassCount; ++i) {
-        if (classes.Has(static_cast<CharClass>(i))) {
+    for (const CharClass c : kAllClasses) {
+        if (classes.Has(c)) {
             names += names.empty() ? "" : "、";
-            names += kClassNames[i];
+            names += kClassNames[static_cast<int>(c)];
         }
     }
     return names;
 }
 
-// Appended piece by piece: GCC 12 warns falsely about "literal" + std::string.
+// Appended piece by piece: in these static texts, "literal" + std::to_string()
+// sets off a false -Wrestrict from GCC 12 in the i686 build.
 std::string Joined(std::initializer_list<std::string_view> pieces)
 {
     std::string text;

@@ -13,6 +13,8 @@ namespace tarvolin {
 // The four classes a password's characters fall into.
 enum class CharClass : std::uint8_t { Upper, Lower, Digit, Symbol };
 inline constexpr int kCharClassCount = 4;
+inline constexpr CharClass kAllClasses[kCharClassCount] = {CharClass::Upper, CharClass::Lower,
+                                                           CharClass::Digit, CharClass::Symbol};
 
 constexpr CharClass ClassOf(char c)
 {
@@ -26,21 +28,17 @@ constexpr CharClass ClassOf(char c)
 class ClassSet {
 public:
     constexpr ClassSet() = default;
-    constexpr bool Has(CharClass c) const { return (bits_ >> Bit(c)) & 1u; }
-    constexpr void Add(CharClass c) { bits_ = static_cast<std::uint8_t>(bits_ | 1u << Bit(c)); }
+    // The bit of class c in Bits().
+    static constexpr unsigned Mask(CharClass c) { return 1u << static_cast<unsigned>(c); }
+
+    constexpr bool Has(CharClass c) const { return (bits_ & Mask(c)) != 0; }
+    constexpr void Add(CharClass c) { bits_ = static_cast<std::uint8_t>(bits_ | Mask(c)); }
     constexpr bool Empty() const { return bits_ == 0; }
     constexpr int Size() const { return std::popcount(bits_); }
     constexpr std::uint8_t Bits() const { return bits_; }
-    static constexpr ClassSet FromBits(std::uint8_t bits)
-    {
-        ClassSet set;
-        set.bits_ = static_cast<std::uint8_t>(bits & 0xFu);
-        return set;
-    }
     friend constexpr bool operator==(ClassSet, ClassSet) = default;
 
 private:
-    static constexpr unsigned Bit(CharClass c) { return static_cast<unsigned>(c); }
     std::uint8_t bits_ = 0;
 };
 

@@ -6,9 +6,6 @@ namespace tarvolin {
 
 namespace {
 
-constexpr CharClass kClasses[] = {CharClass::Upper, CharClass::Lower, CharClass::Digit,
-                                  CharClass::Symbol};
-
 // The mode that rules a class out altogether, if one does.
 Problem RuledOut(CharClass c, const PasswordSettings& s)
 {
@@ -35,7 +32,7 @@ PolicyProblem CheckPolicy(const PasswordPolicy& policy)
     }
     const PolicyTables tables = BuildTables(policy);
     const ClassSet available = ClassesIn(tables.later);
-    for (const CharClass c : kClasses) {
+    for (const CharClass c : kAllClasses) {
         if (!tables.required.Has(c)) {
             continue;
         }

@@ -40,7 +40,7 @@ bool SamplePassword(const PolicyTables& tables, std::uint32_t length, std::strin
             }
             const char c = table[*at];
             password.push_back(c);
-            missing &= ~(1u << static_cast<unsigned>(ClassOf(c)));
+            missing &= ~ClassSet::Mask(ClassOf(c));
             if (static_cast<std::uint32_t>(std::popcount(missing)) > length - 1 - i) {
                 break;
             }

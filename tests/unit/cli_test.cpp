@@ -288,7 +288,7 @@ TEST(Cli, HelpListsExactlyTheOptionsOfTheTableInItsOrder)
         }
     }
     std::vector<ListedOption> table;
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionDef& option : OptionTable()) {
         table.emplace_back(option.longName, option.shortName, option.takesValue);
     }
     EXPECT_EQ(help, table);
