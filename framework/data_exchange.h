@@ -26,7 +26,6 @@ public:
     {
     }
 
-    DataDirection Direction() const { return m_direction; }
     bool IsReading() const { return m_direction != DataDirection::Show; }
     bool Failed() const { return m_bFailed; }
 

@@ -71,9 +71,9 @@ void CTarvolinDlg::DoDataExchange(CDataExchange& dx)
     dx.DDX_Control(IDC_LENGTH_SPIN, m_spinLength);
     dx.DDX_Radio(IDC_UPPER_ONLY, m_nCaseMode);
     dx.DDX_Radio(IDC_NO_SYMBOLS, m_nSymbolMode);
-    // The commands read the settings alone: the created password stays what
-    // 保存 writes, whatever the box shows.
-    if (dx.Direction() != DataDirection::ReadAsTyped) {
+    // Shown, never read: 保存 writes the created password, whatever the box
+    // shows.
+    if (!dx.IsReading()) {
         dx.DDX_Text(IDC_PASSWORD, m_strPassword);
     }
     dx.DDX_Text(IDC_LENGTH, m_nLength);
@@ -146,7 +146,7 @@ void CTarvolinDlg::OnCreatePassword()
     } else if (hadFocus) {
         // Disabling the focused button dropped the focus; give it back so the
         // keyboard keeps working.
-        SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDC_CREATE)), TRUE);
+        GotoDlgCtrl(IDC_CREATE);
     }
 }
 

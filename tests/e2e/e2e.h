@@ -175,6 +175,17 @@ public:
     // with `hiddenToo` also a dialog created but not shown yet (a modal box
     // is shown only once its loop finds the queue empty).
     HWND FirstNewWindow(bool hiddenToo = false) const;
+    // The first visible top-level window not in the snapshot that `matches`.
+    template <typename Matches>
+    HWND FirstNew(Matches matches) const
+    {
+        for (HWND hwnd : TopLevelWindows(pid_)) {
+            if (!Holds(hwnd) && matches(hwnd)) {
+                return hwnd;
+            }
+        }
+        return nullptr;
+    }
 
 private:
     DWORD pid_;
@@ -192,8 +203,9 @@ bool WaitGone(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
 // before. Posted clicks and keys may still be waiting in its queue.
 bool Sync(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
 // Waits until the program's thread has handled every message *posted* to it
-// before (clicks, keys, commands), or has reached the modal loop of a window
-// that one of them opened. `main` is the program's main dialog.
+// before (clicks, commands, characters and key-downs, but not the WM_CHAR that
+// handling a posted key-down queues), or has reached the modal loop of a
+// window that one of them opened. `main` is the program's main dialog.
 bool SyncPosted(HWND main, DWORD timeoutMs = kWindowTimeoutMs);
 
 // Presses a button and waits until the program has handled it. Fails a check
@@ -256,9 +268,12 @@ bool ExpectMessageBox(const Snapshot& before, HWND owner, std::wstring_view capt
 // Checks that an action taken after `before` opened no window: once the
 // program has handled it, and for a while after; closes any that came.
 void ExpectNoNewWindow(const Snapshot& before, HWND main, const char* after);
+// The same without the quiet time: only what the handled action opened.
+void ExpectNoWindowOnceHandled(const Snapshot& before, HWND main, const char* after);
 // Checks that the program ends by itself after an action taken after
-// `before`, normally; a box that kept it running is named.
-void ExpectExit(App& app, const Snapshot& before, const char* after);
+// `before`, with `expectedCode` (0, a normal end, unless said); a box that
+// kept it running is named.
+void ExpectExit(App& app, const Snapshot& before, const char* after, DWORD expectedCode = 0);
 
 // All visible children of a window of one class, in z order.
 std::vector<HWND> Children(HWND parent, const wchar_t* className);

@@ -36,12 +36,7 @@ void test_dialog_not_created()
     app.Resume();
     ExpectMessageBox(before, nullptr, kTitle, texts::kDialogNotCreated, Icon::Stop,
                      L"message-dialog-not-created");
-    DWORD code = 0;
-    const bool ended = app.WaitExit(kExitTimeoutMs, &code);
-    ok(ended, "expected the program to end after the box within %lu ms\n", kExitTimeoutMs);
-    if (ended) {
-        ok(code == 1, "expected exit status 1, got 0x%08lx\n", code);
-    }
+    ExpectExit(app, before, "the box", 1);
 }
 
 void test_message_loop_exit_code()
@@ -50,15 +45,13 @@ void test_message_loop_exit_code()
         return;
     }
     App app(L"message-loop", kExeName, TheConfig().frameworkAppExe);
-    if (!app.Launch(L"--quit 7")) {
+    // Suspended, so that a window it showed instead would be new to the snapshot.
+    if (!app.Launch(L"--quit 7", L"", true)) {
         return;
     }
-    DWORD code = 0;
-    const bool ended = app.WaitExit(kExitTimeoutMs, &code);
-    ok(ended, "expected the program to end within %lu ms\n", kExitTimeoutMs);
-    if (ended) {
-        ok(code == 7, "expected exit status 7, got 0x%08lx\n", code);
-    }
+    const Snapshot before(app.Pid());
+    app.Resume();
+    ExpectExit(app, before, "PostQuitMessage(7)", 7);
 }
 
 }  // namespace e2e

@@ -137,13 +137,7 @@ std::wstring CreateExpectingNoBox(App& app, HWND main)
             return !password.empty() || before.FirstNewWindow() || !app.Running();
         },
         kWindowTimeoutMs * 3);
-    // Once the press is handled, a box it opened exists, shown or not.
-    ok(SyncPosted(main), "the dialog does not answer after 作成\n");
-    if (HWND extra = before.FirstNewWindow(true)) {
-        WaitFor([&] { return IsWindowVisible(extra); }, kWindowTimeoutMs);
-        ok(false, "expected no message, got %s\n", Quote(ReadMessageBox(extra).text).c_str());
-        Dismiss(extra, IDOK);
-    }
+    ExpectNoWindowOnceHandled(before, main, "作成");
     return password;
 }
 

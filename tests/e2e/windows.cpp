@@ -136,17 +136,7 @@ template <typename Matches>
 HWND WaitForNewWindow(const Snapshot& before, DWORD timeoutMs, Matches matches)
 {
     HWND found = nullptr;
-    WaitFor(
-        [&] {
-            for (HWND hwnd : TopLevelWindows(before.Pid())) {
-                if (matches(hwnd) && !before.Holds(hwnd)) {
-                    found = hwnd;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
+    WaitFor([&] { return (found = before.FirstNew(matches)) != nullptr; }, timeoutMs);
     if (found) {
         Sync(found);
     }
@@ -574,18 +564,9 @@ std::string DescribeWindow(HWND hwnd)
     return U8(ClassName(hwnd)) + " " + Quote(text);
 }
 
-}  // namespace
-
-void ExpectNoNewWindow(const Snapshot& before, HWND main, const char* after)
+// The check that no window came, closing one that did.
+void ExpectNoWindow(HWND extra, const char* after)
 {
-    // Once the action is handled a window it opened exists; the quiet time
-    // after that catches one that comes later still.
-    const bool handled = SyncPosted(main);
-    ok(handled, "expected the program to handle %s, it does not answer\n", after);
-    HWND extra = before.FirstNewWindow(true);
-    if (!extra) {
-        WaitFor([&] { return (extra = before.FirstNewWindow()) != nullptr; }, kQuietMs);
-    }
     ok(extra == nullptr, "expected no window after %s, got %s\n", after,
        extra ? DescribeWindow(extra).c_str() : "");
     if (extra) {
@@ -594,12 +575,38 @@ void ExpectNoNewWindow(const Snapshot& before, HWND main, const char* after)
     }
 }
 
-void ExpectExit(App& app, const Snapshot& before, const char* after)
+// Once the action is handled a window it opened exists, shown or not yet.
+HWND NewWindowOnceHandled(const Snapshot& before, HWND main, const char* after)
+{
+    const bool handled = SyncPosted(main);
+    ok(handled, "expected the program to handle %s, it does not answer\n", after);
+    return before.FirstNewWindow(true);
+}
+
+}  // namespace
+
+void ExpectNoWindowOnceHandled(const Snapshot& before, HWND main, const char* after)
+{
+    ExpectNoWindow(NewWindowOnceHandled(before, main, after), after);
+}
+
+void ExpectNoNewWindow(const Snapshot& before, HWND main, const char* after)
+{
+    HWND extra = NewWindowOnceHandled(before, main, after);
+    if (!extra) {
+        // The quiet time catches a window that comes later still.
+        WaitFor([&] { return (extra = before.FirstNewWindow()) != nullptr; }, kQuietMs);
+    }
+    ExpectNoWindow(extra, after);
+}
+
+void ExpectExit(App& app, const Snapshot& before, const char* after, DWORD expectedCode)
 {
     DWORD code = 0;
     const bool ended = app.WaitExit(kExitTimeoutMs, &code);
     if (ended) {
-        ok(code == 0, "expected exit status 0 after %s, got 0x%08lx\n", after, code);
+        ok(code == expectedCode, "expected exit status %lu after %s, got 0x%08lx\n", expectedCode,
+           after, code);
         return;
     }
     HWND extra = before.FirstNewWindow();
