@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
@@ -34,6 +35,15 @@ using namespace tarvolin;
 
 constexpr int kBatch = 100000;
 constexpr std::uint32_t kBatchLength = 16;
+const PasswordPolicy kBatchPolicy{{kBatchLength, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
+
+// The batch as the command line is asked for it: `-l 16 -s required -n 100000`.
+std::vector<std::string_view> BatchArgs()
+{
+    static const std::string length = std::to_string(kBatchLength);
+    static const std::string count = std::to_string(kBatch);
+    return {"-l", length, "-s", "required", "-n", count};
+}
 
 // Counts the bytes a generator consumes. The count depends only on the bytes'
 // values, not their origin, so the seeded generator stands in for the system
@@ -57,19 +67,36 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
-// Bytes consumed per password, averaged over enough passwords that the
-// unused rest of the last block does not matter.
-double BytesPerPassword(const PasswordSettings& settings)
+// Bytes `source` gave per password over `count` calls of `makeOne`, each
+// making one password from it; enough passwords that the unused rest of the
+// last block does not matter.
+double BytesPerPassword(const SeededCountingSource& source, std::uint64_t count,
+                        const std::function<Problem(std::string&)>& makeOne)
 {
-    const std::uint64_t count = std::max<std::uint64_t>(200, (1u << 22) / settings.length);
-    SeededCountingSource source;
     std::string password;
     for (std::uint64_t i = 0; i < count; ++i) {
-        if (GeneratePassword(settings, source, password) != Problem::None) {
+        if (makeOne(password) != Problem::None) {
             std::abort();
         }
     }
     return static_cast<double>(source.bytes()) / static_cast<double>(count);
+}
+
+double GeneratorBytesPerPassword(const PasswordSettings& settings)
+{
+    SeededCountingSource source;
+    return BytesPerPassword(
+        source, std::max<std::uint64_t>(200, (1u << 22) / settings.length),
+        [&](std::string& password) { return GeneratePassword(settings, source, password); });
+}
+
+// Bytes the policy sampler consumes per password of the batch's policy.
+double SamplerBytesPerPassword()
+{
+    SeededCountingSource source;
+    PolicySampler sampler(kBatchPolicy, source);
+    return BytesPerPassword(
+        source, kBatch, [&sampler](std::string& password) { return sampler.Generate(password); });
 }
 
 void Password(benchmark::State& state, std::int32_t symbolMode)
@@ -86,7 +113,7 @@ void Password(benchmark::State& state, std::int32_t symbolMode)
         benchmark::DoNotOptimize(password.data());
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["random_bytes"] = BytesPerPassword(settings);
+    state.counters["random_bytes"] = GeneratorBytesPerPassword(settings);
 }
 
 void PasswordArgs(benchmark::internal::Benchmark* b)
@@ -113,22 +140,6 @@ BENCHMARK(NoSymbols)->Apply(PasswordArgs);
 BENCHMARK(SymbolRequired)->Apply(PasswordArgs);
 BENCHMARK(SymbolsOnly)->Apply(PasswordArgs);
 
-const PasswordPolicy kBatchPolicy{{kBatchLength, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
-
-// Bytes the policy sampler consumes per password of the batch's policy.
-double SamplerBytesPerPassword()
-{
-    SeededCountingSource source;
-    PolicySampler sampler(kBatchPolicy, source);
-    std::string password;
-    for (int i = 0; i < kBatch; ++i) {
-        if (sampler.Generate(password) != Problem::None) {
-            std::abort();
-        }
-    }
-    return static_cast<double>(source.bytes()) / kBatch;
-}
-
 // The core alone over the batch the command line is measured with.
 void Batch_Core(benchmark::State& state)
 {
@@ -154,14 +165,13 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// `tarvolin -l 16 -s required -n 100000` into a null stream.
+// The batch command into a null stream.
 void Batch_Cli(benchmark::State& state)
 {
     NullBuffer sink;
     std::ostream out(&sink);
     std::ostream err(&sink);
-    const std::vector<std::string_view> args = {"--length", "16",      "--symbols",
-                                                "required", "--count", "100000"};
+    const std::vector<std::string_view> args = BatchArgs();
     const auto makeSource = [] { return std::make_unique<SystemRandomSource>(); };
     for (auto _ : state) {
         if (cli::Run(args, out, err, makeSource) != cli::kExitOk) {
@@ -201,14 +211,14 @@ void Batch_CliKernelBytes(benchmark::State& state)
 {
     NullBuffer sink;
     std::ostream out(&sink);
-    const std::vector<std::string_view> args = {"-l", "16", "-s", "required", "-n", "100000"};
+    const std::vector<std::string_view> args = BatchArgs();
     std::uint64_t bytes = 0;
     std::uint64_t runs = 0;
     for (auto _ : state) {
         const auto makeSource = [&bytes] { return std::make_unique<KernelCountingSource>(bytes); };
         if (cli::Run(args, out, out, makeSource) != cli::kExitOk) {
             state.SkipWithError("the command line failed");
-            break;
+            return;
         }
         ++runs;
     }

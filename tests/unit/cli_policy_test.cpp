@@ -7,12 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_app.h"
 #include "generator/alphabet.h"
+#include "tests/unit/cli_run.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -42,28 +43,17 @@ private:
     int& fills_;
 };
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines;
+// What the run printed, and how many times it refilled from the system.
+struct Outcome : test::Outcome {
     int fills;
 };
 
 Outcome RunCli(const std::vector<std::string>& args)
 {
-    std::ostringstream out;
-    std::ostringstream err;
     int fills = 0;
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    const int status =
-        Run(views, out, err, [&fills] { return std::make_unique<CountedSystemSource>(fills); });
-    Outcome o{status, out.str(), err.str(), {}, fills};
-    std::istringstream lines(o.out);
-    for (std::string line; std::getline(lines, line);) {
-        o.lines.push_back(line);
-    }
-    return o;
+    test::Outcome run =
+        test::RunCliWith(args, [&fills] { return std::make_unique<CountedSystemSource>(fills); });
+    return {std::move(run), fills};
 }
 
 bool HasAny(const std::string& password, bool (*is)(char))

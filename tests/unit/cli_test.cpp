@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <set>
-#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -32,6 +32,7 @@
 #include "generator/alphabet.h"
 #include "generator/password_generator.h"
 #include "orva_version.h"
+#include "tests/unit/cli_run.h"
 #include "tests/unit/test_support.h"
 
 namespace tarvolin::cli {
@@ -42,28 +43,8 @@ protected:
     bool Fill(std::span<std::uint8_t>) override { return false; }
 };
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines;
-};
-
-// Standard output is captured unless `stdoutBuffer` stands in for it.
-Outcome RunCliWith(const std::vector<std::string>& args, const RandomSourceFactory& factory,
-                   std::streambuf* stdoutBuffer = nullptr)
-{
-    std::ostringstream captured;
-    std::ostream out(stdoutBuffer != nullptr ? stdoutBuffer : captured.rdbuf());
-    std::ostringstream err;
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    Outcome outcome{Run(views, out, err, factory), captured.str(), err.str(), {}};
-    std::istringstream lines(outcome.out);
-    for (std::string line; std::getline(lines, line);) {
-        outcome.lines.push_back(line);
-    }
-    return outcome;
-}
+using test::Outcome;
+using test::RunCliWith;
 
 Outcome RunCli(const std::vector<std::string>& args, bool failingSource = false)
 {
@@ -439,23 +420,6 @@ TEST(Cli, OnlyTheSeedModulo2To24Matters)
     EXPECT_EQ(run(5), run(5 + period));
     EXPECT_EQ(run(5), run(5 + 255 * period));
     EXPECT_NE(run(5), run(5 + period / 2));
-}
-
-TEST(Cli, TheSeededByteStreamRepeatsAfterExactly2To24Bytes)
-{
-    constexpr std::size_t kPeriod = std::size_t{1} << 24;
-    constexpr std::size_t kWindow = 4096;
-    LcgRandomSource source(12345);
-    std::vector<std::uint8_t> stream(kPeriod + kWindow);
-    for (auto& byte : stream) {
-        byte = source.NextByte().value();
-    }
-    const auto repeatsAfter = [&](std::size_t shift) {
-        return std::equal(stream.begin(), stream.begin() + kWindow, stream.begin() + shift);
-    };
-    EXPECT_TRUE(repeatsAfter(kPeriod));
-    // Any shorter period would divide 2^24 and so repeat after 2^23 as well.
-    EXPECT_FALSE(repeatsAfter(kPeriod / 2));
 }
 
 TEST(Cli, EntropyWithASeedSaysItIsTheSettingsFigure)

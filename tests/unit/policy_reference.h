@@ -108,16 +108,23 @@ inline std::string AllBut(const std::string& keep)
     return excluded;
 }
 
+// The classes named by letters of "ULDS", as the core's set.
+inline ClassSet ClassesOf(const std::string& letters)
+{
+    ClassSet set;
+    for (const char l : letters) {
+        set.Add(l == 'U'   ? CharClass::Upper
+                : l == 'L' ? CharClass::Lower
+                : l == 'D' ? CharClass::Digit
+                           : CharClass::Symbol);
+    }
+    return set;
+}
+
 // The same policy as the core's type, for the code under test.
 inline PasswordPolicy MakePolicy(const ReferencePolicy& r)
 {
-    PasswordPolicy policy{{r.length, r.caseMode, r.symbolMode}, {}, {}};
-    for (const char l : r.requiredSet) {
-        policy.required.Add(l == 'U'   ? CharClass::Upper
-                            : l == 'L' ? CharClass::Lower
-                            : l == 'D' ? CharClass::Digit
-                                       : CharClass::Symbol);
-    }
+    PasswordPolicy policy{{r.length, r.caseMode, r.symbolMode}, {}, ClassesOf(r.requiredSet)};
     policy.Exclude(r.excluded);
     return policy;
 }

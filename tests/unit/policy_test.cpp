@@ -14,19 +14,8 @@ namespace tarvolin {
 namespace {
 
 using test::AllBut;
+using test::ClassesOf;
 using test::MakePolicy;
-
-ClassSet ClassesOf(const std::string& letters)
-{
-    ClassSet set;
-    for (const char l : letters) {
-        set.Add(l == 'U'   ? CharClass::Upper
-                : l == 'L' ? CharClass::Lower
-                : l == 'D' ? CharClass::Digit
-                           : CharClass::Symbol);
-    }
-    return set;
-}
 
 std::string Describe(const test::ReferencePolicy& r)
 {

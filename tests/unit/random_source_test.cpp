@@ -103,6 +103,23 @@ TEST(LcgRandomSource, NextByteInIsNextByteUntilAccepted)
     }
 }
 
+TEST(LcgRandomSource, TheSeededByteStreamRepeatsAfterExactly2To24Bytes)
+{
+    constexpr std::size_t kPeriod = std::size_t{1} << 24;
+    constexpr std::size_t kWindow = 4096;
+    LcgRandomSource source(12345);
+    std::vector<std::uint8_t> stream(kPeriod + kWindow);
+    for (auto& byte : stream) {
+        byte = source.NextByte().value();
+    }
+    const auto repeatsAfter = [&](std::size_t shift) {
+        return std::equal(stream.begin(), stream.begin() + kWindow, stream.begin() + shift);
+    };
+    EXPECT_TRUE(repeatsAfter(kPeriod));
+    // Any shorter period would divide 2^24 and so repeat after 2^23 as well.
+    EXPECT_FALSE(repeatsAfter(kPeriod / 2));
+}
+
 TEST(SystemRandomSource, DeliversUniformUnpredictableBytes)
 {
     SystemRandomSource source;
