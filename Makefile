@@ -61,7 +61,7 @@ dist-check: deps
 PREFIX ?= /usr/local
 install: deps
 	@$(call configure,native)
-	@cmake --build --preset native --target tarvolin tarvolin_man
+	@cmake --build --preset native --target orva_shipped
 	DESTDIR="$(DESTDIR)" cmake --install build/native --strip --prefix "$(PREFIX)"
 
 format:

@@ -1,6 +1,6 @@
 # project(ORVA VERSION ...) is the one place the version is written; these
 # generated headers carry it to the C++ code and to the resource compiler.
-# Parts a short version leaves out count as 0, as Windows reads them.
+# Numbers a short version leaves out count as 0, as Windows reads them.
 foreach(part MAJOR MINOR PATCH TWEAK)
     if(PROJECT_VERSION_${part} STREQUAL "")
         set(ORVA_VERSION_${part} 0)

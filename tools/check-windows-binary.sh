@@ -24,10 +24,13 @@ for exe in "$@"; do
     name=$(basename "$exe")
     imports=$("$triplet-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
     echo "$name imports: $(echo $imports)"
-    [[ -n $imports ]] || fail "$name: no import table found"
-    while read -r dll; do
-        [[ ${dll,,} =~ $system_dlls ]] || fail "$name imports $dll, which is not a system DLL"
-    done <<<"$imports"
+    if [[ -z $imports ]]; then
+        fail "$name: no import table found"
+    else
+        while read -r dll; do
+            [[ ${dll,,} =~ $system_dlls ]] || fail "$name imports $dll, which is not a system DLL"
+        done <<<"$imports"
+    fi
 
     resources=$("$triplet-windres" -i "$exe" -O rc)
     for line in " FILEVERSION $numbers" " PRODUCTVERSION $numbers" \

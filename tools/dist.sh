@@ -21,16 +21,11 @@ cache_value() {
     sed -n "s/^$2:[A-Z]*=//p" "build/$1/CMakeCache.txt"
 }
 
-declare -A targets=(
-    [native]="tarvolin tarvolin_man"
-    [win64]="ORVA tarvolin windows_readme"
-    [win32]="ORVA tarvolin windows_readme"
-)
 # The build folders are configured by make (as for every target); the build
-# itself runs CMake again when its files have changed since.
+# itself runs CMake again when its files have changed since. orva_shipped is
+# what each build's install rules install.
 for preset in native win64 win32; do
-    # shellcheck disable=SC2086 # the target list splits on purpose
-    cmake --build --preset "$preset" --target ${targets[$preset]}
+    cmake --build --preset "$preset" --target orva_shipped
 done
 version=$(cache_value native CMAKE_PROJECT_VERSION)
 
@@ -41,11 +36,11 @@ mkdir dist
 
 # --strip: no symbols in what ships (strip takes the PE time from
 # SOURCE_DATE_EPOCH).
-declare -A triplets=([win64]=x86_64-w64-mingw32 [win32]=i686-w64-mingw32)
 for preset in win32 win64; do
     name=$(cache_value "$preset" ORVA_DIST_NAME)
+    triplet=$(cache_value "$preset" ORVA_MINGW_TRIPLET)
     cmake --install "build/$preset" --strip --prefix "$stage/$preset/$name" >/dev/null
-    tools/check-windows-binary.sh "${triplets[$preset]}" "$version" "$stage/$preset/$name"/*.{EXE,exe}
+    tools/check-windows-binary.sh "$triplet" "$version" "$stage/$preset/$name"/*.{EXE,exe}
     tools/make_zip.py "dist/$name.zip" "$stage/$preset" "$name"
 done
 

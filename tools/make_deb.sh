@@ -17,7 +17,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/debian"
 printf 'Source: tarvolin\n\nPackage: tarvolin\nArchitecture: any\n' >"$work/debian/control"
-depends=$(cd "$work" && dpkg-shlibdeps -O "$root/usr/bin/tarvolin" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+# Its warning that the binary is not under debian/tarvolin is expected here;
+# whatever else it says is passed on, so a failure says why.
+status=0
+shlibs=$(cd "$work" && dpkg-shlibdeps -O "$root/usr/bin/tarvolin" 2>"$work/stderr") || status=$?
+grep -vF 'binaries to analyze should already be installed in their package' "$work/stderr" >&2 || true
+((status == 0)) || {
+    echo "make_deb: dpkg-shlibdeps failed with status $status" >&2
+    exit "$status"
+}
+depends=$(sed -n 's/^shlibs:Depends=//p' <<<"$shlibs")
 [[ -n $depends ]] || {
     echo "make_deb: dpkg-shlibdeps found no dependencies for tarvolin" >&2
     exit 1

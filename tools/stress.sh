@@ -29,11 +29,19 @@ stop_busy() {
 }
 trap stop_busy EXIT
 
-# The i686 build too, where this machine runs 32-bit programs.
+# The i686 build too, where this machine runs 32-bit programs; a probe that
+# cannot tell fails the run rather than skip that suite.
 presets=(win64)
-if tools/probe-i386.py >/dev/null; then
-    presets+=(win32)
-fi
+probe=0
+tools/probe-i386.py >/dev/null || probe=$?
+case $probe in
+0) presets+=(win32) ;;
+1) ;;
+*)
+    echo "stress: cannot tell whether this machine runs 32-bit programs (the probe failed with status $probe)" >&2
+    exit "$probe"
+    ;;
+esac
 echo "e2e suites: ${presets[*]}"
 
 run_once() {

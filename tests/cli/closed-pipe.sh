@@ -1,10 +1,12 @@
 #!/bin/bash
-# Runs a tarvolin build as `tarvolin -n 1000000 | head -n 1`: the reader leaves
+# Runs tarvolin.exe as `tarvolin.exe -n 1000000 | head -n 1`: the reader leaves
 # after one line, long before the program is done (16 MB against a pipe
 # buffer of kilobytes), so a later write always meets a closed pipe. The
-# program must stop without a message and with status 1.
+# program must stop without a message and with status 1. For the Windows
+# build only: a native tarvolin is ended by SIGPIPE (status 141), as Unix
+# programs are.
 #
-#   closed-pipe.sh [RUNNER --] PROGRAM     (RUNNER: tests/wine/run-under-wine.sh)
+#   closed-pipe.sh RUNNER -- PROGRAM     (RUNNER: tests/wine/run-under-wine.sh)
 set -uo pipefail
 
 err=$(mktemp)

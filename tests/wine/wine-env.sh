@@ -16,8 +16,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Code page 932, as on a Japanese Windows.
 export LANG=ja_JP.UTF-8
 export LC_ALL=ja_JP.UTF-8
-# Debian's Wine programs; ORVA_WINE_DIR names another installation.
-ORVA_WINE_DIR=${ORVA_WINE_DIR:-/usr/lib/wine}
+# Where Debian installs its Wine programs, named once for all of them.
+ORVA_WINE_DIR=/usr/lib/wine
 export WINESERVER=$ORVA_WINE_DIR/wineserver64
 
 ORVA_WINE=$ORVA_WINE_DIR/wine64
