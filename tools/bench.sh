@@ -20,7 +20,8 @@ best_ms() {
     echo "$best"
 }
 
-run=(-l 16 -s required -n 100000)
+length=16 count=100000
+run=(-l "$length" -s required -n "$count")
 echo
 echo "tarvolin ${run[*]}: kernel bytes read (getrandom, counted by strace):"
 bits=$("$tarvolin" "${run[@]:0:4}" --entropy 2>&1 >/dev/null | sed -n 's/^entropy: \([0-9.]*\) bits.*/\1/p')
@@ -29,8 +30,8 @@ if command -v strace >/dev/null; then
     strace -f -qq -e trace=getrandom -o "$trace" "$tarvolin" "${run[@]}" >/dev/null
     bytes=$(awk -F'= ' '/getrandom/ { sum += $NF } END { print sum + 0 }' "$trace")
     rm -f "$trace"
-    awk -v bytes="$bytes" -v bits="$bits" 'BEGIN {
-        per = bytes / 100000; ideal = bits / 8; ratio = per / ideal
+    awk -v bytes="$bytes" -v bits="$bits" -v count="$count" 'BEGIN {
+        per = bytes / count; ideal = bits / 8; ratio = per / ideal
         printf "  %d bytes, %.2f per password; entropy %.2f bits = %.2f bytes per password\n", bytes, per, bits, ideal
         printf "  ratio %.3f (goal at most 1.25: %s)\n", ratio, (ratio <= 1.25 ? "met" : "MISSED")
     }'
@@ -39,12 +40,12 @@ else
 fi
 
 echo
-echo "100,000 passwords of length 16 with symbols, wall time, best of 5:"
+echo "$count passwords of length $length with symbols, wall time, best of 5:"
 ours=$(best_ms "$tarvolin" "${run[@]}")
 echo "  tarvolin ${run[*]}: ${ours} ms"
 if command -v pwgen >/dev/null; then
-    theirs=$(best_ms pwgen -s -y 16 100000)
-    echo "  pwgen -s -y 16 100000:                ${theirs} ms"
+    theirs=$(best_ms pwgen -s -y "$length" "$count")
+    echo "  pwgen -s -y $length $count:                ${theirs} ms"
     awk -v a="$theirs" -v b="$ours" 'BEGIN {
         r = a / (b > 0 ? b : 1)
         printf "  pwgen / tarvolin: %.1f times (goal at least 20: %s)\n", r, (r >= 20 ? "met" : "MISSED")
