@@ -242,11 +242,11 @@ PasswordPolicy HardPolicy(std::uint32_t length, std::string_view keep,
 {
     PasswordPolicy policy{{length, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
     for (const CharClass c : required) {
-        policy.required.Add(c);
+        policy.Require(c);
     }
     for (int b = 33; b < 127; ++b) {
         if (keep.find(static_cast<char>(b)) == std::string_view::npos) {
-            policy.excluded.set(static_cast<std::size_t>(b));
+            policy.excluded.Add(static_cast<char>(b));
         }
     }
     return policy;

@@ -2,16 +2,21 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 
 #include "cli/options.h"
+#include "cli/rules_messages.h"
 #include "cli/reader_aware_buffer.h"
 #include "cli/regular_file.h"
 #include "generator/messages.h"
 #include "generator/password_generator.h"
 #include "generator/policy_check.h"
-#include "generator/policy_sampler.h"
+#include "generator/policy_tables.h"
+#include "generator/rules_request.h"
+#include "generator/string_sampler.h"
 #include "generator/strength.h"
 #include "orva_version.h"
 #include "persistence/settings_format.h"
@@ -20,27 +25,47 @@ namespace tarvolin::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
-    "使い方: tarvolin [オプション]\n"
-    "ランダムなパスワードを作成し、1行に1つずつ標準出力に書き出します。\n"
-    "\n"
-    "  -l, --length N         文字数 (1から65535、既定は8)\n"
-    "  -c, --case MODE        upper (大文字のみ)、lower (小文字のみ)、both (両方可、既定)\n"
-    "  -s, --symbols MODE     none (記号は入れない、既定)、required (必ず記号を入れる)、\n"
-    "                         only (すべて記号)\n"
-    "  -n, --count N          作成する個数 (既定は1)\n"
-    "  -x, --exclude CHARS    CHARS の文字を使わない (ASCII のみ、繰り返し指定で追加)\n"
-    "  -B, --no-ambiguous     見間違えやすい 0 O 1 I l | を使わない\n"
-    "      --require CLASSES  upper、lower、digit、symbol をコンマ区切りで指定し、\n"
-    "                         それぞれを必ず1文字以上入れる (-s required は symbol と同じ)\n"
-    "      --settings FILE    設定ファイル (Tarvolin.CFG 形式) から設定を読み込む\n"
-    "      --entropy          エントロピーと最小エントロピーを標準エラー出力に書く\n"
-    "      --seed N           再現用の固定系列 (0から4294967295) を使う。秘密には使えない\n"
-    "                         効くのは N を2^24で割った余りだけで、系列は2^24バイトで一巡する\n"
-    "  -h, --help             この説明を表示する\n"
-    "      --version          バージョンを表示する\n"
-    "\n"
-    "終了コード: 0 成功、1 乱数またはファイルの失敗、2 使い方の誤りまたは作成できない設定\n";
+// The help names the limits that the options enforce.
+const std::string& HelpText()
+{
+    static const std::string text =
+        "使い方: tarvolin [オプション]\n"
+        "ランダムなパスワードを作成し、1行に1つずつ標準出力に書き出します。\n"
+        "\n"
+        "  -l, --length N         文字数 (1から65535、既定は8)\n"
+        "  -c, --case MODE        upper (大文字のみ)、lower (小文字のみ)、both (両方可、既定)\n"
+        "  -s, --symbols MODE     none (記号は入れない、既定)、required (必ず記号を入れる)、\n"
+        "                         only (すべて記号)\n"
+        "  -n, --count N          作成する個数 (既定は1)\n"
+        "  -x, --exclude CHARS    CHARS の文字を使わない (ASCII のみ、繰り返し指定で追加)\n"
+        "  -B, --no-ambiguous     見間違えやすい 0 O 1 I l | を使わない\n"
+        "      --require CLASSES  upper、lower、digit、symbol をコンマ区切りで指定し、\n"
+        "                         それぞれを必ず1文字以上入れる。digit=2 のように個数を\n"
+        "                         付けるとその数以上 (-s required は symbol と同じ)\n"
+        "      --rules RULES      サイトのパスワード規則 (passwordrules の書式) を満たす\n"
+        "                         パスワードを作る。-c、-s、--settings とは併用できない\n"
+        "      --settings FILE    設定ファイル (Tarvolin.CFG 形式) から設定を読み込む\n"
+        "      --entropy          エントロピーと最小エントロピーを標準エラー出力に書く\n"
+        "      --seed N           再現用の固定系列 (0から4294967295) を使う。秘密には使えない\n"
+        "                         効くのは N を2^24で割った余りだけで、系列は2^24バイトで一巡する\n"
+        "  -h, --help             この説明を表示する\n"
+        "      --version          バージョンを表示する\n"
+        "\n"
+        "--rules の例: --rules 'minlength: 8; maxlength: 16; required: upper; required: digit;\n"
+        "  required: [!#$%&*@^]; allowed: lower; max-consecutive: 2'\n"
+        "  規則を満たす同じ長さの文字列のどれもが同じ確率で選ばれます。文字は ! から ~ までの\n"
+        "  ASCII で、空白は [ ] のように文字クラスで指定したときだけ使います。文字数は -l で\n"
+        "  指定し (minlength から maxlength まで)、指定しなければ" +
+        std::to_string(kDefaultRulesLength) +
+        "を規則の範囲に収めた値です。\n"
+        "  最長は" +
+        std::to_string(kMaxRulesLength) +
+        "文字です。正確な数え上げの手間は長さの2乗で増えるため、どの\n"
+        "  パスワードも10ミリ秒未満で作れる長さに抑えています。\n"
+        "\n"
+        "終了コード: 0 成功、1 乱数またはファイルの失敗、2 使い方の誤りまたは作成できない設定\n";
+    return text;
+}
 
 constexpr std::string_view kSeedWarning =
     "注意: --seed の出力は再現用の予測できる系列です。秘密のパスワードには使わないでください。\n";
@@ -120,6 +145,87 @@ int Stream(std::uint32_t length, std::uint64_t count, MakePassword&& makePasswor
     return kExitOk;
 }
 
+
+// What a run draws from, once the options are read and the request checked:
+// the request, its strength, and for seeded plain settings the literal
+// generation steps that keep their classic output.
+struct Plan {
+    StringRequest request;
+    std::optional<PasswordSettings> literal;
+};
+
+// The classic options' plan, or the exit status of a refusal.
+std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
+{
+    PasswordSettings settings;
+    if (options.settingsFile && !LoadSettingsFile(*options.settingsFile, settings)) {
+        err << "設定ファイル " << *options.settingsFile << " を読み込めませんでした。\n";
+        return kExitFailure;
+    }
+    settings.length = options.length.value_or(settings.length);
+    settings.caseMode = options.caseMode.value_or(settings.caseMode);
+    settings.symbolMode = options.symbolMode.value_or(settings.symbolMode);
+    // Requiring a symbol is what -s required means, unless -s itself says
+    // otherwise (none then conflicts; only holds symbols anyway).
+    if (!options.symbolMode && options.required[static_cast<std::size_t>(CharClass::Symbol)] > 0 &&
+        settings.symbolMode == SYMBOLS_NONE) {
+        settings.symbolMode = SYMBOLS_REQUIRED;
+    }
+    PasswordPolicy policy{settings, {}, options.required};
+    policy.Exclude(options.excluded);
+    if (const PolicyProblem problem = CheckPolicy(policy); problem.problem != Problem::None) {
+        err << Message(problem) << '\n';
+        return kExitUsage;
+    }
+    Plan plan{PolicyRequest(policy), {}};
+    // Seeded runs of plain settings keep the literal generation steps, and so
+    // the output they always gave; everything else goes through the engine,
+    // which has the same distribution and spends far fewer random bytes.
+    if (options.seed && AddsNothing(policy)) {
+        plan.literal = settings;
+    }
+    return plan;
+}
+
+// The options that the rules decide, which may not come with --rules.
+std::optional<std::string_view> ConflictWithRules(const Options& options)
+{
+    if (options.caseMode) {
+        return "--case";
+    }
+    if (options.symbolMode) {
+        return "--symbols";
+    }
+    if (options.settingsFile) {
+        return "--settings";
+    }
+    return std::nullopt;
+}
+
+std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
+{
+    if (const auto option = ConflictWithRules(options)) {
+        err << "--rules と " << *option
+            << " は同時に指定できません。文字の種類は規則が決めます。\n使い方は tarvolin --help "
+               "で確認できます。\n";
+        return kExitUsage;
+    }
+    const auto parsed = ParsePasswordRules(*options.rules);
+    if (const auto* error = std::get_if<RulesError>(&parsed)) {
+        err << Message(*error) << '\n';
+        return kExitUsage;
+    }
+    const PasswordRules& rules = std::get<PasswordRules>(parsed);
+    err << IgnoredNote(rules);
+    const auto request =
+        RulesRequest(rules, RulesOptions{options.length, CharSet(options.excluded), options.required});
+    if (const auto* problem = std::get_if<RulesProblem>(&request)) {
+        err << Message(*problem) << '\n';
+        return kExitUsage;
+    }
+    return Plan{std::get<StringRequest>(request), {}};
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
@@ -133,36 +239,22 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     const Options& options = parsed.options;
     if (options.action != Action::Generate) {
         if (options.action == Action::Help) {
-            out << kHelp;
+            out << HelpText();
         } else {
             out << "tarvolin " << orva::kVersion << '\n';
         }
         return out.flush() ? kExitOk : OutputFailed(out, err);
     }
 
-    PasswordSettings settings;
-    if (options.settingsFile && !LoadSettingsFile(*options.settingsFile, settings)) {
-        err << "設定ファイル " << *options.settingsFile << " を読み込めませんでした。\n";
-        return kExitFailure;
+    const auto planned = options.rules ? RulesPlan(options, err) : ClassicPlan(options, err);
+    if (const int* status = std::get_if<int>(&planned)) {
+        return *status;
     }
-    settings.length = options.length.value_or(settings.length);
-    settings.caseMode = options.caseMode.value_or(settings.caseMode);
-    settings.symbolMode = options.symbolMode.value_or(settings.symbolMode);
-    // Requiring a symbol is what -s required means, unless -s itself says
-    // otherwise (none then conflicts; only holds symbols anyway).
-    if (!options.symbolMode && options.required.Has(CharClass::Symbol) &&
-        settings.symbolMode == SYMBOLS_NONE) {
-        settings.symbolMode = SYMBOLS_REQUIRED;
-    }
-    PasswordPolicy policy{settings, {}, options.required};
-    policy.Exclude(options.excluded);
-    if (const PolicyProblem problem = CheckPolicy(policy); problem.problem != Problem::None) {
-        err << Message(problem) << '\n';
-        return kExitUsage;
-    }
+    const Plan& plan = std::get<Plan>(planned);
+    const std::uint32_t length = plan.request.length;
 
     if (options.printEntropy) {
-        err << FormatStrength(*ComputePolicyStrength(policy));
+        err << FormatStrength(*ComputeRequestStrength(plan.request));
         if (options.seed) {
             err << kSeedEntropyNote;
         }
@@ -174,19 +266,19 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     } else {
         random = makeSystemSource();
     }
-    // Seeded runs of plain settings keep the literal generation steps, and so
-    // the output they always gave; everything else goes through the policy
-    // sampler, which has the same distribution and spends far fewer random bytes.
-    if (options.seed && AddsNothing(policy)) {
+    if (plan.literal) {
         return Stream(
-            settings.length, options.count,
-            [&](std::string& password) { return GeneratePassword(settings, *random, password); },
+            length, options.count,
+            [&](std::string& password) { return GeneratePassword(*plan.literal, *random, password); },
             out, err);
     }
-    PolicySampler sampler(policy, *random);
+    StringSampler sampler(plan.request, *random, options.count);
     return Stream(
-        settings.length, options.count,
-        [&sampler](std::string& password) { return sampler.Generate(password); }, out, err);
+        length, options.count,
+        [&sampler](std::string& password) {
+            return sampler.Generate(password) ? Problem::None : Problem::RandomSourceFailed;
+        },
+        out, err);
 }
 
 }  // namespace tarvolin::cli

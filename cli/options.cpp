@@ -54,16 +54,22 @@ std::optional<std::int32_t> ParseChoice(std::string_view text, const std::array<
     return std::nullopt;
 }
 
-// A comma-separated list of class names, added to `classes`.
-bool ParseClasses(std::string_view text, ClassSet& classes)
+// A comma-separated list of class names, each with an optional count
+// (`digit=2`; 1 without), set in `counts`.
+bool ParseClasses(std::string_view text, ClassCounts& counts)
 {
     for (;;) {
         const auto comma = text.find(',');
-        const auto value = ParseChoice(text.substr(0, comma), kClassChoices);
-        if (!value) {
+        const std::string_view item = text.substr(0, comma);
+        const auto eq = item.find('=');
+        const auto value = ParseChoice(item.substr(0, eq), kClassChoices);
+        const std::optional<std::uint32_t> count =
+            eq == std::string_view::npos ? std::optional<std::uint32_t>(1)
+                                         : ParseDecimal<std::uint32_t>(item.substr(eq + 1), kMaxLength);
+        if (!value || !count || *count == 0) {
             return false;
         }
-        classes.Add(static_cast<CharClass>(*value));
+        counts[static_cast<std::size_t>(*value)] = *count;
         if (comma == std::string_view::npos) {
             return true;
         }
@@ -71,10 +77,9 @@ bool ParseClasses(std::string_view text, ClassSet& classes)
     }
 }
 
-bool IsAscii(std::string_view text)
+bool IsAsciiText(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 128; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsAscii(c); });
 }
 
 // Nothing when the option took its value; otherwise the message saying why not.
@@ -114,7 +119,7 @@ constexpr std::array kOptions{
     OptionDef{"--exclude", "-x", true,
               [](Options& o, std::string_view v) {
                   o.excluded += v;
-                  return Unless(IsAscii(v), "--exclude には ASCII 文字だけを指定してください。");
+                  return Unless(IsAsciiText(v), "--exclude には ASCII 文字だけを指定してください。");
               }},
     OptionDef{"--no-ambiguous", "-B", false,
               [](Options& o, std::string_view) {
@@ -124,8 +129,14 @@ constexpr std::array kOptions{
     OptionDef{"--require", "", true,
               [](Options& o, std::string_view v) {
                   return Unless(ParseClasses(v, o.required),
-                                "--require には upper、lower、digit、symbol "
-                                "をコンマで区切って指定してください。");
+                                "--require には upper、lower、digit、symbol をコンマで区切って"
+                                "指定してください。個数は digit=2 のように1から" +
+                                    std::to_string(kMaxLength) + "までで付けられます。");
+              }},
+    OptionDef{"--rules", "", true,
+              [](Options& o, std::string_view v) {
+                  o.rules = std::string(v);
+                  return Refusal();
               }},
     OptionDef{"--settings", "", true,
               [](Options& o, std::string_view v) {

@@ -26,7 +26,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     bool printEntropy = false;
     std::string excluded;  // --exclude and --no-ambiguous added up; ASCII only
-    ClassSet required;     // --require
+    ClassCounts required{};           // --require
+    std::optional<std::string> rules;  // --rules, a site's password rules
 };
 
 struct ParseResult {

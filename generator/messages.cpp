@@ -51,6 +51,11 @@ const std::string& SymbolNeedsTwoCharactersText()
 
 }  // namespace
 
+std::string_view ClassName(CharClass c)
+{
+    return kClassNames[static_cast<int>(c)];
+}
+
 std::string_view Message(Problem problem)
 {
     switch (problem) {
@@ -70,6 +75,8 @@ std::string_view Message(Problem problem)
     case Problem::NoSymbolLeft:
         return "使える記号がすべて除外されています。除外する文字を減らしてください。";
     case Problem::TooFewPositions: return "必ず入れる文字種に対して、文字数が足りません。";
+    case Problem::TooManyRequired:
+        return "必ず入れる文字の指定が多すぎます。指定する文字種か個数を減らしてください。";
     }
     return "設定が正しくありません。";
 }

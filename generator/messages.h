@@ -9,6 +9,9 @@
 
 namespace tarvolin {
 
+// The name of a class, as the messages write it.
+std::string_view ClassName(CharClass c);
+
 // The text every front end shows for a refused or failed request (UTF-8).
 std::string_view Message(Problem problem);
 

@@ -21,6 +21,8 @@ enum class Problem {
     NoFirstLetterLeft,
     NoSymbolLeft,
     TooFewPositions,
+    // More required characters at once than the sampler's counts can track.
+    TooManyRequired,
 };
 
 // Refuses requests that are invalid or can never be met, before any draw.

@@ -4,12 +4,18 @@ namespace tarvolin {
 
 bool AddsNothing(const PasswordPolicy& policy)
 {
-    for (std::size_t code = 0; code < policy.excluded.size(); ++code) {
-        if (policy.excluded.test(code) && IsCandidate(static_cast<char>(code))) {
+    for (const char c : policy.excluded.Chars()) {
+        if (IsCandidate(c)) {
             return false;
         }
     }
-    return RequiredClasses(policy) == RequiredClasses(PasswordPolicy{policy.settings, {}, {}});
+    const PasswordPolicy plain{policy.settings, {}, {}};
+    for (const CharClass c : kAllClasses) {
+        if (RequiredCount(policy, c) != RequiredCount(plain, c)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace tarvolin

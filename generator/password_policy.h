@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
 #include <bit>
-#include <bitset>
 #include <cstdint>
 #include <string_view>
 
 #include "generator/alphabet.h"
+#include "generator/char_set.h"
 #include "generator/password_settings.h"
 
 namespace tarvolin {
@@ -46,42 +47,50 @@ private:
 // capital I, small L and the vertical bar.
 inline constexpr std::string_view kAmbiguousCharacters = "0O1Il|";
 
+// How many characters of each class a password must hold at least; 0 for a
+// class not required.
+using ClassCounts = std::array<std::uint32_t, kCharClassCount>;
+
 // The settings plus what a site's policy adds: characters that never appear
-// and classes that each occur at least once.
+// and classes that each occur at least a given number of times.
 struct PasswordPolicy {
     PasswordSettings settings;
-    std::bitset<128> excluded;  // by ASCII code; bytes outside the alphabet change nothing
-    ClassSet required;          // SYMBOLS_REQUIRED adds Symbol on top of these
+    CharSet excluded;  // bytes outside the alphabet change nothing
+    ClassCounts required{};  // SYMBOLS_REQUIRED asks for one symbol on top of these
 
-    void Exclude(std::string_view ascii)
+    void Exclude(std::string_view ascii) { excluded.Add(ascii); }
+    bool IsExcluded(char c) const { return excluded.Has(c); }
+    void Require(CharClass c, std::uint32_t count = 1)
     {
-        for (const char c : ascii) {
-            if (const auto code = static_cast<unsigned char>(c); code < excluded.size()) {
-                excluded.set(code);
-            }
-        }
-    }
-    bool IsExcluded(char c) const
-    {
-        const auto code = static_cast<unsigned char>(c);
-        return code < excluded.size() && excluded.test(code);
+        required[static_cast<std::size_t>(c)] = count;
     }
     friend bool operator==(const PasswordPolicy&, const PasswordPolicy&) = default;
 };
 
+// How many of class c the password must hold, the symbol mode's included.
+constexpr std::uint32_t RequiredCount(const PasswordPolicy& policy, CharClass c)
+{
+    const std::uint32_t count = policy.required[static_cast<std::size_t>(c)];
+    const bool bySymbolMode =
+        c == CharClass::Symbol && policy.settings.symbolMode == SYMBOLS_REQUIRED;
+    return bySymbolMode && count == 0 ? 1 : count;
+}
+
 // Every class the password must hold, the symbol mode's included.
 constexpr ClassSet RequiredClasses(const PasswordPolicy& policy)
 {
-    ClassSet classes = policy.required;
-    if (policy.settings.symbolMode == SYMBOLS_REQUIRED) {
-        classes.Add(CharClass::Symbol);
+    ClassSet classes;
+    for (const CharClass c : kAllClasses) {
+        if (RequiredCount(policy, c) > 0) {
+            classes.Add(c);
+        }
     }
     return classes;
 }
 
 // True when the policy adds nothing to its settings (no member of the
-// alphabet excluded, no class required beyond the symbol mode's), so the
-// settings' own generation steps give its distribution.
+// alphabet excluded, no class required beyond the symbol mode's single
+// symbol), so the settings' own generation steps give its distribution.
 bool AddsNothing(const PasswordPolicy& policy);
 
 }  // namespace tarvolin

@@ -1,6 +1,10 @@
 #include "generator/policy_check.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "generator/policy_tables.h"
+#include "generator/string_model.h"
 
 namespace tarvolin {
 
@@ -51,13 +55,21 @@ PolicyProblem CheckPolicy(const PasswordPolicy& policy)
                 0};
     }
 
-    // Each required class needs a position of its own; every later position
-    // can hold any of them, the first only one that it may start with.
-    const auto needed = static_cast<std::uint32_t>(tables.required.Size());
+    // Each required character needs a position of its own, the classes
+    // being disjoint; every later position can hold any of them, the first
+    // only one that it may start with.
+    std::uint64_t needed = 0;
+    for (const CharClass c : kAllClasses) {
+        needed += RequiredCount(policy, c);
+    }
     const bool firstHoldsOne = (tables.required.Bits() & ClassesIn(tables.first).Bits()) != 0;
-    const std::uint32_t minLength = firstHoldsOne ? needed : needed + 1;
+    const std::uint64_t minLength = firstHoldsOne ? needed : needed + 1;
     if (s.length < minLength) {
-        return {Problem::TooFewPositions, tables.required, minLength};
+        return {Problem::TooFewPositions, tables.required,
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(minLength, UINT32_MAX))};
+    }
+    if (!StringModel::Fits(PolicyRequest(policy))) {
+        return {Problem::TooManyRequired, tables.required, 0};
     }
     return {};
 }

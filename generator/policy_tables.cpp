@@ -1,5 +1,7 @@
 #include "generator/policy_tables.h"
 
+#include <utility>
+
 namespace tarvolin {
 
 namespace {
@@ -20,7 +22,7 @@ PolicyTables BuildTables(const PasswordPolicy& policy)
     const PasswordSettings& s = policy.settings;
     const bool onlySymbols = s.symbolMode == SYMBOLS_ONLY;
     PolicyTables tables{{}, {}, RequiredClasses(policy)};
-    for (int b = 0; b < 128; ++b) {
+    for (int b = 0; b < kAsciiLimit; ++b) {
         if (!IsCandidate(static_cast<char>(b))) {
             continue;
         }
@@ -36,6 +38,25 @@ PolicyTables BuildTables(const PasswordPolicy& policy)
         }
     }
     return tables;
+}
+
+StringRequest PolicyRequest(const PasswordPolicy& policy)
+{
+    PolicyTables tables = BuildTables(policy);
+    StringRequest request{policy.settings.length, std::move(tables.first), std::move(tables.later),
+                          {}, 0};
+    for (const CharClass c : kAllClasses) {
+        if (const std::uint32_t count = RequiredCount(policy, c); count > 0) {
+            CharSet members;
+            for (int b = 0; b < kAsciiLimit; ++b) {
+                if (ClassOf(static_cast<char>(b)) == c) {
+                    members.Add(static_cast<char>(b));
+                }
+            }
+            request.requirements.push_back({members, count});
+        }
+    }
+    return request;
 }
 
 ClassSet ClassesIn(const std::string& table)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "generator/password_policy.h"
+#include "generator/string_request.h"
 
 namespace tarvolin {
 
@@ -19,6 +20,10 @@ struct PolicyTables {
 
 // The modes must be valid (CheckSettings); tables may come out empty.
 PolicyTables BuildTables(const PasswordPolicy& policy);
+
+// The policy as the sampler's request: its tables, and a requirement for
+// each required class with its count. The modes must be valid.
+StringRequest PolicyRequest(const PasswordPolicy& policy);
 
 // The classes that occur in a table.
 ClassSet ClassesIn(const std::string& table);

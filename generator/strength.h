@@ -4,6 +4,7 @@
 
 #include "generator/password_policy.h"
 #include "generator/password_settings.h"
+#include "generator/string_request.h"
 
 namespace tarvolin {
 
@@ -19,5 +20,8 @@ std::optional<Strength> ComputeStrength(const PasswordSettings& settings);
 
 // The same for a policy's distribution; nothing for one CheckPolicy refuses.
 std::optional<Strength> ComputePolicyStrength(const PasswordPolicy& policy);
+
+// The same for any request of the sampler; nothing when no password conforms.
+std::optional<Strength> ComputeRequestStrength(const StringRequest& request);
 
 }  // namespace tarvolin

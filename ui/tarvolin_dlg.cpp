@@ -12,6 +12,7 @@
 #include "framework/win_app.h"
 #include "generator/messages.h"
 #include "generator/password_generator.h"
+#include "generator/policy_sampler.h"
 #include "persistence/settings_format.h"
 #include "resources/resource.h"
 #include "ui/about_dlg.h"
@@ -131,7 +132,7 @@ void CTarvolinDlg::OnCreatePassword()
     tarvolin::SystemRandomSource random;
     std::string password;
     const PasswordSettings settings{m_nLength, m_nCaseMode, m_nSymbolMode};
-    const Problem problem = tarvolin::GeneratePassword(settings, random, password);
+    const Problem problem = tarvolin::DrawPassword(settings, random, password);
     if (problem == Problem::None) {
         m_strPassword = framework::Utf8ToWide(password);
         SetDlgItemText(IDC_PASSWORD, m_strPassword);

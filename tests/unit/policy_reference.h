@@ -23,7 +23,7 @@ struct ReferencePolicy {
     int caseMode;
     int symbolMode;           // 0 none, 1 required, 2 only
     std::string excluded;     // characters that never appear
-    std::string requiredSet;  // letters of "ULDS": upper, lower, digit, symbol
+    std::string requiredSet;  // letters of "ULDS": upper, lower, digit, symbol; repeated for counts
 };
 
 inline char ClassLetter(unsigned char c)
@@ -62,9 +62,13 @@ struct ReferenceLaw {
 
 inline ReferenceLaw Enumerate(const ReferencePolicy& p)
 {
-    std::string required = p.requiredSet;
-    if (p.symbolMode == 1) {
-        required += 'S';
+    // A letter repeated in requiredSet asks for that many of its class.
+    std::map<char, std::size_t> needed;
+    for (const char r : p.requiredSet) {
+        ++needed[r];
+    }
+    if (p.symbolMode == 1 && needed['S'] == 0) {
+        needed['S'] = 1;
     }
     const auto firstLaw = PositionWeights(p, true);
     const auto laterLaw = PositionWeights(p, false);
@@ -72,12 +76,12 @@ inline ReferenceLaw Enumerate(const ReferencePolicy& p)
     std::string password;
     const auto visit = [&](auto&& self, std::uint64_t w) -> void {
         if (password.size() == p.length) {
-            for (const char r : required) {
-                bool found = false;
+            for (const auto& [r, n] : needed) {
+                std::size_t found = 0;
                 for (const char c : password) {
-                    found = found || ClassLetter(static_cast<unsigned char>(c)) == r;
+                    found += ClassLetter(static_cast<unsigned char>(c)) == r ? 1 : 0;
                 }
-                if (!found) {
+                if (found < n) {
                     return;
                 }
             }
@@ -108,17 +112,18 @@ inline std::string AllBut(const std::string& keep)
     return excluded;
 }
 
-// The classes named by letters of "ULDS", as the core's set.
-inline ClassSet ClassesOf(const std::string& letters)
+// The classes named by letters of "ULDS", as the core's counts: each letter
+// asks for one more of its class.
+inline ClassCounts ClassesOf(const std::string& letters)
 {
-    ClassSet set;
+    ClassCounts counts{};
     for (const char l : letters) {
-        set.Add(l == 'U'   ? CharClass::Upper
-                : l == 'L' ? CharClass::Lower
-                : l == 'D' ? CharClass::Digit
-                           : CharClass::Symbol);
+        ++counts[static_cast<std::size_t>(l == 'U'   ? CharClass::Upper
+                                          : l == 'L' ? CharClass::Lower
+                                          : l == 'D' ? CharClass::Digit
+                                                     : CharClass::Symbol)];
     }
-    return set;
+    return counts;
 }
 
 // The same policy as the core's type, for the code under test.

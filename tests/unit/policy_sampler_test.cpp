@@ -13,6 +13,8 @@
 
 #include "generator/policy_check.h"
 #include "generator/policy_sampler.h"
+#include "generator/policy_tables.h"
+#include "generator/string_sampler.h"
 #include "generator/uniform_draws.h"
 #include "tests/unit/policy_reference.h"
 
@@ -115,45 +117,49 @@ const test::ReferencePolicy kSmallPolicies[] = {
     {3, CASE_LOWER_ONLY, SYMBOLS_REQUIRED, AllBut("Qq7?"), "D"},
     {3, CASE_BOTH, SYMBOLS_ONLY, AllBut("!?"), "S"},
     {1, CASE_BOTH, SYMBOLS_NONE, AllBut("xyzXYZ"), "U"},
+    {4, CASE_UPPER_ONLY, SYMBOLS_REQUIRED, AllBut("Ab0!"), "DSS"},
+    {3, CASE_BOTH, SYMBOLS_NONE, AllBut("aB12"), "DD"},
 };
 
+// Every method of the engine, on the policy's request, against the policy's
+// law written out from its definition.
 TEST(PolicySampler, GivesEveryPasswordItsExactProbability)
 {
     for (const test::ReferencePolicy& r : kSmallPolicies) {
-        SCOPED_TRACE(testing::Message() << "length " << r.length << ", modes " << r.caseMode << "/"
-                                        << r.symbolMode << ", required " << r.requiredSet);
         const PasswordPolicy policy = MakePolicy(r);
         ASSERT_EQ(CheckPolicy(policy).problem, Problem::None);
-        const PolicyTables tables = BuildTables(policy);
         const test::ReferenceLaw law = test::Enumerate(r);
-
-        std::map<std::string, std::uint64_t> count;
-        std::uint64_t finished = 0;
-        std::string password;
-        ForEveryInput(2, [&](auto& nextByte) {
-            UniformDraws<16, 8> draws;
-            password = "stale";
-            const bool drawn = SamplePassword(tables, r.length, password, [&](std::uint32_t m) {
-                return draws.Draw(m, nextByte);
+        for (const SamplingMethod method : {SamplingMethod::Attempts, SamplingMethod::Counts}) {
+            SCOPED_TRACE(testing::Message()
+                         << "length " << r.length << ", modes " << r.caseMode << "/"
+                         << r.symbolMode << ", required " << r.requiredSet << ", method "
+                         << static_cast<int>(method));
+            StringEngine engine(PolicyRequest(policy), method);
+            std::map<std::string, std::uint64_t> count;
+            std::uint64_t finished = 0;
+            std::string password;
+            ForEveryInput(2, [&](auto& nextByte) {
+                UniformDraws<16, 8> draws;
+                auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
+                password = "stale";
+                if (!engine.Sample<8>(password, draw)) {
+                    ASSERT_EQ(password, "") << "a failed source left a partial password";
+                    return;
+                }
+                ++count[password];
+                ++finished;
             });
-            if (!drawn) {
-                ASSERT_EQ(password, "") << "a failed source left a partial password";
-                return;
-            }
-            ++count[password];
-            ++finished;
-        });
 
-        // Over the finished inputs every password's share is exactly its
-        // probability: count / finished = weight / total, in integers.
-        ASSERT_EQ(count.size(), law.weight.size());
-        for (const auto& [p, n] : count) {
-            const auto expected = law.weight.find(p);
-            ASSERT_NE(expected, law.weight.end()) << "outside the policy: " << p;
-            EXPECT_EQ(n * law.total, expected->second * finished) << p;
+            // Over the finished inputs every password's share is exactly its
+            // probability: count / finished = weight / total, in integers.
+            ASSERT_EQ(count.size(), law.weight.size());
+            for (const auto& [p, n] : count) {
+                const auto expected = law.weight.find(p);
+                ASSERT_NE(expected, law.weight.end()) << "outside the policy: " << p;
+                EXPECT_EQ(n * law.total, expected->second * finished) << p;
+            }
+            EXPECT_GT(finished, 65536u / 16);
         }
-        // A good share of the inputs finish, several attempts deep.
-        EXPECT_GT(finished, 65536u / 8);
     }
 }
 

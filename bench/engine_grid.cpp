@@ -1,0 +1,291 @@
+// The engine's bounds, measured: the worst time per password over a grid of
+// hard requests (each timed from nothing: plan, counts and the password), and
+// the randomness the engine spends against the entropy it delivers, for the
+// classic options and, when the folder is there, for every real site's rules.
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "generator/password_rules.h"
+#include "generator/policy_check.h"
+#include "generator/policy_tables.h"
+#include "generator/random_source.h"
+#include "generator/rules_request.h"
+#include "generator/strength.h"
+#include "generator/string_sampler.h"
+#include "generator/uniform_draws.h"
+
+namespace {
+
+using namespace tarvolin;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kGoalMs = 10;
+constexpr double kGoalBytesRatio = 1.10;
+
+struct Case {
+    std::string name;
+    StringRequest request;
+};
+
+std::optional<StringRequest> FromRules(const std::string& text, std::optional<std::uint32_t> length,
+                                       ClassCounts required = {})
+{
+    const auto rules = ParsePasswordRules(text);
+    if (!std::holds_alternative<PasswordRules>(rules)) {
+        return std::nullopt;
+    }
+    const auto request =
+        RulesRequest(std::get<PasswordRules>(rules), RulesOptions{length, {}, required});
+    if (!std::holds_alternative<StringRequest>(request)) {
+        return std::nullopt;
+    }
+    return std::get<StringRequest>(request);
+}
+
+std::vector<Case> Grid()
+{
+    std::vector<Case> grid;
+    const auto add = [&](const std::string& name, const std::optional<StringRequest>& r) {
+        if (r) {
+            grid.push_back({name, *r});
+        } else {
+            std::printf("  (refused, not timed: %s)\n", name.c_str());
+        }
+    };
+    const std::string six = "required: [a]; required: [b]; required: [c]; required: [d]; "
+                            "required: [e]; required: [f];";
+    const std::string four = "required: upper; required: lower; required: digit; required: special;";
+    std::string twelve;
+    for (const char c : std::string("abcdefghijkl")) {
+        twelve += std::string("required: [") + c + "]; ";
+    }
+    for (const std::uint32_t length : {1u, 2u, 6u, 12u, 20u, 64u, 128u, 256u, 512u, 1024u}) {
+        const std::string l = " at " + std::to_string(length);
+        add("six single characters" + l, FromRules(six, length));
+        add("twelve single characters" + l, FromRules(twelve, length));
+        add("twelve single characters, max-consecutive 1" + l,
+            FromRules(twelve + "max-consecutive: 1;", length));
+        for (const int run : {1, 2, 3, 6}) {
+            add("four classes, max-consecutive " + std::to_string(run) + l,
+                FromRules(four + "max-consecutive: " + std::to_string(run) + ";", length));
+        }
+        add("[ab], max-consecutive 1" + l, FromRules("allowed: [ab]; max-consecutive: 1;", length));
+        add("[ab] both required, max-consecutive 2" + l,
+            FromRules("required: [a]; required: [b]; max-consecutive: 2;", length));
+        add("four classes, --require digit=8,symbol=8,upper=8" + l,
+            FromRules(four, length, {8, 0, 8, 8}));
+        add("four classes, --require digit=63" + l, FromRules(four, length, {0, 0, 63, 0}));
+        add("allowed digits, max-consecutive 2, --require digit=5" + l,
+            FromRules("allowed: digit; max-consecutive: 2;", length, {0, 0, 5, 0}));
+    }
+    for (const std::uint32_t length :
+         {3u, 4u, 8u, 16u, 64u, 256u, 1024u, 4096u, 16384u, 65535u}) {
+        const std::string l = " at " + std::to_string(length);
+        PasswordPolicy hard{{length, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
+        hard.Require(CharClass::Lower);
+        hard.Require(CharClass::Digit);
+        for (int b = 33; b < 127; ++b) {
+            if (std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZa0!").find(static_cast<char>(b)) ==
+                std::string::npos) {
+                hard.Exclude(std::string(1, static_cast<char>(b)));
+            }
+        }
+        PasswordPolicy counts{{length, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {7, 7, 7, 7}};
+        PasswordPolicy oneDigit = counts;
+        oneDigit.required = {0, 0, 60, 0};
+        oneDigit.Exclude("012345678");
+        for (const auto& [name, policy] :
+             {std::pair{"classic, lower, digit, symbol of a0! only", hard},
+              std::pair{"classic, 7 of each class", counts},
+              std::pair{"classic, 60 nines", oneDigit}}) {
+            if (CheckPolicy(policy).problem == Problem::None) {
+                grid.push_back({std::string(name) + l, PolicyRequest(policy)});
+            } else {
+                std::printf("  (refused, not timed: %s%s)\n", name, l.c_str());
+            }
+        }
+    }
+    return grid;
+}
+
+// Milliseconds for one password from nothing, and per password over a batch.
+struct Timing {
+    double first;
+    double batch;
+    SamplingMethod method;
+};
+
+Timing Time(const StringRequest& request, SystemRandomSource& source)
+{
+    std::string password;
+    const auto start = Clock::now();
+    StringSampler one(request, source, 1);
+    one.Generate(password);
+    const auto firstDone = Clock::now();
+    constexpr int kBatch = 20;
+    StringSampler many(request, source, kBatch);
+    const auto batchStart = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+        many.Generate(password);
+    }
+    const auto end = Clock::now();
+    const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    return {ms(firstDone - start), ms(end - batchStart) / kBatch + ms(firstDone - start) / kBatch,
+            one.Method()};
+}
+
+// Bytes the engine reads per password over `count` passwords, counted at
+// each byte taken, against the request's entropy.
+double BytesRatio(const StringRequest& request, int count)
+{
+    SystemRandomSource source;
+    StringEngine engine(request, static_cast<std::uint64_t>(count));
+    std::uint64_t bytes = 0;
+    const auto nextByte = [&] {
+        ++bytes;
+        return source.NextByte();
+    };
+    UniformDraws<64, 32> draws;
+    auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
+    std::string password;
+    for (int i = 0; i < count; ++i) {
+        engine.Sample<31>(password, draw);
+    }
+    const double entropy = ComputeRequestStrength(request)->shannonBits / 8 * count;
+    return entropy > 0 ? static_cast<double>(bytes) / entropy : 1;
+}
+
+const char* MethodName(SamplingMethod m)
+{
+    switch (m) {
+    case SamplingMethod::Attempts: return "attempts";
+    case SamplingMethod::Counts: return "counts";
+    case SamplingMethod::CountsThenCheck: return "counts, then check";
+    }
+    return "?";
+}
+
+void WorstTime()
+{
+    std::printf("Worst time per password over the grid of hard requests:\n");
+    SystemRandomSource source;
+    const std::vector<Case> grid = Grid();
+    const Case* worst = nullptr;
+    Timing worstTiming{0, 0, SamplingMethod::Attempts};
+    for (const Case& c : grid) {
+        const Timing t = Time(c.request, source);
+        if (!worst || std::max(t.first, t.batch) > std::max(worstTiming.first, worstTiming.batch)) {
+            worst = &c;
+            worstTiming = t;
+        }
+    }
+    const double ms = std::max(worstTiming.first, worstTiming.batch);
+    std::printf("  %zu requests; worst: %s (%s): %.3f ms for a first password from nothing, "
+                "%.3f ms each in a batch of 20\n",
+                grid.size(), worst->name.c_str(), MethodName(worstTiming.method),
+                worstTiming.first, worstTiming.batch);
+    std::printf("  worst %.3f ms per password (goal under %.0f ms: %s)\n", ms, kGoalMs,
+                ms < kGoalMs ? "met" : "MISSED");
+}
+
+// The corpus's rules, read from its simple JSON: "site": {"password-rules": "..."}.
+std::vector<std::pair<std::string, std::string>> CorpusRules(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str();
+    std::vector<std::pair<std::string, std::string>> rules;
+    const std::string key = "\"password-rules\"";
+    std::size_t at = 0;
+    while ((at = json.find(key, at)) != std::string::npos) {
+        std::size_t open = json.find('"', json.find(':', at + key.size()));
+        std::string value;
+        std::size_t i = open + 1;
+        for (; json[i] != '"'; ++i) {
+            if (json[i] == '\\') {
+                ++i;
+            }
+            value.push_back(json[i]);
+        }
+        const std::size_t nameEnd = json.rfind('"', json.rfind('{', at) - 1);
+        const std::size_t nameStart = json.rfind('"', nameEnd - 1);
+        rules.emplace_back(json.substr(nameStart + 1, nameEnd - nameStart - 1), value);
+        at = i;
+    }
+    return rules;
+}
+
+void Ratio(const char* what, const StringRequest& request, int count, double& worst,
+           std::string& worstName, const std::string& name)
+{
+    const double ratio = BytesRatio(request, count);
+    if (ratio > worst) {
+        worst = ratio;
+        worstName = name + " (" + what + ")";
+    }
+}
+
+void BytesAgainstEntropy(const char* corpusDir)
+{
+    std::printf("\nRandom bytes read against the entropy delivered (counted at each byte):\n");
+    double worst = 0;
+    std::string worstName;
+    const PasswordPolicy classic[] = {
+        {{16, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}},
+        {{8, CASE_BOTH, SYMBOLS_NONE}, {}, {}},
+        {{12, CASE_UPPER_ONLY, SYMBOLS_ONLY}, {}, {}},
+        {{12, CASE_BOTH, SYMBOLS_REQUIRED}, CharSet("0O1Il|"), {1, 1, 1, 0}},
+    };
+    for (const PasswordPolicy& p : classic) {
+        Ratio("classic", PolicyRequest(p), 20000, worst, worstName,
+              "-l " + std::to_string(p.settings.length));
+    }
+    std::printf("  classic options: worst ratio %.3f, %s\n", worst, worstName.c_str());
+
+    const std::filesystem::path file = std::filesystem::path(corpusDir) / "password-rules.json";
+    if (!std::filesystem::exists(file)) {
+        std::printf("  site rules: %s not found, corpus not measured\n", file.c_str());
+    } else {
+        double corpusWorst = 0;
+        std::string corpusName;
+        int sites = 0;
+        for (const auto& [site, text] : CorpusRules(file)) {
+            const auto parsed = ParsePasswordRules(text);
+            const auto& rules = std::get<PasswordRules>(parsed);
+            ++sites;
+            if (const auto r = FromRules(text, std::nullopt)) {
+                Ratio("default length", *r, 300, corpusWorst, corpusName, site);
+            }
+            if (const auto r = FromRules(text, std::min(rules.maxLength.value_or(kMaxRulesLength),
+                                                        kMaxRulesLength))) {
+                Ratio("maxlength", *r, 100, corpusWorst, corpusName, site);
+            }
+        }
+        std::printf("  %d sites' rules at the default length and at maxlength: worst ratio %.3f, "
+                    "%s\n",
+                    sites, corpusWorst, corpusName.c_str());
+        worst = std::max(worst, corpusWorst);
+    }
+    std::printf("  worst ratio %.3f (goal at most %.2f: %s)\n", worst, kGoalBytesRatio,
+                worst <= kGoalBytesRatio ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    WorstTime();
+    BytesAgainstEntropy(argc > 1 ? argv[1] : "../shared/password-rules");
+    return 0;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace tarvolin {
+
+// Unsigned big integers as little-endian spans of 32-bit limbs, for the exact
+// counts of the sampler. The caller owns the storage (one arena for a whole
+// table), so a number costs no allocation of its own, and sizes it so that
+// nothing overflows. Spans of different lengths compare and combine as if the
+// shorter one were padded with zero limbs.
+using Limbs = std::span<std::uint32_t>;
+using ConstLimbs = std::span<const std::uint32_t>;
+
+inline constexpr int kLimbBits = 32;
+
+// sum += x * w.
+inline void AddMultiple(Limbs sum, ConstLimbs x, std::uint32_t w)
+{
+    std::uint64_t carry = 0;
+    std::size_t i = 0;
+    for (; i < x.size(); ++i) {
+        carry += std::uint64_t{x[i]} * w + sum[i];
+        sum[i] = static_cast<std::uint32_t>(carry);
+        carry >>= kLimbBits;
+    }
+    for (; carry != 0; ++i) {
+        assert(i < sum.size() && "the sum's limbs must hold the result");
+        carry += sum[i];
+        sum[i] = static_cast<std::uint32_t>(carry);
+        carry >>= kLimbBits;
+    }
+}
+
+// out = x * w; out must have a limb more than x's significant ones.
+inline void SetMultiple(Limbs out, ConstLimbs x, std::uint32_t w)
+{
+    for (auto& limb : out) {
+        limb = 0;
+    }
+    AddMultiple(out, x, w);
+}
+
+// -1, 0 or 1 as a is below, equal to or above b.
+inline int Compare(ConstLimbs a, ConstLimbs b)
+{
+    for (std::size_t i = a.size() > b.size() ? a.size() : b.size(); i-- > 0;) {
+        const std::uint32_t x = i < a.size() ? a[i] : 0;
+        const std::uint32_t y = i < b.size() ? b[i] : 0;
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+// a -= b; a must not be below b.
+inline void Subtract(Limbs a, ConstLimbs b)
+{
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::uint64_t y = (i < b.size() ? b[i] : 0) + borrow;
+        borrow = a[i] < y ? 1 : 0;
+        a[i] = static_cast<std::uint32_t>(a[i] - y);
+    }
+    assert(borrow == 0 && "a must not be below b");
+    for (std::size_t i = a.size(); i < b.size(); ++i) {
+        assert(b[i] == 0 && "a must not be below b");
+    }
+}
+
+inline bool IsZero(ConstLimbs a)
+{
+    for (const std::uint32_t limb : a) {
+        if (limb != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The number of bits up to the highest one, 0 for zero.
+inline std::size_t BitLength(ConstLimbs a)
+{
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != 0) {
+            std::size_t bits = 0;
+            for (std::uint32_t top = a[i]; top != 0; top >>= 1) {
+                ++bits;
+            }
+            return i * kLimbBits + bits;
+        }
+    }
+    return 0;
+}
+
+// Bits [at, at + count) of a, count at most 32.
+inline std::uint32_t BitsAt(ConstLimbs a, std::size_t at, int count)
+{
+    std::uint64_t bits = 0;
+    const std::size_t limb = at / kLimbBits;
+    for (std::size_t i = limb + 2; i-- > limb;) {
+        bits = bits << kLimbBits | (i < a.size() ? a[i] : 0);
+    }
+    bits >>= at % kLimbBits;
+    return static_cast<std::uint32_t>(count == 32 ? bits : bits & ((std::uint64_t{1} << count) - 1));
+}
+
+// Adds `bits` at bit `at` of a, whose bits there must be zero.
+inline void SetBitsAt(Limbs a, std::size_t at, std::uint32_t bits)
+{
+    const std::uint64_t shifted = std::uint64_t{bits} << (at % kLimbBits);
+    const std::size_t limb = at / kLimbBits;
+    a[limb] |= static_cast<std::uint32_t>(shifted);
+    if (const auto high = static_cast<std::uint32_t>(shifted >> kLimbBits); high != 0) {
+        a[limb + 1] |= high;
+    }
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generator/count_table.h"
+#include "generator/exact_draws.h"
+#include "generator/random_source.h"
+#include "generator/string_model.h"
+#include "generator/string_statistics.h"
+#include "generator/uniform_draws.h"
+
+namespace tarvolin {
+
+// The three exact ways to draw a request's password. Each gives every
+// conforming sequence of table entries the same probability; they differ in
+// cost only, and the engine picks the cheapest for the request.
+enum class SamplingMethod {
+    // Independent draws from the tables, whole attempts repeated until one
+    // conforms: cheapest where most attempts do.
+    Attempts,
+    // The rank of the password among all conforming ones, drawn uniformly
+    // and unranked through the exact counts: bounded time whatever the
+    // acceptance, and randomness spent equals the entropy.
+    Counts,
+    // Counts of the run limit alone, then attempts until the requirements
+    // are met: for long passwords under a run limit, where the counts of
+    // every requirement would be large and the requirements are met all but
+    // surely.
+    CountsThenCheck,
+};
+
+// One request's sampler. Its cost model is rough on purpose: it only picks
+// among exact methods.
+class StringEngine {
+public:
+    // The request must fit the model and be satisfiable (Analyze), and
+    // `passwords` is how many will be drawn, which the choice weighs.
+    StringEngine(const StringRequest& request, std::uint64_t passwords);
+    // The same with the method given, for tests.
+    StringEngine(const StringRequest& request, SamplingMethod method);
+
+    SamplingMethod Method() const { return method_; }
+
+    // One password into `password` (storage reused); false with `password`
+    // empty when `draw` fails. `draw(m)`, m at most 2^kDrawBits, returns a
+    // uniform number in [0, m) or nothing.
+    template <int kDrawBits, typename Draw>
+    bool Sample(std::string& password, Draw& draw)
+    {
+        switch (method_) {
+        case SamplingMethod::Attempts:
+            for (;;) {
+                const Attempt a = DrawAttempt(model_, fewest_, password, draw);
+                if (a != Attempt::Dropped) {
+                    return a == Attempt::Conforms;
+                }
+            }
+        case SamplingMethod::Counts:
+        case SamplingMethod::CountsThenCheck: {
+            const StringModel& counted = method_ == SamplingMethod::Counts ? model_ : *free_;
+            for (;;) {
+                if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
+                    password.clear();
+                    return false;
+                }
+                UnrankPassword(counted, *table_, rank_, password);
+                if (method_ == SamplingMethod::Counts || MeetsRequirements(password)) {
+                    return true;
+                }
+            }
+        }
+        }
+        return false;
+    }
+
+private:
+    void Prepare();
+    bool MeetsRequirements(const std::string& password) const;
+
+    StringModel model_;
+    std::vector<std::uint32_t> fewest_;
+    SamplingMethod method_;
+    std::optional<StringModel> free_;  // the request less its requirements
+    std::optional<CountTable> table_;
+    std::vector<std::uint32_t> maxRank_;  // the number of passwords less one
+    std::vector<std::uint32_t> rank_;
+};
+
+// Passwords of a request from a random source. Leftover randomness of one
+// draw carries over to the next, also across passwords, which keeps the
+// bytes read close to the entropy delivered.
+class StringSampler {
+public:
+    // As StringEngine; `random` must outlive the sampler.
+    StringSampler(const StringRequest& request, RandomSource& random, std::uint64_t passwords)
+        : engine_(request, passwords), random_(random)
+    {
+    }
+
+    // One password into `password` (storage reused); false and empty when
+    // the random source has failed.
+    bool Generate(std::string& password)
+    {
+        const auto nextByte = [this] { return random_.NextByte(); };
+        auto draw = [&](std::uint32_t m) { return draws_.Draw(m, nextByte); };
+        return engine_.Sample<31>(password, draw);
+    }
+
+    SamplingMethod Method() const { return engine_.Method(); }
+
+private:
+    StringEngine engine_;
+    RandomSource& random_;
+    UniformDraws<64, 32> draws_;
+};
+
+}  // namespace tarvolin

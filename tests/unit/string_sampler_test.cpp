@@ -1,0 +1,289 @@
+// The engine that draws every password: its counts, statistics and each of
+// its three methods against the enumerated law of small requests, fed every
+// possible input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generator/count_table.h"
+#include "generator/string_sampler.h"
+#include "generator/string_statistics.h"
+#include "generator/uniform_draws.h"
+#include "tests/unit/string_reference.h"
+#include "tests/unit/test_support.h"
+
+namespace tarvolin {
+namespace {
+
+Requirement Needs(const std::string& chars, std::uint32_t count = 1)
+{
+    return {CharSet(chars), count};
+}
+
+// Small requests: overlapping custom classes, counts, run limits, a first
+// table of its own and weighted entries (a character listed twice).
+const StringRequest kSmall[] = {
+    {3, "ab0", "ab0", {Needs("a"), Needs("0")}, 0},
+    {4, "abc", "abc", {}, 1},
+    {4, "ab", "ab", {Needs("a", 2)}, 2},
+    {4, "aab", "aab0", {Needs("b0"), Needs("0", 1)}, 2},
+    {3, "xy", "xyz!", {Needs("z!"), Needs("!y")}, 0},
+    {5, "ab", "abc", {Needs("c", 2), Needs("ab", 2)}, 1},
+    {2, "a", "ab", {Needs("b")}, 1},
+    {1, "abc", "", {Needs("c")}, 0},
+    {4, "pq", "pq", {Needs("p"), Needs("q")}, 3},
+};
+
+std::string Describe(const StringRequest& r)
+{
+    std::string text = "length " + std::to_string(r.length) + ", first '" + r.first +
+                       "', later '" + r.later + "', max run " + std::to_string(r.maxConsecutive);
+    for (const Requirement& q : r.requirements) {
+        text += ", " + std::to_string(q.count) + " of '" + q.chars.Chars() + "'";
+    }
+    return text;
+}
+
+std::uint64_t ToU64(ConstLimbs limbs)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = limbs.size(); i-- > 0;) {
+        if (i >= 2) {
+            EXPECT_EQ(limbs[i], 0u);
+            continue;
+        }
+        value = value << 32 | limbs[i];
+    }
+    return value;
+}
+
+TEST(StringEngine, CountsAndStatisticsEqualTheEnumeration)
+{
+    for (const StringRequest& r : kSmall) {
+        SCOPED_TRACE(Describe(r));
+        const test::StringLaw law = test::EnumerateRequest(r);
+        const StringModel model(r);
+        EXPECT_EQ(ToU64(CountTable(model).Total()), law.total);
+        const StringStatistics stats = Analyze(model);
+        ASSERT_TRUE(stats.satisfiable);
+        EXPECT_NEAR(stats.log2Conforming, law.Log2Conforming(), 1e-12);
+        EXPECT_NEAR(stats.shannonBits, law.Shannon(), 1e-12);
+        EXPECT_NEAR(stats.minEntropyBits, law.MinEntropy(), 1e-12);
+    }
+}
+
+TEST(StringEngine, RequestsWithNoPasswordAreUnsatisfiable)
+{
+    const StringRequest none[] = {
+        {2, "a", "a", {}, 1},
+        {3, "ab", "ab", {Needs("a"), Needs("b"), Needs("c")}, 0},
+        {2, "abc", "abc", {Needs("a"), Needs("b"), Needs("c")}, 0},
+        {3, "a", "ab", {Needs("b", 3)}, 0},
+    };
+    for (const StringRequest& r : none) {
+        SCOPED_TRACE(Describe(r));
+        ASSERT_EQ(test::EnumerateRequest(r).total, 0u);
+        EXPECT_FALSE(Analyze(StringModel(r)).satisfiable);
+    }
+}
+
+// Every input of `bytes` bytes, each as likely as the other; a draw that
+// needs more than the input holds fails, as a source failing mid-draw does.
+template <typename Run>
+void ForEveryInput(int bytes, Run run)
+{
+    const std::uint32_t inputs = 1u << (8 * bytes);
+    for (std::uint32_t input = 0; input < inputs; ++input) {
+        int used = 0;
+        const auto nextByte = [&]() -> std::optional<std::uint8_t> {
+            if (used == bytes) {
+                return std::nullopt;
+            }
+            return static_cast<std::uint8_t>(input >> (8 * used++));
+        };
+        run(nextByte);
+    }
+}
+
+// Over the inputs that finish, each password's share is exactly its weight
+// over the total: every method spends the same draws on every outcome of
+// an accepted pass, so finishing says nothing about which password it gave.
+TEST(StringEngine, EveryMethodGivesEveryPasswordItsExactProbability)
+{
+    for (const StringRequest& r : kSmall) {
+        const test::StringLaw law = test::EnumerateRequest(r);
+        for (const SamplingMethod method : {SamplingMethod::Attempts, SamplingMethod::Counts,
+                                            SamplingMethod::CountsThenCheck}) {
+            SCOPED_TRACE(Describe(r) + ", method " + std::to_string(static_cast<int>(method)));
+            StringEngine engine(r, method);
+            std::map<std::string, std::uint64_t> count;
+            std::uint64_t finished = 0;
+            std::string password;
+            ForEveryInput(2, [&](auto& nextByte) {
+                UniformDraws<16, 8> draws;
+                auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
+                password = "stale";
+                if (!engine.Sample<8>(password, draw)) {
+                    ASSERT_EQ(password, "") << "a failed source left a partial password";
+                    return;
+                }
+                ++count[password];
+                ++finished;
+            });
+            ASSERT_EQ(count.size(), law.weight.size());
+            for (const auto& [p, n] : count) {
+                const auto expected = law.weight.find(p);
+                ASSERT_NE(expected, law.weight.end()) << "does not conform: " << p;
+                EXPECT_EQ(n * law.total, expected->second * finished) << p;
+            }
+            EXPECT_GT(finished, 65536u / 16);
+        }
+    }
+}
+
+// A uniform number up to a bound of several limbs: every value of a small
+// bound is as likely as the other over every input.
+TEST(StringEngine, DrawAtMostIsUniform)
+{
+    for (const std::uint32_t maxValue : {0u, 1u, 2u, 200u, 255u, 256u, 1000u, 4095u}) {
+        SCOPED_TRACE(maxValue);
+        const std::uint32_t limbs[] = {maxValue, 0};
+        std::map<std::uint32_t, std::uint64_t> count;
+        ForEveryInput(2, [&](auto& nextByte) {
+            UniformDraws<16, 8> draws;
+            auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
+            std::uint32_t out[2] = {7, 7};
+            if (DrawAtMost<8>(limbs, out, draw)) {
+                ASSERT_EQ(out[1], 0u);
+                ASSERT_LE(out[0], maxValue);
+                ++count[out[0]];
+            }
+        });
+        ASSERT_EQ(count.size(), std::size_t{maxValue} + 1);
+        for (const auto& [value, n] : count) {
+            EXPECT_EQ(n, count.begin()->second) << value;
+        }
+    }
+}
+
+// Decimal numbers as strings: a reference for the big counts that shares
+// nothing with the limbs.
+std::string TimesSmall(const std::string& decimal, unsigned w)
+{
+    std::string out;
+    unsigned carry = 0;
+    for (std::size_t i = decimal.size(); i-- > 0;) {
+        const unsigned d = static_cast<unsigned>(decimal[i] - '0') * w + carry;
+        out.insert(out.begin(), static_cast<char>('0' + d % 10));
+        carry = d / 10;
+    }
+    for (; carry > 0; carry /= 10) {
+        out.insert(out.begin(), static_cast<char>('0' + carry % 10));
+    }
+    return out.find_first_not_of('0') == std::string::npos ? "0" : out.substr(out.find_first_not_of('0'));
+}
+
+std::string Plus(const std::string& a, const std::string& b)
+{
+    std::string out;
+    unsigned carry = 0;
+    for (std::size_t i = 0; i < a.size() || i < b.size() || carry; ++i) {
+        const unsigned x = i < a.size() ? static_cast<unsigned>(a[a.size() - 1 - i] - '0') : 0;
+        const unsigned y = i < b.size() ? static_cast<unsigned>(b[b.size() - 1 - i] - '0') : 0;
+        out.insert(out.begin(), static_cast<char>('0' + (x + y + carry) % 10));
+        carry = (x + y + carry) / 10;
+    }
+    return out;
+}
+
+std::string Decimal(ConstLimbs limbs)
+{
+    std::string value = "0";
+    for (std::size_t i = limbs.size(); i-- > 0;) {
+        value = Plus(TimesSmall(TimesSmall(value, 65536), 65536), std::to_string(limbs[i]));
+    }
+    return value.find_first_not_of('0') == std::string::npos ? "0"
+                                                             : value.substr(value.find_first_not_of('0'));
+}
+
+// Long passwords, where the counts span many limbs: k letters with no
+// character three times in a row number k * (k-1)^(n-1) plus the strings
+// that hold doubles, by the recurrence a(n) = (k-1) (a(n-1) + a(n-2)).
+TEST(StringEngine, LongCountsMatchAReferenceRecurrence)
+{
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    for (const std::uint32_t length : {1u, 2u, 3u, 50u, 400u}) {
+        SCOPED_TRACE(length);
+        const StringRequest r{length, letters, letters, {}, 2};
+        // a(1) = 26, a(2) = 26 * 26, then the recurrence.
+        std::string previous = "26", current = "676";
+        if (length == 1) {
+            current = "26";
+        }
+        for (std::uint32_t n = 3; n <= length; ++n) {
+            const std::string next = TimesSmall(Plus(current, previous), 25);
+            previous = current;
+            current = next;
+        }
+        EXPECT_EQ(Decimal(CountTable(StringModel(r)).Total()), current);
+    }
+}
+
+TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)
+{
+    // One attempt in about 10^9 conforms: only the counts are bounded.
+    std::vector<Requirement> six;
+    for (const char c : std::string("abcdef")) {
+        six.push_back(Needs(std::string(1, c)));
+    }
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    EXPECT_EQ(StringEngine({6, printable, printable, six, 0}, 1).Method(), SamplingMethod::Counts);
+    // Plain draws conform nearly always.
+    EXPECT_EQ(StringEngine({20, printable, printable, {}, 0}, 1).Method(),
+              SamplingMethod::Attempts);
+}
+
+TEST(StringSampler, LongPasswordsUnderARunLimitConform)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    const StringRequest requests[] = {
+        {1024, printable, printable, {Needs("a"), Needs("0123456789", 3)}, 1},
+        {1024, "ab", "ab", {Needs("a")}, 1},
+        {300, printable, printable, {Needs("ABC", 5), Needs("!", 2)}, 2},
+    };
+    SystemRandomSource source;
+    for (const StringRequest& r : requests) {
+        SCOPED_TRACE(Describe(r));
+        StringSampler sampler(r, source, 20);
+        std::string password;
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(sampler.Generate(password));
+            ASSERT_EQ(password.size(), r.length);
+            ASSERT_TRUE(test::MeetsByHand(r, password)) << password;
+        }
+    }
+}
+
+TEST(StringSampler, AFailingSourceGivesNoPassword)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    for (const SamplingMethod method : {SamplingMethod::Attempts, SamplingMethod::Counts}) {
+        StringEngine engine({1000, printable, printable, {Needs("a")}, 0}, method);
+        test::SeededSource source(3, 0);
+        std::string password = "stale";
+        const auto nextByte = [&] { return source.NextByte(); };
+        UniformDraws<64, 32> draws;
+        auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
+        EXPECT_FALSE(engine.Sample<31>(password, draw));
+        EXPECT_EQ(password, "");
+    }
+}
+
+}  // namespace
+}  // namespace tarvolin
