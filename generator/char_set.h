@@ -29,7 +29,8 @@ public:
     static CharSet Range(char first, char last)
     {
         CharSet set;
-        for (int c = static_cast<unsigned char>(first); c <= static_cast<unsigned char>(last); ++c) {
+        for (int c = static_cast<unsigned char>(first); c <= static_cast<unsigned char>(last);
+             ++c) {
             set.bits_.set(static_cast<std::size_t>(c));
         }
         return set;

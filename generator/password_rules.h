@@ -25,7 +25,10 @@ struct ClassList {
     friend bool operator==(const ClassList&, const ClassList&) = default;
 
     bool Has(RuleClass c) const { return (named >> static_cast<unsigned>(c) & 1u) != 0; }
-    void Add(RuleClass c) { named = static_cast<std::uint8_t>(named | 1u << static_cast<unsigned>(c)); }
+    void Add(RuleClass c)
+    {
+        named = static_cast<std::uint8_t>(named | 1u << static_cast<unsigned>(c));
+    }
 };
 
 // What a rules text means, read as the language's reference parser reads it.
