@@ -1,5 +1,6 @@
 #include "generator/string_model.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <map>
@@ -21,6 +22,32 @@ std::array<std::uint32_t, kAsciiLimit> Weights(const std::string& table)
     return weight;
 }
 
+// The key of each character in either table: its requirements and weights.
+std::map<Key, std::string> CellsByKey(const StringRequest& request,
+                                      const std::vector<Requirement>& requirements)
+{
+    const auto first = Weights(request.first);
+    const auto later = Weights(request.later);
+    std::map<Key, std::string> cells;
+    for (int code = 0; code < kAsciiLimit; ++code) {
+        if (first[code] == 0 && later[code] == 0) {
+            continue;
+        }
+        const char c = static_cast<char>(code);
+        std::uint32_t bits = 0;
+        for (std::size_t j = 0; j < requirements.size(); ++j) {
+            bits |= requirements[j].chars.Has(c) ? 1u << j : 0u;
+        }
+        cells[Key{bits, first[code], later[code]}].push_back(c);
+    }
+    return cells;
+}
+
+std::size_t CountCells(const StringRequest& request, const std::vector<Requirement>& requirements)
+{
+    return CellsByKey(request, requirements).size();
+}
+
 std::uint32_t EffectiveRunLimit(const StringRequest& r)
 {
     return r.maxConsecutive > 0 && r.maxConsecutive < r.length ? r.maxConsecutive : 0;
@@ -28,47 +55,70 @@ std::uint32_t EffectiveRunLimit(const StringRequest& r)
 
 }  // namespace
 
+std::vector<Requirement> StringModel::Simplified(std::vector<Requirement> requirements)
+{
+    const auto implies = [](const Requirement& a, const Requirement& b) {
+        return (a.chars - b.chars).Empty() && a.count >= b.count;
+    };
+    std::vector<Requirement> kept;
+    for (std::size_t i = 0; i < requirements.size(); ++i) {
+        bool implied = false;
+        for (std::size_t j = 0; j < requirements.size() && !implied; ++j) {
+            // Of two equal requirements the first is kept.
+            implied = j != i && implies(requirements[j], requirements[i]) &&
+                      (!implies(requirements[i], requirements[j]) || j < i);
+        }
+        if (!implied) {
+            kept.push_back(requirements[i]);
+        }
+    }
+    return kept;
+}
+
 bool StringModel::Fits(const StringRequest& request)
 {
-    if (request.requirements.size() > 32) {
+    const std::vector<Requirement> requirements = Simplified(request.requirements);
+    if (requirements.size() > 32) {
         return false;
     }
-    std::size_t states = 1;
-    for (const Requirement& r : request.requirements) {
-        states *= std::size_t{r.count} + 1;
-        if (r.count >= kMaxNeedStates || states > kMaxNeedStates) {
+    std::size_t needStates = 1;
+    std::uint64_t characters = 0;
+    for (const Requirement& r : requirements) {
+        characters += r.count;
+        needStates *= std::size_t{r.count} + 1;
+        if (characters > kMaxRequiredCharacters || needStates > kMaxNeedStates) {
             return false;
         }
     }
-    return true;
+    const std::uint32_t limit = EffectiveRunLimit(request);
+    if (limit == 0) {
+        return true;
+    }
+    const double cells = static_cast<double>(CountCells(request, requirements));
+    const double work = static_cast<double>(needStates) * cells * limit * (cells + 1) * request.length;
+    return work <= kMaxRunLimitedWork;
 }
 
 StringModel::StringModel(const StringRequest& request) : request_(request)
 {
     assert(Fits(request) && request.length >= 1);
-    const auto first = Weights(request.first);
-    const auto later = Weights(request.later);
-    std::map<Key, std::size_t> cellOfKey;
-    for (int code = 0; code < kAsciiLimit; ++code) {
-        if (first[code] == 0 && later[code] == 0) {
-            continue;
-        }
-        const char c = static_cast<char>(code);
-        std::uint32_t requirements = 0;
-        for (std::size_t j = 0; j < request.requirements.size(); ++j) {
-            requirements |= request.requirements[j].chars.Has(c) ? 1u << j : 0u;
-        }
-        const Key key{requirements, first[code], later[code]};
-        const auto [at, added] = cellOfKey.try_emplace(key, cells_.size());
-        if (added) {
-            cells_.push_back(Cell{{}, first[code], later[code], requirements});
-        }
-        cells_[at->second].chars.push_back(c);
+    request_.requirements = Simplified(request.requirements);
+    // Cells in the order of their first character, so that passwords come
+    // out of the counts in a fixed order.
+    for (auto& [key, chars] : CellsByKey(request, request_.requirements)) {
+        const auto& [requirements, firstWeight, laterWeight] = key;
+        cells_.push_back(Cell{std::move(chars), firstWeight, laterWeight, requirements});
+    }
+    std::sort(cells_.begin(), cells_.end(),
+              [](const Cell& a, const Cell& b) { return a.chars < b.chars; });
+    const std::uint32_t unit = cells_.empty() ? 0 : cells_.front().laterWeight;
+    for (const Cell& cell : cells_) {
+        uniform_ = uniform_ && cell.firstWeight == unit && cell.laterWeight == unit;
     }
     firstEntries_ = static_cast<std::uint32_t>(request.first.size());
     laterEntries_ = static_cast<std::uint32_t>(request.later.size());
 
-    for (const Requirement& r : request.requirements) {
+    for (const Requirement& r : request_.requirements) {
         radix_.push_back(r.count + 1);
         needStates_ *= r.count + 1;
     }

@@ -39,18 +39,32 @@ struct Transition {
 // its run. State 0 of the needs is "everything met".
 class StringModel {
 public:
-    // At most this many states of the needs: the product over requirements
-    // of (count + 1). Beyond it a request is refused as too complex.
-    static constexpr std::size_t kMaxNeedStates = 4096;
+    // The limits of what the model tracks, which bound the work of every
+    // count over it: the states of the needs (the product over requirements
+    // of count + 1), the required characters in all, and the states times
+    // their transitions times the length under a run limit. The last bounds
+    // the statistics, which cannot stop early there; without a run limit
+    // they stop once every requirement is met all but surely.
+    static constexpr std::size_t kMaxNeedStates = 256;
+    static constexpr std::uint32_t kMaxRequiredCharacters = 64;
+    static constexpr double kMaxRunLimitedWork = 1 << 20;
 
     // The request must fit (Fits) and its length be at least 1.
     explicit StringModel(const StringRequest& request);
 
-    // Whether the request's requirements fit in kMaxNeedStates; more than 32
-    // requirements never do.
+    // Whether the request, its requirements simplified, fits those limits.
     static bool Fits(const StringRequest& request);
 
+    // The requirements that matter: one per set of characters, with the
+    // largest count asked of it, and none that another implies (a subset
+    // asked for as many or more).
+    static std::vector<Requirement> Simplified(std::vector<Requirement> requirements);
+
+    // The request as modelled, with its requirements simplified.
     const StringRequest& Request() const { return request_; }
+    // Whether every character weighs the same in both tables, so that every
+    // conforming password is equally likely.
+    bool Uniform() const { return uniform_; }
     const std::vector<Cell>& Cells() const { return cells_; }
     std::size_t StateCount() const { return stateCount_; }
     std::size_t NeedStates() const { return needStates_; }
@@ -113,6 +127,7 @@ private:
     std::vector<std::size_t> offsets_;  // stateCount_ + 2 entries; the last state is the start
     std::uint32_t firstEntries_ = 0;
     std::uint32_t laterEntries_ = 0;
+    bool uniform_ = true;
     std::vector<std::uint32_t> needAfter_;  // per need and cell
     std::array<std::size_t, kAsciiLimit> cellOf_{};
 };

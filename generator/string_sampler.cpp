@@ -11,11 +11,12 @@ namespace {
 // Rough costs in nanoseconds of this machine's kind, only to rank methods.
 constexpr double kPerLimbOperation = 1.0;
 constexpr double kPerDraw = 8.0;
-// Above this acceptance, attempts waste little randomness and no time.
-constexpr double kAttemptsSuffice = 0.97;
-// The counts are preferred, for their frugal randomness, while a password
-// costs no more than this; beyond it the cheapest method wins.
-constexpr double kCountsAffordable = 1e6;
+// A method whose estimate per password is above this is used only when no
+// other is below it; the goal is 10 ms.
+constexpr double kAffordable = 2e6;
+// Randomness spent over the entropy that a method may waste before a dearer
+// but more frugal one is preferred.
+constexpr double kFrugal = 1.03;
 // A table beyond this many limbs (256 MiB) is never built.
 constexpr double kMaxTableLimbs = 64.0 * 1024 * 1024;
 
@@ -34,19 +35,57 @@ double Transitions(const StringModel& model)
     return total / static_cast<double>(model.StateCount());
 }
 
-// Per password: setup shared over the passwords, plus one unranking (a pass
-// over every position's transitions with a few operations each) divided by
+// A method's estimated time per password and randomness spent per bit of
+// entropy delivered.
+struct Estimate {
+    SamplingMethod method;
+    double cost;
+    double waste;
+};
+
+// Setup shared over the passwords, plus one unranking (a pass over every
+// position's transitions and a quotient, a few operations each), divided by
 // the chance that it is kept.
-double CountsCost(const StringModel& model, double passwords, double keep)
+Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double passwords,
+                        double keep)
 {
     const CountTable::Cost table = CountTable::Estimate(model);
     if (table.limbs > kMaxTableLimbs) {
-        return HUGE_VAL;
+        return {method, HUGE_VAL, 1 / keep};
     }
     const double length = model.Request().length;
     const double averageLimbs = table.limbs / static_cast<double>(model.StateCount()) / length;
     const double unrank = length * (Transitions(model) + 8) * averageLimbs * 3;
-    return (table.operations * kPerLimbOperation / passwords + unrank * kPerLimbOperation) / keep;
+    return {method, (table.operations / passwords + unrank) * kPerLimbOperation / keep, 1 / keep};
+}
+
+// Among the affordable methods the cheapest frugal one, else the most
+// frugal; when none is affordable, the cheapest.
+SamplingMethod Choose(const std::vector<Estimate>& estimates)
+{
+    const Estimate* best = nullptr;
+    const auto better = [](const Estimate& a, const Estimate& b) {
+        const bool aFrugal = a.waste <= kFrugal;
+        const bool bFrugal = b.waste <= kFrugal;
+        if (aFrugal != bFrugal) {
+            return aFrugal;
+        }
+        return aFrugal ? a.cost < b.cost : a.waste < b.waste;
+    };
+    for (const Estimate& e : estimates) {
+        if (e.cost <= kAffordable && (!best || better(e, *best))) {
+            best = &e;
+        }
+    }
+    if (best) {
+        return best->method;
+    }
+    for (const Estimate& e : estimates) {
+        if (!best || e.cost < best->cost) {
+            best = &e;
+        }
+    }
+    return best->method;
 }
 
 }  // namespace
@@ -58,23 +97,15 @@ StringEngine::StringEngine(const StringRequest& request, std::uint64_t passwords
     assert(stats.satisfiable && "the request must be satisfiable");
     const double accept = std::exp2(stats.log2Conforming);
     const double n = static_cast<double>(std::max<std::uint64_t>(passwords, 1));
-    if (accept >= kAttemptsSuffice) {
-        method_ = SamplingMethod::Attempts;
-    } else {
-        const double attempts = request.length / accept * kPerDraw;
-        const double counts = CountsCost(model_, n, 1);
-        double checked = HUGE_VAL;
-        if (model_.RunLimit() > 0 && !request.requirements.empty()) {
-            const StringModel free(WithoutRequirements(request));
-            const double keep = std::exp2(stats.log2Conforming - Analyze(free).log2Conforming);
-            checked = CountsCost(free, n, keep);
-        }
-        if (counts <= kCountsAffordable || (counts <= attempts && counts <= checked)) {
-            method_ = SamplingMethod::Counts;
-        } else {
-            method_ = checked < attempts ? SamplingMethod::CountsThenCheck : SamplingMethod::Attempts;
-        }
+    std::vector<Estimate> estimates{
+        {SamplingMethod::Attempts, request.length / accept * kPerDraw, 1 / accept},
+        CountsEstimate(SamplingMethod::Counts, model_, n, 1)};
+    if (model_.RunLimit() > 0 && !request.requirements.empty()) {
+        const StringModel free(WithoutRequirements(request));
+        const double keep = std::exp2(stats.log2Conforming - Analyze(free).log2Conforming);
+        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, n, keep));
     }
+    method_ = Choose(estimates);
     Prepare();
 }
 

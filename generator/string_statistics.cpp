@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace tarvolin {
 
@@ -70,10 +71,65 @@ std::uint32_t TotalCount(const StringRequest& request)
     return total;
 }
 
+// Where every conforming password is equally likely, both entropies are
+// log2 of their number, and only the masses need summing: a third of the work.
+StringStatistics AnalyzeUniform(const StringModel& model)
+{
+    const std::uint32_t length = model.Request().length;
+    std::vector<Real> factor;
+    for (std::size_t s = 0; s < model.StateCount(); ++s) {
+        for (const Transition& t : model.From(s)) {
+            factor.push_back(static_cast<Real>(t.weight) / model.LaterEntries());
+        }
+    }
+    std::vector<Real> now(model.StateCount()), next(model.StateCount());
+    for (const Transition& t : model.Start()) {
+        now[t.to] += static_cast<Real>(t.weight) / model.FirstEntries();
+    }
+    const bool canFinishEarly = model.RunLimit() == 0;
+    for (std::uint32_t position = 1; position < length; ++position) {
+        if (canFinishEarly && now[0] > 0) {
+            const Real open = std::accumulate(now.begin() + 1, now.end(), Real{0});
+            if (open < now[0] * std::ldexp(Real{1}, -80)) {
+                break;
+            }
+        }
+        std::fill(next.begin(), next.end(), Real{0});
+        const Real* f = factor.data();
+        for (std::size_t s = 0; s < now.size(); ++s) {
+            const auto transitions = model.From(s);
+            if (now[s] != 0) {
+                for (const Transition& t : transitions) {
+                    next[t.to] += now[s] * *f++;
+                }
+            } else {
+                f += transitions.size();
+            }
+        }
+        now.swap(next);
+    }
+    Real met = 0;
+    for (std::size_t s = 0; s < now.size(); ++s) {
+        met += model.Accepting(s) ? now[s] : 0;
+    }
+    if (!(met > 0)) {
+        return {};
+    }
+    const Real weight = model.Cells().front().laterWeight;
+    const Real log2Met = std::log2(met);
+    const Real bits = log2Met + std::log2(model.FirstEntries() / weight) +
+                      (length - 1) * std::log2(model.LaterEntries() / weight);
+    return {true, static_cast<double>(log2Met), static_cast<double>(bits),
+            static_cast<double>(bits)};
+}
+
 }  // namespace
 
 StringStatistics Analyze(const StringModel& model)
 {
+    if (model.Uniform()) {
+        return AnalyzeUniform(model);
+    }
     const std::uint32_t length = model.Request().length;
     const auto& cells = model.Cells();
     // Each transition's step, computed once: a logarithm per transition and
