@@ -62,9 +62,11 @@ std::vector<Case> Grid()
             std::printf("  (refused, not timed: %s)\n", name.c_str());
         }
     };
-    const std::string six = "required: [a]; required: [b]; required: [c]; required: [d]; "
-                            "required: [e]; required: [f];";
-    const std::string four = "required: upper; required: lower; required: digit; required: special;";
+    const std::string six =
+        "required: [a]; required: [b]; required: [c]; required: [d]; "
+        "required: [e]; required: [f];";
+    const std::string four =
+        "required: upper; required: lower; required: digit; required: special;";
     std::string twelve;
     for (const char c : std::string("abcdefghijkl")) {
         twelve += std::string("required: [") + c + "]; ";
@@ -88,8 +90,7 @@ std::vector<Case> Grid()
         add("allowed digits, max-consecutive 2, --require digit=5" + l,
             FromRules("allowed: digit; max-consecutive: 2;", length, {0, 0, 5, 0}));
     }
-    for (const std::uint32_t length :
-         {3u, 4u, 8u, 16u, 64u, 256u, 1024u, 4096u, 16384u, 65535u}) {
+    for (const std::uint32_t length : {3u, 4u, 8u, 16u, 64u, 256u, 1024u, 4096u, 16384u, 65535u}) {
         const std::string l = " at " + std::to_string(length);
         PasswordPolicy hard{{length, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
         hard.Require(CharClass::Lower);
@@ -190,10 +191,11 @@ void WorstTime()
         }
     }
     const double ms = std::max(worstTiming.first, worstTiming.batch);
-    std::printf("  %zu requests; worst: %s (%s): %.3f ms for a first password from nothing, "
-                "%.3f ms each in a batch of 20\n",
-                grid.size(), worst->name.c_str(), MethodName(worstTiming.method),
-                worstTiming.first, worstTiming.batch);
+    std::printf(
+        "  %zu requests; worst: %s (%s): %.3f ms for a first password from nothing, "
+        "%.3f ms each in a batch of 20\n",
+        grid.size(), worst->name.c_str(), MethodName(worstTiming.method), worstTiming.first,
+        worstTiming.batch);
     std::printf("  worst %.3f ms per password (goal under %.0f ms: %s)\n", ms, kGoalMs,
                 ms < kGoalMs ? "met" : "MISSED");
 }
@@ -267,14 +269,15 @@ void BytesAgainstEntropy(const char* corpusDir)
             if (const auto r = FromRules(text, std::nullopt)) {
                 Ratio("default length", *r, 300, corpusWorst, corpusName, site);
             }
-            if (const auto r = FromRules(text, std::min(rules.maxLength.value_or(kMaxRulesLength),
-                                                        kMaxRulesLength))) {
+            if (const auto r = FromRules(
+                    text, std::min(rules.maxLength.value_or(kMaxRulesLength), kMaxRulesLength))) {
                 Ratio("maxlength", *r, 100, corpusWorst, corpusName, site);
             }
         }
-        std::printf("  %d sites' rules at the default length and at maxlength: worst ratio %.3f, "
-                    "%s\n",
-                    sites, corpusWorst, corpusName.c_str());
+        std::printf(
+            "  %d sites' rules at the default length and at maxlength: worst ratio %.3f, "
+            "%s\n",
+            sites, corpusWorst, corpusName.c_str());
         worst = std::max(worst, corpusWorst);
     }
     std::printf("  worst ratio %.3f (goal at most %.2f: %s)\n", worst, kGoalBytesRatio,

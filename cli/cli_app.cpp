@@ -145,7 +145,6 @@ int Stream(std::uint32_t length, std::uint64_t count, MakePassword&& makePasswor
     return kExitOk;
 }
 
-
 // What a run draws from, once the options are read and the request checked:
 // the request, its strength, and for seeded plain settings the literal
 // generation steps that keep their classic output.
@@ -217,8 +216,8 @@ std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
     }
     const PasswordRules& rules = std::get<PasswordRules>(parsed);
     err << IgnoredNote(rules);
-    const auto request =
-        RulesRequest(rules, RulesOptions{options.length, CharSet(options.excluded), options.required});
+    const auto request = RulesRequest(
+        rules, RulesOptions{options.length, CharSet(options.excluded), options.required});
     if (const auto* problem = std::get_if<RulesProblem>(&request)) {
         err << Message(*problem) << '\n';
         return kExitUsage;
@@ -269,7 +268,9 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     if (plan.literal) {
         return Stream(
             length, options.count,
-            [&](std::string& password) { return GeneratePassword(*plan.literal, *random, password); },
+            [&](std::string& password) {
+                return GeneratePassword(*plan.literal, *random, password);
+            },
             out, err);
     }
     StringSampler sampler(plan.request, *random, options.count);

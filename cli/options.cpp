@@ -64,8 +64,9 @@ bool ParseClasses(std::string_view text, ClassCounts& counts)
         const auto eq = item.find('=');
         const auto value = ParseChoice(item.substr(0, eq), kClassChoices);
         const std::optional<std::uint32_t> count =
-            eq == std::string_view::npos ? std::optional<std::uint32_t>(1)
-                                         : ParseDecimal<std::uint32_t>(item.substr(eq + 1), kMaxLength);
+            eq == std::string_view::npos
+                ? std::optional<std::uint32_t>(1)
+                : ParseDecimal<std::uint32_t>(item.substr(eq + 1), kMaxLength);
         if (!value || !count || *count == 0) {
             return false;
         }
@@ -119,7 +120,8 @@ constexpr std::array kOptions{
     OptionDef{"--exclude", "-x", true,
               [](Options& o, std::string_view v) {
                   o.excluded += v;
-                  return Unless(IsAsciiText(v), "--exclude には ASCII 文字だけを指定してください。");
+                  return Unless(IsAsciiText(v),
+                                "--exclude には ASCII 文字だけを指定してください。");
               }},
     OptionDef{"--no-ambiguous", "-B", false,
               [](Options& o, std::string_view) {

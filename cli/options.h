@@ -25,8 +25,8 @@ struct Options {
     std::optional<std::string> settingsFile;  // UTF-8
     std::optional<std::uint32_t> seed;
     bool printEntropy = false;
-    std::string excluded;  // --exclude and --no-ambiguous added up; ASCII only
-    ClassCounts required{};           // --require
+    std::string excluded;              // --exclude and --no-ambiguous added up; ASCII only
+    ClassCounts required{};            // --require
     std::optional<std::string> rules;  // --rules, a site's password rules
 };
 

@@ -106,7 +106,8 @@ inline std::uint32_t BitsAt(ConstLimbs a, std::size_t at, int count)
         bits = bits << kLimbBits | (i < a.size() ? a[i] : 0);
     }
     bits >>= at % kLimbBits;
-    return static_cast<std::uint32_t>(count == 32 ? bits : bits & ((std::uint64_t{1} << count) - 1));
+    return static_cast<std::uint32_t>(count == 32 ? bits
+                                                  : bits & ((std::uint64_t{1} << count) - 1));
 }
 
 // Adds `bits` at bit `at` of a, whose bits there must be zero.

@@ -50,7 +50,8 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
         const std::uint32_t remaining = length - 1 - i;
         // Past the first position the rank is below a count of one more
         // position, which LimbsFor(remaining) holds.
-        const Limbs r = i == 0 ? rank : rank.first(std::min(rank.size(), table.LimbsFor(remaining)));
+        const Limbs r =
+            i == 0 ? rank : rank.first(std::min(rank.size(), table.LimbsFor(remaining)));
         const auto transitions = i == 0 ? model.Start() : model.From(state);
         bool placed = false;
         for (const Transition& t : transitions) {
@@ -69,8 +70,8 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
                 password.push_back(password.back());
             } else {
                 const std::uint32_t weight = i == 0 ? cell.firstWeight : cell.laterWeight;
-                const bool skipLast = i > 0 && model.RunLimit() > 0 &&
-                                      model.CellOf(password.back()) == t.cell;
+                const bool skipLast =
+                    i > 0 && model.RunLimit() > 0 && model.CellOf(password.back()) == t.cell;
                 password.push_back(
                     NthOf(cell.chars, q / weight, skipLast ? password.back() : '\0', skipLast));
             }

@@ -96,8 +96,7 @@ Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& 
         const std::size_t cell = model.CellOf(c);
         state = i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == password.back());
         password.push_back(c);
-        if (state == StringModel::kBroken ||
-            fewest[model.NeedOf(state)] > request.length - 1 - i) {
+        if (state == StringModel::kBroken || fewest[model.NeedOf(state)] > request.length - 1 - i) {
             return Attempt::Dropped;
         }
     }

@@ -55,7 +55,7 @@ using ClassCounts = std::array<std::uint32_t, kCharClassCount>;
 // and classes that each occur at least a given number of times.
 struct PasswordPolicy {
     PasswordSettings settings;
-    CharSet excluded;  // bytes outside the alphabet change nothing
+    CharSet excluded;        // bytes outside the alphabet change nothing
     ClassCounts required{};  // SYMBOLS_REQUIRED asks for one symbol on top of these
 
     void Exclude(std::string_view ascii) { excluded.Add(ascii); }

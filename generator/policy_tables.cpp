@@ -43,8 +43,8 @@ PolicyTables BuildTables(const PasswordPolicy& policy)
 StringRequest PolicyRequest(const PasswordPolicy& policy)
 {
     PolicyTables tables = BuildTables(policy);
-    StringRequest request{policy.settings.length, std::move(tables.first), std::move(tables.later),
-                          {}, 0};
+    StringRequest request{
+        policy.settings.length, std::move(tables.first), std::move(tables.later), {}, 0};
     for (const CharClass c : kAllClasses) {
         if (const std::uint32_t count = RequiredCount(policy, c); count > 0) {
             CharSet members;

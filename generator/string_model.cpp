@@ -95,7 +95,8 @@ bool StringModel::Fits(const StringRequest& request)
         return true;
     }
     const double cells = static_cast<double>(CountCells(request, requirements));
-    const double work = static_cast<double>(needStates) * cells * limit * (cells + 1) * request.length;
+    const double work =
+        static_cast<double>(needStates) * cells * limit * (cells + 1) * request.length;
     return work <= kMaxRunLimitedWork;
 }
 
@@ -184,10 +185,10 @@ void StringModel::AddTransitions(std::size_t need, std::size_t last, std::uint32
         if (cell.laterWeight == 0 || others == 0) {
             continue;
         }
-        transitions_.push_back({cell.laterWeight * others,
-                                static_cast<std::uint32_t>(
-                                    StateOf(NextNeed(need, cell.requirements), d, 1)),
-                                static_cast<std::uint16_t>(d), false});
+        transitions_.push_back(
+            {cell.laterWeight * others,
+             static_cast<std::uint32_t>(StateOf(NextNeed(need, cell.requirements), d, 1)),
+             static_cast<std::uint16_t>(d), false});
     }
     if (limit > 0 && run < limit && cells_[last].laterWeight > 0) {
         const Cell& cell = cells_[last];

@@ -17,8 +17,8 @@ namespace tarvolin {
 // cells, and a character is drawn uniformly within its cell.
 struct Cell {
     std::string chars;
-    std::uint32_t firstWeight = 0;  // entries of `first` per character
-    std::uint32_t laterWeight = 0;  // entries of `later` per character
+    std::uint32_t firstWeight = 0;   // entries of `first` per character
+    std::uint32_t laterWeight = 0;   // entries of `later` per character
     std::uint32_t requirements = 0;  // bit j: the characters count towards requirement j
 };
 
@@ -101,7 +101,10 @@ public:
         return StateOf(needAfter_[(needStates_ - 1) * cells_.size() + cell], cell, 1);
     }
     // The cell of character c; Cells().size() when no table holds it.
-    std::size_t CellOf(char c) const { return cellOf_[static_cast<unsigned char>(c) % kAsciiLimit]; }
+    std::size_t CellOf(char c) const
+    {
+        return cellOf_[static_cast<unsigned char>(c) % kAsciiLimit];
+    }
 
     // The total of a table's weights: entries of `first` or of `later`.
     std::uint32_t FirstEntries() const { return firstEntries_; }

@@ -130,10 +130,9 @@ TEST(PolicySampler, GivesEveryPasswordItsExactProbability)
         ASSERT_EQ(CheckPolicy(policy).problem, Problem::None);
         const test::ReferenceLaw law = test::Enumerate(r);
         for (const SamplingMethod method : {SamplingMethod::Attempts, SamplingMethod::Counts}) {
-            SCOPED_TRACE(testing::Message()
-                         << "length " << r.length << ", modes " << r.caseMode << "/"
-                         << r.symbolMode << ", required " << r.requiredSet << ", method "
-                         << static_cast<int>(method));
+            SCOPED_TRACE(testing::Message() << "length " << r.length << ", modes " << r.caseMode
+                                            << "/" << r.symbolMode << ", required " << r.requiredSet
+                                            << ", method " << static_cast<int>(method));
             StringEngine engine(PolicyRequest(policy), method);
             std::map<std::string, std::uint64_t> count;
             std::uint64_t finished = 0;

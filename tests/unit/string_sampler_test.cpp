@@ -42,8 +42,8 @@ const StringRequest kSmall[] = {
 
 std::string Describe(const StringRequest& r)
 {
-    std::string text = "length " + std::to_string(r.length) + ", first '" + r.first +
-                       "', later '" + r.later + "', max run " + std::to_string(r.maxConsecutive);
+    std::string text = "length " + std::to_string(r.length) + ", first '" + r.first + "', later '" +
+                       r.later + "', max run " + std::to_string(r.maxConsecutive);
     for (const Requirement& q : r.requirements) {
         text += ", " + std::to_string(q.count) + " of '" + q.chars.Chars() + "'";
     }
@@ -118,8 +118,8 @@ TEST(StringEngine, EveryMethodGivesEveryPasswordItsExactProbability)
 {
     for (const StringRequest& r : kSmall) {
         const test::StringLaw law = test::EnumerateRequest(r);
-        for (const SamplingMethod method : {SamplingMethod::Attempts, SamplingMethod::Counts,
-                                            SamplingMethod::CountsThenCheck}) {
+        for (const SamplingMethod method :
+             {SamplingMethod::Attempts, SamplingMethod::Counts, SamplingMethod::CountsThenCheck}) {
             SCOPED_TRACE(Describe(r) + ", method " + std::to_string(static_cast<int>(method)));
             StringEngine engine(r, method);
             std::map<std::string, std::uint64_t> count;
@@ -186,7 +186,8 @@ std::string TimesSmall(const std::string& decimal, unsigned w)
     for (; carry > 0; carry /= 10) {
         out.insert(out.begin(), static_cast<char>('0' + carry % 10));
     }
-    return out.find_first_not_of('0') == std::string::npos ? "0" : out.substr(out.find_first_not_of('0'));
+    return out.find_first_not_of('0') == std::string::npos ? "0"
+                                                           : out.substr(out.find_first_not_of('0'));
 }
 
 std::string Plus(const std::string& a, const std::string& b)
@@ -208,8 +209,9 @@ std::string Decimal(ConstLimbs limbs)
     for (std::size_t i = limbs.size(); i-- > 0;) {
         value = Plus(TimesSmall(TimesSmall(value, 65536), 65536), std::to_string(limbs[i]));
     }
-    return value.find_first_not_of('0') == std::string::npos ? "0"
-                                                             : value.substr(value.find_first_not_of('0'));
+    return value.find_first_not_of('0') == std::string::npos
+               ? "0"
+               : value.substr(value.find_first_not_of('0'));
 }
 
 // Long passwords, where the counts span many limbs: k letters with no

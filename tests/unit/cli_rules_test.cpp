@@ -1,0 +1,330 @@
+// --rules and --require counts, run in-process: the passwords against a
+// validator that reads the rules on its own, the figures against an
+// independent count, the refusals, and every real site's rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/cli_app.h"
+#include "generator/password_rules.h"
+#include "generator/random_source.h"
+#include "tests/unit/cli_run.h"
+#include "tests/unit/rules_corpus.h"
+
+namespace tarvolin::cli {
+namespace {
+
+test::Outcome RunCli(const std::vector<std::string>& args)
+{
+    return test::RunCliWith(args, [] { return std::make_unique<SystemRandomSource>(); });
+}
+
+// What the rules allow, read from the reading: the allowed values and the
+// required clauses, or every printable character but the space.
+std::string AllowedOf(const PasswordRules& rules)
+{
+    if (!rules.allowed && rules.required.empty()) {
+        std::string all;
+        for (char c = '!'; c <= '~'; ++c) {
+            all += c;
+        }
+        return all;
+    }
+    CharSet allowed = rules.allowed ? PasswordChars(*rules.allowed) : CharSet();
+    for (const ClassList& clause : rules.required) {
+        allowed |= PasswordChars(clause);
+    }
+    return allowed.Chars();
+}
+
+// Whether a password meets the rules, checked character by character.
+std::string Violation(const PasswordRules& rules, const std::string& password, std::uint32_t length)
+{
+    if (password.size() != length) {
+        return "length " + std::to_string(password.size());
+    }
+    const std::string allowed = AllowedOf(rules);
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < password.size(); ++i) {
+        if (allowed.find(password[i]) == std::string::npos) {
+            return std::string("not allowed: ") + password[i];
+        }
+        run = i > 0 && password[i] == password[i - 1] ? run + 1 : 1;
+        if (rules.maxConsecutive && run > *rules.maxConsecutive) {
+            return "a run of " + std::to_string(run);
+        }
+    }
+    for (std::size_t j = 0; j < rules.required.size(); ++j) {
+        const std::string chars = PasswordChars(rules.required[j]).Chars();
+        if (password.find_first_of(chars) == std::string::npos) {
+            return "required clause " + std::to_string(j + 1) + " unmet";
+        }
+    }
+    return "";
+}
+
+// log2 of the number of strings the rules accept at a length, by inclusion
+// and exclusion over the required clauses: the strings with no run over the
+// limit that avoid the clauses of each subset, signed by its size.
+double Log2Count(const PasswordRules& rules, std::uint32_t length)
+{
+    const std::string allowed = AllowedOf(rules);
+    const std::uint32_t limit = rules.maxConsecutive.value_or(0);
+    const auto runLimited = [&](std::size_t k) -> long double {
+        if (k == 0) {
+            return 0;
+        }
+        // ending[r]: strings whose last run has length r + 1.
+        std::vector<long double> ending(limit > 0 ? limit : 1, 0);
+        ending[0] = k;
+        for (std::uint32_t n = 1; n < length; ++n) {
+            long double all = 0;
+            for (const long double e : ending) {
+                all += e;
+            }
+            for (std::size_t r = ending.size(); r-- > 1;) {
+                ending[r] = ending[r - 1];
+            }
+            ending[0] = all * (limit > 0 ? static_cast<long double>(k - 1) : k);
+            if (limit == 0) {
+                continue;
+            }
+        }
+        long double total = 0;
+        for (const long double e : ending) {
+            total += e;
+        }
+        return total;
+    };
+    const std::size_t clauses = rules.required.size();
+    long double count = 0;
+    for (std::uint64_t subset = 0; subset < (std::uint64_t{1} << clauses); ++subset) {
+        CharSet avoided;
+        int size = 0;
+        for (std::size_t j = 0; j < clauses; ++j) {
+            if (subset >> j & 1) {
+                avoided |= PasswordChars(rules.required[j]);
+                ++size;
+            }
+        }
+        std::size_t k = 0;
+        for (const char c : allowed) {
+            k += avoided.Has(c) ? 0 : 1;
+        }
+        count += (size % 2 == 0 ? 1 : -1) * runLimited(k);
+    }
+    return static_cast<double>(std::log2(count));
+}
+
+double EntropyOf(const std::string& err)
+{
+    const auto at = err.find("entropy: ");
+    return at == std::string::npos ? -1 : std::stod(err.substr(at + 9));
+}
+
+struct RulesCase {
+    std::string rules;
+    std::vector<std::string> extra;  // more options
+    std::uint32_t length;            // of each password
+};
+
+TEST(CliRules, PasswordsMeetTheRulesAndTheEntropyCountsThem)
+{
+    const RulesCase cases[] = {
+        {"minlength: 8; maxlength: 16; required: upper; required: [!#$%&*@^]; allowed: "
+         "lower,digit;",
+         {},
+         16},
+        {"minlength: 30; required: [a]; required: [b]; max-consecutive: 1", {}, 30},
+        {"allowed: [ab]; max-consecutive: 2; minlength: 40", {}, 40},
+        {"required: upper, lower; required: digit; max-consecutive: 3", {"-l", "1024"}, 1024},
+        {"allowed: special", {"-l", "12"}, 12},
+        {"allowed: [- ]", {"-l", "12"}, 12},
+        {"minlength: 25; maxlength: 64", {}, 25},
+        {"maxlength: 6; required: [abc]; required: [cde]", {}, 6},
+    };
+    for (const RulesCase& c : cases) {
+        SCOPED_TRACE(c.rules);
+        const PasswordRules rules = std::get<PasswordRules>(ParsePasswordRules(c.rules));
+        std::vector<std::string> args{"--rules", c.rules, "-n", "200", "--entropy"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const test::Outcome o = RunCli(args);
+        ASSERT_EQ(o.status, kExitOk) << o.err;
+        ASSERT_EQ(o.lines.size(), 200u);
+        for (const std::string& password : o.lines) {
+            ASSERT_EQ(Violation(rules, password, c.length), "") << password;
+        }
+        EXPECT_NEAR(EntropyOf(o.err), Log2Count(rules, c.length), 0.006) << o.err;
+    }
+}
+
+TEST(CliRules, TheSpaceComesOnlyFromACustomClass)
+{
+    for (const auto& [rules, spaces] :
+         {std::pair{"allowed: special", false}, std::pair{"allowed: ascii-printable", false},
+          std::pair{"allowed: unicode", false}, std::pair{"allowed: [ a]", true}}) {
+        const test::Outcome o = RunCli({"--rules", rules, "-l", "64", "-n", "50"});
+        ASSERT_EQ(o.status, kExitOk) << rules << ": " << o.err;
+        EXPECT_EQ(o.out.find(' ') != std::string::npos, spaces) << rules;
+    }
+}
+
+TEST(CliRules, ExclusionsAndRequiredCountsCombine)
+{
+    const test::Outcome o = RunCli({"--rules", "required: digit; allowed: lower", "-B", "-x", "xyz",
+                                    "--require", "digit=4,lower=3", "-l", "9", "-n", "200"});
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    for (const std::string& p : o.lines) {
+        ASSERT_EQ(p.size(), 9u);
+        EXPECT_EQ(p.find_first_of("01lxyzO"), std::string::npos) << p;
+        int digits = 0, lower = 0;
+        for (const char c : p) {
+            digits += c >= '0' && c <= '9';
+            lower += c >= 'a' && c <= 'z';
+        }
+        EXPECT_GE(digits, 4) << p;
+        EXPECT_GE(lower, 3) << p;
+        EXPECT_EQ(digits + lower, 9) << p;
+    }
+}
+
+TEST(CliRules, SeededRulesRepeat)
+{
+    const std::vector<std::string> args{
+        "--rules", "required: digit; max-consecutive: 1", "--seed", "7", "-n", "5"};
+    const test::Outcome a = RunCli(args), b = RunCli(args);
+    ASSERT_EQ(a.status, kExitOk);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.lines.size(), 5u);
+}
+
+TEST(CliRules, NonAsciiInACustomClassIsNamedAndIgnored)
+{
+    // A clause of ignored characters alone asks for nothing.
+    const test::Outcome o = RunCli({"--rules", "required: [a’£]; required: [\x1b]", "-l", "4"});
+    EXPECT_EQ(o.status, kExitOk);
+    EXPECT_NE(o.err.find("’ £ \\x1B"), std::string::npos) << o.err;
+    const test::Outcome ok = RunCli({"--rules", "allowed: [ab’]", "-l", "4"});
+    ASSERT_EQ(ok.status, kExitOk) << ok.err;
+    EXPECT_NE(ok.err.find("’"), std::string::npos) << ok.err;
+    EXPECT_EQ(ok.lines.at(0).find_first_not_of("ab"), std::string::npos) << ok.out;
+}
+
+struct Refused {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST(CliRules, RefusalsNameTheConflictAndPrintNothing)
+{
+    const Refused refused[] = {
+        {{"--rules", "minlength 8"}, "--rules の10文字目: minlength の後に「:」が必要です。"},
+        {{"--rules", "minlength: 8; colour: red"},
+         "--rules の15文字目: 「colour」は規則のプロパティではありません。"},
+        {{"--rules", "required: upper,"}, "--rules の17文字目: 「,」の後に文字クラスが必要です。"},
+        {{"--rules", "required: [abc"}, "文字クラスを閉じる「]」が必要です。"},
+        {{"--rules", "allowed: [a-z]"}, "文字クラスの「-」は先頭にしか置けません。"},
+        {{"--rules", "minlength: eight"}, "minlength の値には10進数の整数が必要です。"},
+        {{"--rules", "required: uppercase"}, "「uppercase」は文字クラスではありません。"},
+        {{"--rules", "minlength: 20; maxlength: 10"},
+         "規則の minlength (20) が maxlength (10) を超えています。"},
+        {{"--rules", "minlength: 2000"}, "作成できる最長の文字数 1024 を超えています。"},
+        {{"--rules", "minlength: 8; maxlength: 16", "-l", "20"},
+         "この規則では、文字数は8から16までの整数を指定してください。"},
+        {{"--rules", "required: [a]; required: digit", "-x", "a"},
+         "規則の 1 番目の required に使える文字が残っていません"},
+        {{"--rules", "required: [ ]", "-x", " "},
+         "規則の 1 番目の required に使える文字が残っていません"},
+        {{"--rules", "allowed: lower", "--require", "digit"},
+         "--require の数字は、この規則では使えない文字種です。"},
+        {{"--rules", "allowed: lower, [1]", "--require", "digit", "-x", "1"},
+         "--require の数字は、規則で使える文字がすべて除外されています。"},
+        {{"--rules", "allowed: [ab]", "-x", "ab"}, "規則で使える文字がすべて除外されています。"},
+        {{"--rules", "allowed: [a]; max-consecutive: 1; minlength: 2"},
+         "20文字では、規則を満たすパスワードを作れません。"},
+        {{"--rules", "required: [a]; required: [b]; required: [c]; maxlength: 2"},
+         "2文字では、規則を満たすパスワードを作れません。"},
+        {{"--rules", "allowed: lower", "--require", "lower=65"},
+         "必ず入れる文字の指定が多すぎます。"},
+        {{"--rules", "allowed: lower", "-c", "upper"},
+         "--rules と --case は同時に指定できません。"},
+        {{"--rules", "allowed: lower", "-s", "none"},
+         "--rules と --symbols は同時に指定できません。"},
+        {{"--rules", "allowed: lower", "--settings", "Tarvolin.CFG"},
+         "--rules と --settings は同時に指定できません。"},
+    };
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        const test::Outcome o = RunCli(refused[i].args);
+        EXPECT_EQ(o.status, kExitUsage) << "case " << i;
+        EXPECT_EQ(o.out, "") << "case " << i;
+        EXPECT_NE(o.err.find(refused[i].message), std::string::npos)
+            << "case " << i << ": " << o.err;
+    }
+}
+
+TEST(CliRules, RequiredCountsOfTheClassicOptions)
+{
+    const test::Outcome o =
+        RunCli({"-l", "7", "-s", "required", "--require", "digit=3,symbol=2", "-n", "300"});
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    for (const std::string& p : o.lines) {
+        int digits = 0, symbols = 0;
+        for (const char c : p) {
+            digits += c >= '0' && c <= '9';
+            symbols += !std::isalnum(static_cast<unsigned char>(c));
+        }
+        EXPECT_GE(digits, 3) << p;
+        EXPECT_GE(symbols, 2) << p;
+        EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(p[0]))) << p;
+    }
+    const test::Outcome short_ = RunCli({"-l", "5", "--require", "digit=3,symbol=2"});
+    EXPECT_EQ(short_.status, kExitUsage);
+    EXPECT_NE(short_.err.find("数字、記号を必ず入れるには、文字数を6以上にしてください。"),
+              std::string::npos)
+        << short_.err;
+    for (const char* bad : {"digit=0", "digit=x", "digit=", "digit=70000", "=2"}) {
+        EXPECT_EQ(RunCli({"--require", bad}).status, kExitUsage) << bad;
+    }
+}
+
+// Every real site's rules, at the default length and at maxlength (or the
+// longest length), give passwords the rules accept and the exact entropy.
+TEST(CliRulesCorpus, EverySiteGetsPasswordsItAccepts)
+{
+    const std::optional<std::string> json = test::CorpusText();
+    if (!json) {
+        GTEST_SKIP() << "no shared corpus of password rules at " << test::kCorpusFile;
+    }
+    const auto sites = test::CorpusReader(*json).Read();
+    ASSERT_TRUE(sites.has_value());
+    for (const auto& [site, text] : *sites) {
+        SCOPED_TRACE(site + ": " + text);
+        const PasswordRules rules = std::get<PasswordRules>(ParsePasswordRules(text));
+        const std::uint32_t min = std::max<std::uint32_t>(rules.minLength.value_or(1), 1);
+        const std::uint32_t max = std::min<std::uint32_t>(rules.maxLength.value_or(1024), 1024);
+        const std::uint32_t byDefault = std::clamp<std::uint32_t>(20, min, max);
+        for (const auto& [length, count] : {std::pair{byDefault, 200}, std::pair{max, 20}}) {
+            const test::Outcome o = RunCli({"--rules", text, "-l", std::to_string(length), "-n",
+                                            std::to_string(count), "--entropy"});
+            ASSERT_EQ(o.status, kExitOk) << o.err;
+            ASSERT_EQ(o.lines.size(), static_cast<std::size_t>(count));
+            for (const std::string& password : o.lines) {
+                ASSERT_EQ(Violation(rules, password, length), "") << password;
+            }
+            EXPECT_NEAR(EntropyOf(o.err), Log2Count(rules, length), 0.006) << length;
+        }
+        // Without -l the default length is the one chosen above.
+        const test::Outcome plain = RunCli({"--rules", text});
+        ASSERT_EQ(plain.status, kExitOk) << plain.err;
+        EXPECT_EQ(plain.lines.at(0).size(), byDefault);
+    }
+}
+
+}  // namespace
+}  // namespace tarvolin::cli
