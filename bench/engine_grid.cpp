@@ -56,7 +56,7 @@ std::vector<Case> Grid()
 {
     std::vector<Case> grid;
     const auto add = [&](const std::string& name, const std::optional<StringRequest>& r) {
-        if (r) {
+        if (r && std::holds_alternative<PreparedRequest>(Prepare(*r, 1))) {
             grid.push_back({name, *r});
         } else {
             std::printf("  (refused, not timed: %s)\n", name.c_str());
@@ -67,16 +67,21 @@ std::vector<Case> Grid()
         "required: [e]; required: [f];";
     const std::string four =
         "required: upper; required: lower; required: digit; required: special;";
-    std::string twelve;
-    for (const char c : std::string("abcdefghijkl")) {
-        twelve += std::string("required: [") + c + "]; ";
+    std::string eight;
+    for (const char c : std::string("abcdefgh")) {
+        eight += std::string("required: [") + c + "]; ";
     }
     for (const std::uint32_t length : {1u, 2u, 6u, 12u, 20u, 64u, 128u, 256u, 512u, 1024u}) {
         const std::string l = " at " + std::to_string(length);
         add("six single characters" + l, FromRules(six, length));
-        add("twelve single characters" + l, FromRules(twelve, length));
-        add("twelve single characters, max-consecutive 1" + l,
-            FromRules(twelve + "max-consecutive: 1;", length));
+        add("eight single characters" + l, FromRules(eight, length));
+        for (const int run : {1, 2, 3}) {
+            add("eight single characters in printable ASCII, max-consecutive " +
+                    std::to_string(run) + l,
+                FromRules(eight + "allowed: ascii-printable; max-consecutive: " +
+                              std::to_string(run) + ";",
+                          length));
+        }
         for (const int run : {1, 2, 3, 6}) {
             add("four classes, max-consecutive " + std::to_string(run) + l,
                 FromRules(four + "max-consecutive: " + std::to_string(run) + ";", length));
@@ -84,9 +89,10 @@ std::vector<Case> Grid()
         add("[ab], max-consecutive 1" + l, FromRules("allowed: [ab]; max-consecutive: 1;", length));
         add("[ab] both required, max-consecutive 2" + l,
             FromRules("required: [a]; required: [b]; max-consecutive: 2;", length));
-        add("four classes, --require digit=8,symbol=8,upper=8" + l,
-            FromRules(four, length, {8, 0, 8, 8}));
-        add("four classes, --require digit=63" + l, FromRules(four, length, {0, 0, 63, 0}));
+        add("four classes, --require upper=4,digit=4,symbol=4" + l,
+            FromRules(four, length, {4, 0, 4, 4}));
+        add("lower and digits, --require digit=60" + l,
+            FromRules("allowed: lower, digit;", length, {0, 0, 60, 0}));
         add("allowed digits, max-consecutive 2, --require digit=5" + l,
             FromRules("allowed: digit; max-consecutive: 2;", length, {0, 0, 5, 0}));
     }
@@ -101,15 +107,16 @@ std::vector<Case> Grid()
                 hard.Exclude(std::string(1, static_cast<char>(b)));
             }
         }
-        PasswordPolicy counts{{length, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {7, 7, 7, 7}};
+        PasswordPolicy counts{{length, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {3, 3, 3, 3}};
         PasswordPolicy oneDigit = counts;
         oneDigit.required = {0, 0, 60, 0};
         oneDigit.Exclude("012345678");
         for (const auto& [name, policy] :
              {std::pair{"classic, lower, digit, symbol of a0! only", hard},
-              std::pair{"classic, 7 of each class", counts},
+              std::pair{"classic, 3 of each class", counts},
               std::pair{"classic, 60 nines", oneDigit}}) {
-            if (CheckPolicy(policy).problem == Problem::None) {
+            if (CheckPolicy(policy).problem == Problem::None &&
+                std::holds_alternative<PreparedRequest>(Prepare(PolicyRequest(policy), 1))) {
                 grid.push_back({std::string(name) + l, PolicyRequest(policy)});
             } else {
                 std::printf("  (refused, not timed: %s%s)\n", name, l.c_str());
@@ -130,11 +137,11 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
 {
     std::string password;
     const auto start = Clock::now();
-    StringSampler one(request, source, 1);
+    StringSampler one(std::get<PreparedRequest>(Prepare(request, 1)), source);
     one.Generate(password);
     const auto firstDone = Clock::now();
     constexpr int kBatch = 20;
-    StringSampler many(request, source, kBatch);
+    StringSampler many(std::get<PreparedRequest>(Prepare(request, kBatch)), source);
     const auto batchStart = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
         many.Generate(password);
@@ -150,7 +157,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
 double BytesRatio(const StringRequest& request, int count)
 {
     SystemRandomSource source;
-    StringEngine engine(request, static_cast<std::uint64_t>(count));
+    StringEngine engine(std::get<PreparedRequest>(Prepare(request, static_cast<std::uint64_t>(count))));
     std::uint64_t bytes = 0;
     const auto nextByte = [&] {
         ++bytes;
@@ -176,7 +183,7 @@ const char* MethodName(SamplingMethod m)
     return "?";
 }
 
-void WorstTime()
+void WorstTime(bool verbose)
 {
     std::printf("Worst time per password over the grid of hard requests:\n");
     SystemRandomSource source;
@@ -185,6 +192,10 @@ void WorstTime()
     Timing worstTiming{0, 0, SamplingMethod::Attempts};
     for (const Case& c : grid) {
         const Timing t = Time(c.request, source);
+        if (verbose) {
+            std::printf("  %8.3f %8.3f ms  %-18s %s\n", t.first, t.batch, MethodName(t.method),
+                        c.name.c_str());
+        }
         if (!worst || std::max(t.first, t.batch) > std::max(worstTiming.first, worstTiming.batch)) {
             worst = &c;
             worstTiming = t;
@@ -266,7 +277,10 @@ void BytesAgainstEntropy(const char* corpusDir)
             const auto parsed = ParsePasswordRules(text);
             const auto& rules = std::get<PasswordRules>(parsed);
             ++sites;
-            if (const auto r = FromRules(text, std::nullopt)) {
+            const auto drawable = [](const std::optional<StringRequest>& r) {
+                return r && std::holds_alternative<PreparedRequest>(Prepare(*r, 1));
+            };
+            if (const auto r = FromRules(text, std::nullopt); drawable(r)) {
                 Ratio("default length", *r, 300, corpusWorst, corpusName, site);
             }
             if (const auto r = FromRules(
@@ -286,9 +300,11 @@ void BytesAgainstEntropy(const char* corpusDir)
 
 }  // namespace
 
+// Arguments: the corpus folder, and -v to list every request's times.
 int main(int argc, char** argv)
 {
-    WorstTime();
+    const bool verbose = argc > 2 && std::string(argv[2]) == "-v";
+    WorstTime(verbose);
     BytesAgainstEntropy(argc > 1 ? argv[1] : "../shared/password-rules");
     return 0;
 }

@@ -225,6 +225,17 @@ std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
     return Plan{std::get<StringRequest>(request), {}};
 }
 
+// The text for a request that the engine refuses; after CheckPolicy, only
+// the rules can ask for one that nothing meets.
+std::string Refusal(RequestRefusal refusal, bool rules, std::uint32_t length)
+{
+    if (refusal == RequestRefusal::TooComplex) {
+        return std::string(Message(Problem::TooManyRequired));
+    }
+    return rules ? Message(RulesProblem{RulesProblem::NoPassword, length})
+                 : std::string(Message(Problem::InvalidMode));
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
@@ -251,9 +262,15 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     }
     const Plan& plan = std::get<Plan>(planned);
     const std::uint32_t length = plan.request.length;
+    auto ready = Prepare(plan.request, options.count);
+    if (const auto* refusal = std::get_if<RequestRefusal>(&ready)) {
+        err << Refusal(*refusal, options.rules.has_value(), length) << '\n';
+        return kExitUsage;
+    }
+    const PreparedRequest& prepared = std::get<PreparedRequest>(ready);
 
     if (options.printEntropy) {
-        err << FormatStrength(*ComputeRequestStrength(plan.request));
+        err << FormatStrength({prepared.stats.shannonBits, prepared.stats.minEntropyBits});
         if (options.seed) {
             err << kSeedEntropyNote;
         }
@@ -273,7 +290,7 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
             },
             out, err);
     }
-    StringSampler sampler(plan.request, *random, options.count);
+    StringSampler sampler(prepared, *random);
     return Stream(
         length, options.count,
         [&sampler](std::string& password) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "generator/password_generator.h"
 #include "generator/password_policy.h"
@@ -15,10 +18,11 @@ namespace tarvolin {
 // both programs: the policy's distribution exactly, in bounded time.
 class PolicySampler {
 public:
-    // `policy` must pass CheckPolicy; `random` must outlive the sampler;
+    // `policy` must pass CheckPolicy and be drawable (Prepare); `random` must
+    // outlive the sampler;
     // `passwords` is how many will be drawn, which the engine's plan weighs.
     PolicySampler(const PasswordPolicy& policy, RandomSource& random, std::uint64_t passwords = 1)
-        : sampler_(PolicyRequest(policy), random, passwords)
+        : sampler_(Prepared(policy, passwords), random)
     {
     }
 
@@ -29,6 +33,13 @@ public:
     }
 
 private:
+    static PreparedRequest Prepared(const PasswordPolicy& policy, std::uint64_t passwords)
+    {
+        auto prepared = Prepare(PolicyRequest(policy), passwords);
+        assert(std::holds_alternative<PreparedRequest>(prepared) && "the policy must be drawable");
+        return std::get<PreparedRequest>(std::move(prepared));
+    }
+
     StringSampler sampler_;
 };
 

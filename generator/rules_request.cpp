@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "generator/alphabet.h"
-#include "generator/string_model.h"
-#include "generator/string_statistics.h"
 
 namespace tarvolin {
 
@@ -101,12 +99,6 @@ std::variant<StringRequest, RulesProblem> RulesRequest(const PasswordRules& rule
         return RulesProblem{RulesProblem::NothingAllowed, request.length};
     }
     request.first = request.later = allowed.Chars();
-    if (!StringModel::Fits(request)) {
-        return RulesProblem{RulesProblem::TooManyRequired, request.length};
-    }
-    if (!Analyze(StringModel(request)).satisfiable) {
-        return RulesProblem{RulesProblem::NoPassword, request.length};
-    }
     return request;
 }
 

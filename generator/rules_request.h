@@ -55,7 +55,8 @@ struct RulesProblem {
 CharSet RulesClassChars(CharClass c);
 
 // The sampler's request for a site's rules and the options, or why there is
-// none. A request returned is satisfiable.
+// none. Whether any password meets it, and whether it is within the engine's
+// bounds, Prepare says (NoPassword, TooManyRequired).
 std::variant<StringRequest, RulesProblem> RulesRequest(const PasswordRules& rules,
                                                        const RulesOptions& options);
 

@@ -187,14 +187,14 @@ void StringModel::AddTransitions(std::size_t need, std::size_t last, std::uint32
         }
         transitions_.push_back(
             {cell.laterWeight * others,
-             static_cast<std::uint32_t>(StateOf(NextNeed(need, cell.requirements), d, 1)),
+             static_cast<std::uint32_t>(StateOf(needAfter_[need * cells_.size() + d], d, 1)),
              static_cast<std::uint16_t>(d), false});
     }
     if (limit > 0 && run < limit && cells_[last].laterWeight > 0) {
         const Cell& cell = cells_[last];
         transitions_.push_back(
             {cell.laterWeight,
-             static_cast<std::uint32_t>(StateOf(NextNeed(need, cell.requirements), last, run + 1)),
+             static_cast<std::uint32_t>(StateOf(needAfter_[need * cells_.size() + last], last, run + 1)),
              static_cast<std::uint16_t>(last), true});
     }
 }
@@ -209,7 +209,7 @@ void StringModel::AddStart()
         }
         transitions_.push_back(
             {cell.firstWeight * static_cast<std::uint32_t>(cell.chars.size()),
-             static_cast<std::uint32_t>(StateOf(NextNeed(start, cell.requirements), d, 1)),
+             static_cast<std::uint32_t>(StateOf(needAfter_[start * cells_.size() + d], d, 1)),
              static_cast<std::uint16_t>(d), false});
     }
 }

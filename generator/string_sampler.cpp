@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace tarvolin {
 
@@ -12,8 +13,9 @@ namespace {
 constexpr double kPerLimbOperation = 1.0;
 constexpr double kPerDraw = 8.0;
 // A method whose estimate per password is above this is used only when no
-// other is below it; the goal is 10 ms.
+// other is below it; above kBound none is used. The goal is 10 ms.
 constexpr double kAffordable = 2e6;
+constexpr double kBound = 6e6;
 // Randomness spent over the entropy that a method may waste before a dearer
 // but more frugal one is preferred.
 constexpr double kFrugal = 1.03;
@@ -60,8 +62,8 @@ Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double 
 }
 
 // Among the affordable methods the cheapest frugal one, else the most
-// frugal; when none is affordable, the cheapest.
-SamplingMethod Choose(const std::vector<Estimate>& estimates)
+// frugal; when none is affordable, the cheapest within the bound.
+std::optional<SamplingMethod> Choose(const std::vector<Estimate>& estimates)
 {
     const Estimate* best = nullptr;
     const auto better = [](const Estimate& a, const Estimate& b) {
@@ -77,46 +79,61 @@ SamplingMethod Choose(const std::vector<Estimate>& estimates)
             best = &e;
         }
     }
-    if (best) {
-        return best->method;
-    }
     for (const Estimate& e : estimates) {
-        if (!best || e.cost < best->cost) {
+        if (!best || (best->cost > kAffordable && e.cost < best->cost)) {
             best = &e;
         }
+    }
+    if (best->cost > kBound) {
+        return std::nullopt;
     }
     return best->method;
 }
 
 }  // namespace
 
-StringEngine::StringEngine(const StringRequest& request, std::uint64_t passwords)
-    : model_(request), fewest_(FewestToMeet(model_))
+std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request,
+                                                      std::uint64_t passwords)
 {
-    const StringStatistics stats = Analyze(model_);
-    assert(stats.satisfiable && "the request must be satisfiable");
+    if (request.length == 0 || !StringModel::Fits(request)) {
+        return RequestRefusal::TooComplex;
+    }
+    StringModel model(request);
+    const StringStatistics stats = Analyze(model);
+    if (!stats.satisfiable) {
+        return RequestRefusal::NoPassword;
+    }
     const double accept = std::exp2(stats.log2Conforming);
     const double n = static_cast<double>(std::max<std::uint64_t>(passwords, 1));
     std::vector<Estimate> estimates{
         {SamplingMethod::Attempts, request.length / accept * kPerDraw, 1 / accept},
-        CountsEstimate(SamplingMethod::Counts, model_, n, 1)};
-    if (model_.RunLimit() > 0 && !request.requirements.empty()) {
-        const StringModel free(WithoutRequirements(request));
+        CountsEstimate(SamplingMethod::Counts, model, n, 1)};
+    if (model.RunLimit() > 0 && !model.Request().requirements.empty()) {
+        const StringModel free(WithoutRequirements(model.Request()));
         const double keep = std::exp2(stats.log2Conforming - Analyze(free).log2Conforming);
         estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, n, keep));
     }
-    method_ = Choose(estimates);
-    Prepare();
+    const std::optional<SamplingMethod> method = Choose(estimates);
+    if (!method) {
+        return RequestRefusal::TooComplex;
+    }
+    return PreparedRequest{std::move(model), stats, *method};
+}
+
+StringEngine::StringEngine(const PreparedRequest& prepared)
+    : model_(prepared.model), fewest_(FewestToMeet(model_)), method_(prepared.method)
+{
+    Build();
 }
 
 StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
     : model_(request), fewest_(FewestToMeet(model_)), method_(method)
 {
     assert(Analyze(model_).satisfiable && "the request must be satisfiable");
-    Prepare();
+    Build();
 }
 
-void StringEngine::Prepare()
+void StringEngine::Build()
 {
     if (method_ == SamplingMethod::Attempts) {
         return;

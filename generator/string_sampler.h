@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "generator/count_table.h"
@@ -32,14 +33,30 @@ enum class SamplingMethod {
     CountsThenCheck,
 };
 
-// One request's sampler. Its cost model is rough on purpose: it only picks
-// among exact methods.
+// A request made ready once for a run: its model, its statistics (which
+// give --entropy) and the method that draws it.
+struct PreparedRequest {
+    StringModel model;
+    StringStatistics stats;
+    SamplingMethod method;
+};
+
+// Why a request cannot be made ready: it asks for more than the model
+// tracks or than any method draws in bounded time, or nothing conforms.
+enum class RequestRefusal { TooComplex, NoPassword };
+
+// `passwords` is how many will be drawn, which the choice of method weighs:
+// the counts' setup is shared by all of them. A method is chosen only if its
+// estimated time per password stays within the engine's bound. The estimates
+// are rough on purpose: they only pick among exact methods.
+std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request,
+                                                      std::uint64_t passwords);
+
+// One request's sampler.
 class StringEngine {
 public:
-    // The request must fit the model and be satisfiable (Analyze), and
-    // `passwords` is how many will be drawn, which the choice weighs.
-    StringEngine(const StringRequest& request, std::uint64_t passwords);
-    // The same with the method given, for tests.
+    explicit StringEngine(const PreparedRequest& prepared);
+    // A satisfiable request that fits the model, with the method given, for tests.
     StringEngine(const StringRequest& request, SamplingMethod method);
 
     SamplingMethod Method() const { return method_; }
@@ -77,7 +94,7 @@ public:
     }
 
 private:
-    void Prepare();
+    void Build();
     bool MeetsRequirements(const std::string& password) const;
 
     StringModel model_;
@@ -94,9 +111,9 @@ private:
 // bytes read close to the entropy delivered.
 class StringSampler {
 public:
-    // As StringEngine; `random` must outlive the sampler.
-    StringSampler(const StringRequest& request, RandomSource& random, std::uint64_t passwords)
-        : engine_(request, passwords), random_(random)
+    // `random` must outlive the sampler.
+    StringSampler(const PreparedRequest& prepared, RandomSource& random)
+        : engine_(prepared), random_(random)
     {
     }
 

@@ -245,10 +245,12 @@ TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)
         six.push_back(Needs(std::string(1, c)));
     }
     const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
-    EXPECT_EQ(StringEngine({6, printable, printable, six, 0}, 1).Method(), SamplingMethod::Counts);
+    const auto method = [](const StringRequest& r) {
+        return std::get<PreparedRequest>(Prepare(r, 1)).method;
+    };
+    EXPECT_EQ(method({6, printable, printable, six, 0}), SamplingMethod::Counts);
     // Plain draws conform nearly always.
-    EXPECT_EQ(StringEngine({20, printable, printable, {}, 0}, 1).Method(),
-              SamplingMethod::Attempts);
+    EXPECT_EQ(method({20, printable, printable, {}, 0}), SamplingMethod::Attempts);
 }
 
 TEST(StringSampler, LongPasswordsUnderARunLimitConform)
@@ -262,7 +264,7 @@ TEST(StringSampler, LongPasswordsUnderARunLimitConform)
     SystemRandomSource source;
     for (const StringRequest& r : requests) {
         SCOPED_TRACE(Describe(r));
-        StringSampler sampler(r, source, 20);
+        StringSampler sampler(std::get<PreparedRequest>(Prepare(r, 20)), source);
         std::string password;
         for (int i = 0; i < 20; ++i) {
             ASSERT_TRUE(sampler.Generate(password));
