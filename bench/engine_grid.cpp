@@ -3,6 +3,7 @@
 // the randomness the engine spends against the entropy it delivers, for the
 // classic options and, when the folder is there, for every real site's rules.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -126,7 +127,8 @@ std::vector<Case> Grid()
     return grid;
 }
 
-// Milliseconds for one password from nothing, and per password over a batch.
+// Milliseconds for one password from nothing (the median of five: a method
+// of attempts takes a random time), and per password over a batch.
 struct Timing {
     double first;
     double batch;
@@ -135,11 +137,19 @@ struct Timing {
 
 Timing Time(const StringRequest& request, SystemRandomSource& source)
 {
+    const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
     std::string password;
-    const auto start = Clock::now();
-    StringSampler one(std::get<PreparedRequest>(Prepare(request, 1)), source);
-    one.Generate(password);
-    const auto firstDone = Clock::now();
+    std::vector<double> firsts;
+    SamplingMethod method = SamplingMethod::Attempts;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        StringSampler one(std::get<PreparedRequest>(Prepare(request, 1)), source);
+        one.Generate(password);
+        firsts.push_back(ms(Clock::now() - start));
+        method = one.Method();
+    }
+    std::sort(firsts.begin(), firsts.end());
+    const double first = firsts[2];
     constexpr int kBatch = 20;
     StringSampler many(std::get<PreparedRequest>(Prepare(request, kBatch)), source);
     const auto batchStart = Clock::now();
@@ -147,9 +157,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
         many.Generate(password);
     }
     const auto end = Clock::now();
-    const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    return {ms(firstDone - start), ms(end - batchStart) / kBatch + ms(firstDone - start) / kBatch,
-            one.Method()};
+    return {first, ms(end - batchStart) / kBatch + first / kBatch, method};
 }
 
 // Bytes the engine reads per password over `count` passwords, counted at
@@ -157,7 +165,8 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
 double BytesRatio(const StringRequest& request, int count)
 {
     SystemRandomSource source;
-    StringEngine engine(std::get<PreparedRequest>(Prepare(request, static_cast<std::uint64_t>(count))));
+    StringEngine engine(
+        std::get<PreparedRequest>(Prepare(request, static_cast<std::uint64_t>(count))));
     std::uint64_t bytes = 0;
     const auto nextByte = [&] {
         ++bytes;

@@ -94,10 +94,7 @@ bool StringModel::Fits(const StringRequest& request)
     if (limit == 0) {
         return true;
     }
-    const double cells = static_cast<double>(CountCells(request, requirements));
-    const double work =
-        static_cast<double>(needStates) * cells * limit * (cells + 1) * request.length;
-    return work <= kMaxRunLimitedWork;
+    return needStates * CountCells(request, requirements) * limit <= kMaxStates;
 }
 
 StringModel::StringModel(const StringRequest& request) : request_(request)
@@ -140,6 +137,7 @@ StringModel::StringModel(const StringRequest& request) : request_(request)
     stateCount_ = needStates_ * runStates_;
 
     offsets_.reserve(stateCount_ + 2);
+    transitions_.reserve(stateCount_ * (cells_.size() + 1) + cells_.size());
     for (std::size_t need = 0; need < needStates_; ++need) {
         for (std::size_t run = 0; run < runStates_; ++run) {
             offsets_.push_back(transitions_.size());
@@ -192,10 +190,10 @@ void StringModel::AddTransitions(std::size_t need, std::size_t last, std::uint32
     }
     if (limit > 0 && run < limit && cells_[last].laterWeight > 0) {
         const Cell& cell = cells_[last];
-        transitions_.push_back(
-            {cell.laterWeight,
-             static_cast<std::uint32_t>(StateOf(needAfter_[need * cells_.size() + last], last, run + 1)),
-             static_cast<std::uint16_t>(last), true});
+        transitions_.push_back({cell.laterWeight,
+                                static_cast<std::uint32_t>(StateOf(
+                                    needAfter_[need * cells_.size() + last], last, run + 1)),
+                                static_cast<std::uint16_t>(last), true});
     }
 }
 

@@ -39,15 +39,13 @@ struct Transition {
 // its run. State 0 of the needs is "everything met".
 class StringModel {
 public:
-    // The limits of what the model tracks, which bound the work of every
-    // count over it: the states of the needs (the product over requirements
-    // of count + 1), the required characters in all, and the states times
-    // their transitions times the length under a run limit. The last bounds
-    // the statistics, which cannot stop early there; without a run limit
-    // they stop once every requirement is met all but surely.
+    // The limits of what the model tracks: the states of the needs (the
+    // product over requirements of count + 1), the required characters in
+    // all, and the states with their runs. The work of the counts over it is
+    // bounded apart (AnalysisWork, and the engine's choice of method).
     static constexpr std::size_t kMaxNeedStates = 256;
     static constexpr std::uint32_t kMaxRequiredCharacters = 64;
-    static constexpr double kMaxRunLimitedWork = 1 << 20;
+    static constexpr std::size_t kMaxStates = 1 << 16;
 
     // The request must fit (Fits) and its length be at least 1.
     explicit StringModel(const StringRequest& request);

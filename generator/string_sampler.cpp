@@ -9,13 +9,17 @@ namespace tarvolin {
 
 namespace {
 
-// Rough costs in nanoseconds of this machine's kind, only to rank methods.
+// Rough costs in nanoseconds of this machine's kind, measured by make bench:
+// a limb added into the table, a unit of the unranking estimate below, a draw.
+constexpr double kPerTableOperation = 4.5;
 constexpr double kPerLimbOperation = 1.0;
 constexpr double kPerDraw = 8.0;
 // A method whose estimate per password is above this is used only when no
 // other is below it; above kBound none is used. The goal is 10 ms.
-constexpr double kAffordable = 2e6;
-constexpr double kBound = 6e6;
+constexpr double kAffordable = 4e6;
+constexpr double kBound = 7e6;
+// The statistics' transitions at a few nanoseconds each, within the bound.
+constexpr double kMaxAnalysisWork = 4e5;
 // Randomness spent over the entropy that a method may waste before a dearer
 // but more frugal one is preferred.
 constexpr double kFrugal = 1.03;
@@ -58,7 +62,9 @@ Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double 
     const double length = model.Request().length;
     const double averageLimbs = table.limbs / static_cast<double>(model.StateCount()) / length;
     const double unrank = length * (Transitions(model) + 8) * averageLimbs * 3;
-    return {method, (table.operations / passwords + unrank) * kPerLimbOperation / keep, 1 / keep};
+    return {method,
+            (table.operations * kPerTableOperation / passwords + unrank * kPerLimbOperation) / keep,
+            1 / keep};
 }
 
 // Among the affordable methods the cheapest frugal one, else the most
@@ -99,7 +105,11 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
         return RequestRefusal::TooComplex;
     }
     StringModel model(request);
-    const StringStatistics stats = Analyze(model);
+    const std::optional<StringStatistics> analyzed = AnalyzeWithin(model, kMaxAnalysisWork);
+    if (!analyzed) {
+        return RequestRefusal::TooComplex;
+    }
+    const StringStatistics& stats = *analyzed;
     if (!stats.satisfiable) {
         return RequestRefusal::NoPassword;
     }

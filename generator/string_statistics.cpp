@@ -1,9 +1,11 @@
 #include "generator/string_statistics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace tarvolin {
 
@@ -71,6 +73,82 @@ std::uint32_t TotalCount(const StringRequest& request)
     return total;
 }
 
+// Uniform requests whose requirements each ask for one character, counted by
+// inclusion and exclusion: the strings that avoid the requirements of each
+// subset, signed by its size. Each term is a power, or under a run limit a
+// short recurrence over the run, so the cost is 2^requirements terms however
+// long the password. The terms cancel where few strings conform; then the
+// sum is not trusted and nothing is returned.
+constexpr std::size_t kMaxInclusionExclusion = 12;
+
+// The chance that `length` independent uniform draws from k of `all`
+// characters hold no run longer than `limit` (0: no limit).
+Real NoLongRuns(std::size_t k, std::size_t all, std::uint32_t length, std::uint32_t limit)
+{
+    const Real p = static_cast<Real>(k) / all;
+    if (limit == 0 || k == 0) {
+        return std::pow(p, static_cast<Real>(length));
+    }
+    // ending[r]: the mass of prefixes whose last run is r + 1 long.
+    const Real same = Real{1} / all;
+    const Real other = static_cast<Real>(k - 1) / all;
+    std::vector<Real> ending(limit, 0);
+    ending[0] = p;
+    for (std::uint32_t n = 1; n < length; ++n) {
+        const Real total = std::accumulate(ending.begin(), ending.end(), Real{0});
+        for (std::size_t r = limit; r-- > 1;) {
+            ending[r] = ending[r - 1] * same;
+        }
+        ending[0] = total * other;
+    }
+    return std::accumulate(ending.begin(), ending.end(), Real{0});
+}
+
+// Whether the closed form applies: uniform weights, and few requirements,
+// each asking for one character.
+bool ClosedFormApplies(const StringModel& model)
+{
+    const auto& requirements = model.Request().requirements;
+    return model.Uniform() && requirements.size() <= kMaxInclusionExclusion &&
+           std::all_of(requirements.begin(), requirements.end(),
+                       [](const Requirement& r) { return r.count == 1; });
+}
+
+std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& model)
+{
+    if (!ClosedFormApplies(model)) {
+        return std::nullopt;
+    }
+    const StringRequest& request = model.Request();
+    const std::size_t n = request.requirements.size();
+    const CharSet all(request.later.empty() ? request.first : request.later);
+    // A term depends only on how many characters the subset leaves.
+    std::vector<Real> ofSize(all.Size() + 1, -1);
+    Real sum = 0;
+    Real largest = 0;
+    for (std::uint32_t subset = 0; subset < (1u << n); ++subset) {
+        CharSet avoided;
+        for (std::size_t j = 0; j < n; ++j) {
+            if ((subset >> j & 1u) != 0) {
+                avoided |= request.requirements[j].chars;
+            }
+        }
+        const std::size_t left = (all - avoided).Size();
+        if (ofSize[left] < 0) {
+            ofSize[left] = NoLongRuns(left, all.Size(), request.length, model.RunLimit());
+        }
+        sum += (std::popcount(subset) % 2 == 0 ? ofSize[left] : -ofSize[left]);
+        largest = std::max(largest, ofSize[left]);
+    }
+    if (!(sum > largest * std::ldexp(Real{1}, -24))) {
+        return std::nullopt;
+    }
+    const Real log2Met = std::log2(sum);
+    const Real bits = log2Met + request.length * std::log2(static_cast<Real>(all.Size()));
+    return StringStatistics{true, static_cast<double>(log2Met), static_cast<double>(bits),
+                            static_cast<double>(bits)};
+}
+
 // Where every conforming password is equally likely, both entropies are
 // log2 of their number, and only the masses need summing: a third of the work.
 StringStatistics AnalyzeUniform(const StringModel& model)
@@ -123,10 +201,49 @@ StringStatistics AnalyzeUniform(const StringModel& model)
             static_cast<double>(bits)};
 }
 
+// The transitions the sums over the automaton take, roughly.
+double SummedWork(const StringModel& model)
+{
+    const StringRequest& request = model.Request();
+    double transitions = 0;
+    for (std::size_t s = 0; s < model.StateCount(); ++s) {
+        transitions += static_cast<double>(model.From(s).size());
+    }
+    double positions = request.length;
+    if (model.RunLimit() == 0) {
+        // The open mass of requirement j after t positions is below 2^-80 once
+        // t p_j reaches c + 80 ln 2 + sqrt(160 ln 2 c + (80 ln 2)^2).
+        double longest = 1;
+        for (const Requirement& r : request.requirements) {
+            std::uint32_t entries = 0;
+            for (const char c : request.later) {
+                entries += r.chars.Has(c) ? 1 : 0;
+            }
+            const double p = entries / static_cast<double>(request.later.size());
+            const double c = r.count;
+            const double mean = c + 55.5 + std::sqrt(111 * c + 3080);
+            longest = std::max(longest, p > 0 ? mean / p : HUGE_VAL);
+        }
+        positions = std::min(positions, longest + TotalCount(request) + 1);
+    }
+    return transitions * positions;
+}
+
 }  // namespace
 
 StringStatistics Analyze(const StringModel& model)
 {
+    return *AnalyzeWithin(model, HUGE_VAL);
+}
+
+std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork)
+{
+    if (const auto counted = AnalyzeByInclusionExclusion(model)) {
+        return *counted;
+    }
+    if (SummedWork(model) > maxWork) {
+        return std::nullopt;
+    }
     if (model.Uniform()) {
         return AnalyzeUniform(model);
     }
@@ -185,7 +302,7 @@ StringStatistics Analyze(const StringModel& model)
         }
     }
     if (met.best == kNoWay) {
-        return {};
+        return StringStatistics{};
     }
     if (const std::uint32_t rest = length - position; rest > 0) {
         const FreeStep free = FreePosition(model);
@@ -193,9 +310,9 @@ StringStatistics Analyze(const StringModel& model)
         met.best += rest * free.log2Best;
     }
     const Real log2Mass = std::log2(met.mass);
-    return {true, static_cast<double>(log2Mass),
-            static_cast<double>(log2Mass - met.plog / met.mass),
-            static_cast<double>(log2Mass - met.best)};
+    return StringStatistics{true, static_cast<double>(log2Mass),
+                            static_cast<double>(log2Mass - met.plog / met.mass),
+                            static_cast<double>(log2Mass - met.best)};
 }
 
 std::vector<std::uint32_t> FewestToMeet(const StringModel& model)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "generator/string_model.h"
 
 namespace tarvolin {
@@ -16,6 +18,13 @@ struct StringStatistics {
 };
 
 StringStatistics Analyze(const StringModel& model);
+
+// The same, or nothing when the closed form does not count the request and
+// summing over its automaton would take more than `maxWork` transitions:
+// the states' transitions times the positions summed (without a run limit
+// the sums stop once every requirement is met all but surely, which a
+// Chernoff bound places).
+std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork);
 
 // The fewest further characters that meet every requirement from each
 // state of the needs (StringModel::NeedOf): a sampler may drop an attempt
