@@ -23,7 +23,8 @@ for line in "$@"; do
     rm -f $work/done $work/matches
     # ^U clears what the previous completion left on the line.
     zpty -w -n z $'\C-u'"$line"$'\t'
-    for i in {1..200}; do [[ -e $work/done ]] && break; sleep 0.05; done
+    # Up to 30 s, for a loaded machine.
+    for i in {1..600}; do [[ -e $work/done ]] && break; sleep 0.05; done
     [[ -e $work/done ]] || { print -u2 "complete.zsh: no completion finished for '$line'"; exit 4; }
     if [[ -f $work/matches ]]; then
         print -r -- ${(j: :)${(ou)${(f)"$(<$work/matches)"}}}
