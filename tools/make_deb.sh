@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the tarvolin .deb with debhelper from a build folder (the deb preset,
-# built with Debian's flags), reproducibly: the files' times are clamped to
+# built with Debian's flags), reproducibly: every file's time is
 # SOURCE_DATE_EPOCH, owners are root, the rest is what the dh_* helpers do.
 # The debian/ folder is put together in a scratch folder from
 # packaging/debian/, the changelog and copyright are written from what the
@@ -69,6 +69,9 @@ dh_shlibdeps
 dh_installdeb
 dh_gencontrol
 dh_md5sums
+# dpkg-deb only lowers times that are later than SOURCE_DATE_EPOCH; a file
+# built before the commit (an older build folder) would keep its own.
+find debian/tarvolin -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 dh_builddeb --destdir="$out" >/dev/null
 deb=$out/tarvolin_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || fail "dh_builddeb made no $deb"
