@@ -1,5 +1,7 @@
 # Every target does its own set-up on a fresh Debian machine.
 PRESETS := native win64 win32
+# The release: the .deb's build (Debian's flags) and the two Windows builds.
+DIST_PRESETS := deb win64 win32
 
 .PHONY: all deps build test stress run bench format clean
 .PHONY: dist dist-check install
@@ -50,7 +52,7 @@ bench: deps
 
 # The release files in dist/, built in Release; runs no test.
 dist: deps
-	@for p in $(PRESETS); do $(call configure,$$p) || exit 1; done
+	@for p in $(DIST_PRESETS); do $(call configure,$$p) || exit 1; done
 	@tools/dist.sh
 
 # make dist in two fresh clones of the last commit; both must give the same bytes.

@@ -9,6 +9,16 @@ foreach(part MAJOR MINOR PATCH TWEAK)
     endif()
 endforeach()
 
+# LICENSE is the one place of the copyright line and of the licence's name
+# (its first line); the version block names both.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE ORVA_LICENSE_NAME LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE ORVA_COPYRIGHT REGEX "^Copyright ")
+list(LENGTH ORVA_COPYRIGHT copyright_lines)
+if(NOT copyright_lines EQUAL 1 OR ORVA_LICENSE_NAME STREQUAL "" OR ORVA_COPYRIGHT MATCHES "\"")
+    message(FATAL_ERROR "LICENSE must start with the licence's name and hold one Copyright line without quotes")
+endif()
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
 set(ORVA_VERSION_DIR ${PROJECT_BINARY_DIR}/generated/version)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orva_version.h.in ${ORVA_VERSION_DIR}/orva_version.h @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orva_version.rc.h.in ${ORVA_VERSION_DIR}/orva_version.rc.h @ONLY)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a Windows executable as it ships: it imports only DLLs that every
 # Windows has (nothing of the compiler's runtime beside it), and its version
-# block says the project's version. Prints the imports.
+# block says the project's version and, from LICENSE, its copyright and
+# licence. Prints the imports.
 # Usage: check-windows-binary.sh TRIPLET VERSION FILE...
 set -euo pipefail
 triplet=$1 version=$2
@@ -13,6 +14,8 @@ system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|bcrypt|msvcrt)\.
 IFS=. read -r -a parts <<<"$version"
 while ((${#parts[@]} < 4)); do parts+=(0); done
 numbers="${parts[0]}, ${parts[1]}, ${parts[2]}, ${parts[3]}"
+licence=$(dirname "$0")/../LICENSE
+legal="$(grep -m1 '^Copyright ' "$licence"); $(head -n1 "$licence")"
 
 failures=0
 fail() {
@@ -34,7 +37,8 @@ for exe in "$@"; do
 
     resources=$("$triplet-windres" -i "$exe" -O rc)
     for line in " FILEVERSION $numbers" " PRODUCTVERSION $numbers" \
-        "      VALUE \"FileVersion\", \"$numbers\"" "      VALUE \"ProductVersion\", \"$numbers\""; do
+        "      VALUE \"FileVersion\", \"$numbers\"" "      VALUE \"ProductVersion\", \"$numbers\"" \
+        "      VALUE \"LegalCopyright\", \"$legal\""; do
         grep -qxF -- "$line" <<<"$resources" || fail "$name: no line '$line' in its version block"
     done
     if [[ $name == ORVA.EXE ]]; then

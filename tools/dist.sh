@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# make dist: the release files in dist/, built in Release from the presets'
-# build folders, only the targets that ship and no test run:
+# make dist: the release files in dist/, built from the presets' build folders
+# (Release for Windows, Debian's flags for the .deb), only the targets that
+# ship and no test run:
 #   ORVA-<version>-win32.zip, ORVA-<version>-win64.zip, tarvolin_<version>_<arch>.deb
-#   and SHA256SUMS. Two clones of one commit give the same bytes.
+#   and SHA256SUMS. Two clones of one commit give the same bytes. Fails when
+#   lintian finds an error or a warning in the .deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,10 +26,10 @@ cache_value() {
 # The build folders are configured by make (as for every target); the build
 # itself runs CMake again when its files have changed since. orva_shipped is
 # what each build's install rules install.
-for preset in native win64 win32; do
+for preset in deb win64 win32; do
     cmake --build --preset "$preset" --target orva_shipped
 done
-version=$(cache_value native CMAKE_PROJECT_VERSION)
+version=$(cache_value deb CMAKE_PROJECT_VERSION)
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -44,8 +46,14 @@ for preset in win32 win64; do
     tools/make_zip.py "dist/$name.zip" "$stage/$preset" "$name"
 done
 
-DESTDIR=$stage/deb cmake --install build/native --strip --prefix /usr >/dev/null
-tools/make_deb.sh "$stage/deb" "$version" dist >/dev/null
+deb=$(tools/make_deb.sh build/deb "$version" dist)
+# Info and pedantic tags are shown too; each is fixed or overridden with its
+# reason in packaging/debian/tarvolin.lintian-overrides.
+echo "lintian --pedantic on $(basename "$deb"):"
+lintian --pedantic --display-info --fail-on error,warning "$deb" || {
+    echo "dist: lintian failed on $deb (status $?)" >&2
+    exit 1
+}
 
 (cd dist && sha256sum -- *.zip *.deb >SHA256SUMS)
 ls -l dist

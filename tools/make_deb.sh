@@ -1,64 +1,78 @@
 #!/usr/bin/env bash
-# Builds the tarvolin .deb from an installed tree (DESTDIR of cmake --install
-# --prefix /usr), reproducibly: owners root, permissions and times fixed
-# (SOURCE_DATE_EPOCH), the dependencies computed from the binary.
-# Usage: make_deb.sh ROOT VERSION OUT_DIR
+# Builds the tarvolin .deb with debhelper from a build folder (the deb preset,
+# built with Debian's flags), reproducibly: every file's time is
+# SOURCE_DATE_EPOCH, owners are root, the rest is what the dh_* helpers do.
+# The debian/ folder is put together in a scratch folder from
+# packaging/debian/, the changelog and copyright are written from what the
+# project knows (the version, the commit's time, LICENSE).
+# Usage: make_deb.sh BUILD_DIR VERSION OUT_DIR
 set -euo pipefail
-root=$1 version=$2 out=$3
+build=$(realpath "$1") version=$2 out=$(realpath "$3")
 : "${SOURCE_DATE_EPOCH:?SOURCE_DATE_EPOCH must be set}"
-arch=$(dpkg --print-architecture)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+packaging=$source_dir/packaging/debian
 
-find "$root" -type d -exec chmod 0755 {} +
-find "$root" -type f -exec chmod 0644 {} +
-chmod 0755 "$root/usr/bin/tarvolin"
-
-# dpkg-shlibdeps reads the package list of a source tree; a minimal one will do.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/debian"
-printf 'Source: tarvolin\n\nPackage: tarvolin\nArchitecture: any\n' >"$work/debian/control"
-# Its warning that the binary is not under debian/tarvolin is expected here;
-# whatever else it says is passed on, so a failure says why.
-status=0
-shlibs=$(cd "$work" && dpkg-shlibdeps -O "$root/usr/bin/tarvolin" 2>"$work/stderr") || status=$?
-grep -vF 'binaries to analyze should already be installed in their package' "$work/stderr" >&2 || true
-((status == 0)) || {
-    echo "make_deb: dpkg-shlibdeps failed with status $status" >&2
-    exit "$status"
-}
-depends=$(sed -n 's/^shlibs:Depends=//p' <<<"$shlibs")
-[[ -n $depends ]] || {
-    echo "make_deb: dpkg-shlibdeps found no dependencies for tarvolin" >&2
+fail() {
+    echo "make_deb: $*" >&2
     exit 1
 }
 
-# As dpkg-gencontrol counts it: KiB per file, rounded up, and one per folder.
-installed_size=$(find "$root/usr" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) |
-    awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
+maintainer=$("$source_dir/tools/deb-maintainer.sh" "$packaging/control")
 
-mkdir -p "$root/DEBIAN"
-(cd "$root" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$root/DEBIAN/md5sums"
-cat >"$root/DEBIAN/control" <<CONTROL
-Package: tarvolin
-Version: $version
-Architecture: $arch
-Maintainer: ORVA project
-Installed-Size: $installed_size
-Depends: $depends
-Section: utils
-Priority: optional
-Description: random password generator, the command line of ORVA
- tarvolin writes random passwords, one a line, drawn from the kernel's
- cryptographic random generator. It chooses the length, the letter case and
- how symbols are used as the ORVA Windows program does, and can exclude
- characters, leave out look-alikes and require character classes. It prints
- the exact entropy of the passwords it makes on request. Its messages are in
- Japanese; the man page is in English and Japanese.
-CONTROL
-chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
-find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+# Nothing from the caller's DEB_BUILD_OPTIONS (nostrip, …): the release is
+# the same stripped package wherever it is built.
+unset DEB_BUILD_OPTIONS
 
-deb=$out/tarvolin_${version}_${arch}.deb
-dpkg-deb --root-owner-group -Zxz --build "$root" "$deb.partial" >/dev/null
-mv "$deb.partial" "$deb"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/debian"
+while IFS= read -r line; do
+    [[ $line == Maintainer:* ]] && line="Maintainer: $maintainer"
+    printf '%s\n' "$line"
+done <"$packaging/control" >"$work/debian/control"
+# Lintian tags we keep on purpose, each with its reason (dh_lintian).
+overrides=$packaging/tarvolin.lintian-overrides
+[[ ! -f $overrides ]] || cp "$overrides" "$work/debian/"
+
+# A native package's changelog: one entry, the version, the commit's time.
+cat >"$work/debian/changelog" <<CHANGELOG
+tarvolin ($version) unstable; urgency=medium
+
+  * Release $version.
+
+ -- $maintainer  $(LC_ALL=C date -u -R -d "@$SOURCE_DATE_EPOCH")
+CHANGELOG
+
+# The licence in the machine-readable form; the Debian name of the MIT
+# licence is Expat.
+licence=$source_dir/LICENSE
+[[ $(head -n1 "$licence") == "MIT License" ]] ||
+    fail "LICENSE is no longer the MIT licence: update the copyright file written here"
+holder=$(sed -n 's/^Copyright (c) //p' "$licence")
+[[ -n $holder ]] || fail "LICENSE holds no 'Copyright (c) ' line"
+{
+    printf 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n'
+    printf 'Upstream-Name: ORVA\n\nFiles: *\nCopyright: %s\nLicense: Expat\n' "$holder"
+    # The text after the copyright line, with its blank lines as " .".
+    sed '1,/^Copyright (c) /d' "$licence" | sed '/./,$!d' | sed 's/^$/./; s/^/ /'
+} >"$work/debian/copyright"
+
+DESTDIR=$work/debian/tarvolin cmake --install "$build" --prefix /usr >/dev/null
+cd "$work"
+dh_installdocs
+dh_installchangelogs
+dh_lintian
+dh_compress
+dh_fixperms
+dh_strip --no-automatic-dbgsym
+dh_shlibdeps
+dh_installdeb
+dh_gencontrol
+dh_md5sums
+# dpkg-deb only lowers times that are later than SOURCE_DATE_EPOCH; a file
+# built before the commit (an older build folder) would keep its own.
+find debian/tarvolin -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+dh_builddeb --destdir="$out" >/dev/null
+deb=$out/tarvolin_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || fail "dh_builddeb made no $deb"
 echo "$deb"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder as `make install` does and checks
 # what a user gets: tarvolin runs and says its version, both man pages render
-# without a warning and name every option, and the bash completion loads and
-# completes every option.
+# without a warning and name every option, and the bash, zsh and fish
+# completions load in their shells, offer every option and complete values.
 # Usage: check-install-tree.sh CMAKE BUILD_DIR VERSION
 set -euo pipefail
 cmake=$1 build=$2 version=$3
@@ -22,6 +22,8 @@ expected_files=(
     share/man/man1/tarvolin.1.gz
     share/man/ja/man1/tarvolin.1.gz
     share/bash-completion/completions/tarvolin
+    share/zsh/vendor-completions/_tarvolin
+    share/fish/vendor_completions.d/tarvolin.fish
 )
 for f in "${expected_files[@]}"; do
     [[ -f $usr/$f ]] || fail "not installed: /usr/$f"
@@ -32,9 +34,13 @@ unexpected=$(cd "$usr" && find . -type f | sed 's|^\./||' | grep -vxF -f <(print
 out=$("$usr/bin/tarvolin" --version) || fail "tarvolin --version exited with $?"
 [[ $out == "tarvolin $version" ]] || fail "tarvolin --version printed '$out', expected 'tarvolin $version'"
 
-# Every long option that --help names, the list the other checks hold up.
-mapfile -t options < <("$usr/bin/tarvolin" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+# Every long option that --help names, the list the other checks hold up, and
+# the short ones its option lines give ("  -l, --length N").
+help=$("$usr/bin/tarvolin" --help)
+mapfile -t options < <(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
 ((${#options[@]} >= 10)) || fail "--help names only ${#options[@]} long options: ${options[*]}"
+mapfile -t short_options < <(sed -n 's/^  \(-[A-Za-z0-9]\), --.*/\1/p' <<<"$help" | sort -u)
+((${#short_options[@]} >= 5)) || fail "--help names only ${#short_options[@]} short options: ${short_options[*]}"
 
 for page in man/man1 man/ja/man1; do
     gz=$usr/share/$page/tarvolin.1.gz
@@ -70,9 +76,9 @@ complete_words() {
 }
 got=$(complete_words tarvolin --len) || fail "the completion does not load or register (status $?)"
 [[ $got == --length ]] || fail "completion of --len gave '$got', expected --length"
-got=$(complete_words tarvolin --) || true
-for option in "${options[@]}"; do
-    grep -qx -- "$option" <<<"$got" || fail "completion of -- does not offer $option"
+got=$(complete_words tarvolin -) || true
+for option in "${options[@]}" "${short_options[@]}"; do
+    grep -qx -- "$option" <<<"$got" || fail "bash: completion of - does not offer $option"
 done
 cases=(
     "--case ''|upper lower both"
@@ -84,11 +90,62 @@ cases=(
 for row in "${cases[@]}"; do
     eval "words=(${row%%|*})"
     got=$(complete_words tarvolin "${words[@]}" | tr '\n' ' ' | sed 's/ $//') || true
-    [[ $got == "${row#*|}" ]] || fail "completion of '${row%%|*}' gave '$got', expected '${row#*|}'"
+    [[ $got == "${row#*|}" ]] || fail "bash: completion of '${row%%|*}' gave '$got', expected '${row#*|}'"
 done
+
+# zsh and fish complete a line as typed: what each offers, sorted, one line
+# per case. Only the word being completed is offered, so zsh gives the class
+# after a comma alone, fish the whole word.
+all_options=$(printf '%s\n' "${options[@]}" "${short_options[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+shell_cases=(
+    "tarvolin -|$all_options|$all_options"
+    "tarvolin --len|--length|--length"
+    "tarvolin --case |both lower upper|both lower upper"
+    "tarvolin -s r|required|required"
+    "tarvolin --symbols=o|only|--symbols=only"
+    "tarvolin --require upper,d|digit|upper,digit"
+    "tarvolin --require=upper,digit=2,s|symbol|--require=upper,digit=2,symbol"
+    "tarvolin --settings $usr/share/fish/vendor_completions.d/tarv|tarvolin.fish|$usr/share/fish/vendor_completions.d/tarvolin.fish"
+    "tarvolin -l |-|-"
+    "tarvolin --seed |-|-"
+)
+lines=()
+for row in "${shell_cases[@]}"; do lines+=("${row%%|*}"); done
+
+sorted() { tr ' ' '\n' | sed '/^$/d' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'; }
+check_shell() { # SHELL, then one output line per case
+    local shell=$1 i=0 row expected got
+    shift
+    for row in "${shell_cases[@]}"; do
+        expected=${row#*|}
+        [[ $shell == zsh ]] && expected=${expected%%|*} || expected=${expected#*|}
+        [[ $expected == - ]] && expected=
+        got=$(sorted <<<"${1-}")
+        [[ $got == "$expected" ]] || fail "$shell: completion of '${row%%|*}' gave '$got', expected '$expected'"
+        shift || true
+    done
+}
+
+zsh_dir=$usr/share/zsh/vendor-completions
+if out=$(zsh -f "$(dirname "$0")/complete.zsh" "$zsh_dir" "${lines[@]}" 2>&1); then
+    mapfile -t got <<<"$out"
+    check_shell zsh "${got[@]}"
+else
+    fail "zsh: the completion could not be run: $out"
+fi
+
+fish_file=$usr/share/fish/vendor_completions.d/tarvolin.fish
+got=()
+for line in "${lines[@]}"; do
+    # complete -C prints "candidate<TAB>description" for a line as typed.
+    out=$(env -i PATH="$PATH" HOME="$root" fish --no-config -c 'source $argv[1]; or exit 3; complete -C $argv[2]' \
+        "$fish_file" "$line" 2>&1) || fail "fish: '$line' failed: $out"
+    got+=("$(cut -f1 <<<"$out" | tr '\n' ' ')")
+done
+check_shell fish "${got[@]}"
 
 if ((failures)); then
     echo "$failures failure(s) in the install tree" >&2
     exit 1
 fi
-echo "install tree: ${#expected_files[@]} files, version $version, man pages and completion checked"
+echo "install tree: ${#expected_files[@]} files, version $version, man pages and the bash, zsh and fish completions checked"
