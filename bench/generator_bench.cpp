@@ -206,7 +206,7 @@ private:
 };
 
 // The kernel bytes the same command reads, against the entropy of what it
-// writes: the goal is at most 1.25 times.
+// writes: the goal is at most 1.10 times.
 void Batch_CliKernelBytes(benchmark::State& state)
 {
     NullBuffer sink;
@@ -227,8 +227,8 @@ void Batch_CliKernelBytes(benchmark::State& state)
     state.counters["kernel_bytes"] = perPassword;
     state.counters["entropy_bytes"] = entropyBytes;
     state.counters["ratio"] = perPassword / entropyBytes;
-    state.SetLabel(perPassword / entropyBytes <= 1.25 ? "goal <= 1.25: met"
-                                                      : "goal <= 1.25: MISSED");
+    state.SetLabel(perPassword / entropyBytes <= 1.10 ? "goal <= 1.10: met"
+                                                      : "goal <= 1.10: MISSED");
 }
 BENCHMARK(Batch_CliKernelBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

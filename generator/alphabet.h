@@ -5,9 +5,6 @@
 
 namespace tarvolin {
 
-inline constexpr int kAlphabetSize = 92;
-inline constexpr int kSymbolCount = 30;
-
 constexpr bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';

@@ -29,10 +29,13 @@ struct PasswordSettings {
     friend bool operator==(const PasswordSettings&, const PasswordSettings&) = default;
 };
 
+// Each mode has three values, 0 to 2.
+inline constexpr std::int32_t kModeCount = 3;
+
 // Whether a caseMode or symbolMode value names a mode.
 constexpr bool IsMode(std::int32_t value)
 {
-    return value >= 0 && value <= 2;
+    return value >= 0 && value < kModeCount;
 }
 
 // A drawn character as the case mode shapes it: letters are folded under

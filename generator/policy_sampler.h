@@ -8,6 +8,7 @@
 
 #include "generator/password_generator.h"
 #include "generator/password_policy.h"
+#include "generator/policy_check.h"
 #include "generator/policy_tables.h"
 #include "generator/random_source.h"
 #include "generator/string_sampler.h"
@@ -35,6 +36,7 @@ public:
 private:
     static PreparedRequest Prepared(const PasswordPolicy& policy, std::uint64_t passwords)
     {
+        assert(CheckPolicy(policy).problem == Problem::None && "the policy must pass its check");
         auto prepared = Prepare(PolicyRequest(policy), passwords);
         assert(std::holds_alternative<PreparedRequest>(prepared) && "the policy must be drawable");
         return std::get<PreparedRequest>(std::move(prepared));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 
@@ -34,6 +35,7 @@ public:
     template <typename NextByte>
     std::optional<std::uint32_t> Draw(std::uint32_t m, NextByte&& nextByte)
     {
+        assert(m >= 1 && m <= kRefillBelow && "a draw from [0, m) needs 1 <= m <= kRefillBelow");
         for (;;) {
             while (range_ < kRefillBelow) {
                 if (!Refill(nextByte)) {

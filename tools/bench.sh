@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# make bench: the Google Benchmark figures, then the command line on this
+# make bench: the Google Benchmark figures, the engine's bounds, then the command line on this
 # machine in this run: the kernel bytes it reads against the entropy it
 # delivers, and its speed against pwgen (best of five runs each).
 set -euo pipefail
@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 
 tarvolin=build/native/bin/tarvolin
 build/native/bin/orva_bench --benchmark_counters_tabular=true "$@"
+
+# The engine's worst case over its grid of hard requests, and its bytes per
+# bit of entropy for the classic options and every real site's rules.
+echo
+build/native/bin/orva_engine_grid ../shared/password-rules
 
 best_ms() {
     local best= start end ms
@@ -33,7 +38,7 @@ if command -v strace >/dev/null; then
     awk -v bytes="$bytes" -v bits="$bits" -v count="$count" 'BEGIN {
         per = bytes / count; ideal = bits / 8; ratio = per / ideal
         printf "  %d bytes, %.2f per password; entropy %.2f bits = %.2f bytes per password\n", bytes, per, bits, ideal
-        printf "  ratio %.3f (goal at most 1.25: %s)\n", ratio, (ratio <= 1.25 ? "met" : "MISSED")
+        printf "  ratio %.3f (goal at most 1.10: %s)\n", ratio, (ratio <= 1.10 ? "met" : "MISSED")
     }'
 else
     echo "  strace is not installed: see Batch_CliKernelBytes above"

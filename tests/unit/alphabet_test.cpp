@@ -34,7 +34,6 @@ TEST(Alphabet, CandidatesAreExactlyTheTable)
         members += candidate;
     }
     EXPECT_EQ(members, 92);
-    EXPECT_EQ(kAlphabetSize, 92);
 }
 
 TEST(Alphabet, PrintableCharactersLeftOutAreSpaceBackslashAndRightBracket)
@@ -71,7 +70,7 @@ TEST(Alphabet, TheSymbolsAmongCandidatesAreTheThirty)
         }
     }
     EXPECT_EQ(symbols, test::kSymbols);
-    EXPECT_EQ(symbols.size(), static_cast<std::size_t>(kSymbolCount));
+    EXPECT_EQ(symbols.size(), 30u);
 }
 
 TEST(Alphabet, CaseMappingIsTheClassicLocales)
