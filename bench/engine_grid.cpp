@@ -56,12 +56,22 @@ std::optional<StringRequest> FromRules(const std::string& text, std::optional<st
 std::vector<Case> Grid()
 {
     std::vector<Case> grid;
+    // A request the engine refuses is named with the reason: satisfiable
+    // ones beyond its bounds are what the bounds cost.
     const auto add = [&](const std::string& name, const std::optional<StringRequest>& r) {
-        if (r && std::holds_alternative<PreparedRequest>(Prepare(*r, 1))) {
-            grid.push_back({name, *r});
-        } else {
-            std::printf("  (refused, not timed: %s)\n", name.c_str());
+        if (!r) {
+            std::printf("  (refused by the rules' checks, not timed: %s)\n", name.c_str());
+            return;
         }
+        const auto prepared = Prepare(*r, 1);
+        if (const auto* refusal = std::get_if<RequestRefusal>(&prepared)) {
+            std::printf("  (%s, not timed: %s)\n",
+                        *refusal == RequestRefusal::NoPassword ? "no password exists"
+                                                               : "beyond the engine's bounds",
+                        name.c_str());
+            return;
+        }
+        grid.push_back({name, *r});
     };
     const std::string six =
         "required: [a]; required: [b]; required: [c]; required: [d]; "
@@ -116,11 +126,11 @@ std::vector<Case> Grid()
              {std::pair{"classic, lower, digit, symbol of a0! only", hard},
               std::pair{"classic, 3 of each class", counts},
               std::pair{"classic, 60 nines", oneDigit}}) {
-            if (CheckPolicy(policy).problem == Problem::None &&
-                std::holds_alternative<PreparedRequest>(Prepare(PolicyRequest(policy), 1))) {
-                grid.push_back({std::string(name) + l, PolicyRequest(policy)});
+            if (CheckPolicy(policy).problem == Problem::None) {
+                add(std::string(name) + l, PolicyRequest(policy));
             } else {
-                std::printf("  (refused, not timed: %s%s)\n", name, l.c_str());
+                std::printf("  (refused by the policy's check, not timed: %s%s)\n", name,
+                            l.c_str());
             }
         }
     }

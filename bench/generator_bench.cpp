@@ -235,8 +235,9 @@ BENCHMARK(Batch_CliKernelBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The hardest policies to meet that could be constructed: short, every
 // position but the first left to the rarest classes. The first is the worst
 // case of all: a lower-case first letter (1 in 27) and then the one digit
-// and the one symbol left (2 in 841), about one attempt in 11,000 accepted.
-// Goal: under 10 ms per password.
+// and the one symbol left (2 in 841): plain attempts would accept about one
+// in 11,000, so the engine draws these by counts. Goal: under 10 ms per
+// password; orva_engine_grid covers the harder requests of site rules.
 PasswordPolicy HardPolicy(std::uint32_t length, std::string_view keep,
                           std::initializer_list<CharClass> required)
 {

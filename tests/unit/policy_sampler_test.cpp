@@ -16,6 +16,7 @@
 #include "generator/policy_tables.h"
 #include "generator/string_sampler.h"
 #include "generator/uniform_draws.h"
+#include "tests/unit/every_input.h"
 #include "tests/unit/policy_reference.h"
 
 namespace tarvolin {
@@ -24,24 +25,7 @@ namespace {
 using test::AllBut;
 using test::MakePolicy;
 
-// Every input of `bytes` bytes, each as likely as the other: a draw that
-// needs more than the input holds fails, as a source failing mid-draw does.
-// A run that finishes early stands for all inputs sharing its prefix.
-template <typename Run>
-void ForEveryInput(int bytes, Run run)
-{
-    const std::uint32_t inputs = 1u << (8 * bytes);
-    for (std::uint32_t input = 0; input < inputs; ++input) {
-        int used = 0;
-        const auto nextByte = [&]() -> std::optional<std::uint8_t> {
-            if (used == bytes) {
-                return std::nullopt;
-            }
-            return static_cast<std::uint8_t>(input >> (8 * used++));
-        };
-        run(nextByte);
-    }
-}
+using test::ForEveryInput;
 
 TEST(UniformDraws, EveryPairOfResultsIsEquallyLikely)
 {
@@ -134,30 +118,7 @@ TEST(PolicySampler, GivesEveryPasswordItsExactProbability)
                                             << "/" << r.symbolMode << ", required " << r.requiredSet
                                             << ", method " << static_cast<int>(method));
             StringEngine engine(PolicyRequest(policy), method);
-            std::map<std::string, std::uint64_t> count;
-            std::uint64_t finished = 0;
-            std::string password;
-            ForEveryInput(2, [&](auto& nextByte) {
-                UniformDraws<16, 8> draws;
-                auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
-                password = "stale";
-                if (!engine.Sample<8>(password, draw)) {
-                    ASSERT_EQ(password, "") << "a failed source left a partial password";
-                    return;
-                }
-                ++count[password];
-                ++finished;
-            });
-
-            // Over the finished inputs every password's share is exactly its
-            // probability: count / finished = weight / total, in integers.
-            ASSERT_EQ(count.size(), law.weight.size());
-            for (const auto& [p, n] : count) {
-                const auto expected = law.weight.find(p);
-                ASSERT_NE(expected, law.weight.end()) << "outside the policy: " << p;
-                EXPECT_EQ(n * law.total, expected->second * finished) << p;
-            }
-            EXPECT_GT(finished, 65536u / 16);
+            test::ExpectExactShares(engine, law.weight, law.total);
         }
     }
 }

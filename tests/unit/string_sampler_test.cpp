@@ -15,6 +15,7 @@
 #include "generator/string_sampler.h"
 #include "generator/string_statistics.h"
 #include "generator/uniform_draws.h"
+#include "tests/unit/every_input.h"
 #include "tests/unit/string_reference.h"
 #include "tests/unit/test_support.h"
 
@@ -93,27 +94,6 @@ TEST(StringEngine, RequestsWithNoPasswordAreUnsatisfiable)
     }
 }
 
-// Every input of `bytes` bytes, each as likely as the other; a draw that
-// needs more than the input holds fails, as a source failing mid-draw does.
-template <typename Run>
-void ForEveryInput(int bytes, Run run)
-{
-    const std::uint32_t inputs = 1u << (8 * bytes);
-    for (std::uint32_t input = 0; input < inputs; ++input) {
-        int used = 0;
-        const auto nextByte = [&]() -> std::optional<std::uint8_t> {
-            if (used == bytes) {
-                return std::nullopt;
-            }
-            return static_cast<std::uint8_t>(input >> (8 * used++));
-        };
-        run(nextByte);
-    }
-}
-
-// Over the inputs that finish, each password's share is exactly its weight
-// over the total: every method spends the same draws on every outcome of
-// an accepted pass, so finishing says nothing about which password it gave.
 TEST(StringEngine, EveryMethodGivesEveryPasswordItsExactProbability)
 {
     for (const StringRequest& r : kSmall) {
@@ -122,27 +102,7 @@ TEST(StringEngine, EveryMethodGivesEveryPasswordItsExactProbability)
              {SamplingMethod::Attempts, SamplingMethod::Counts, SamplingMethod::CountsThenCheck}) {
             SCOPED_TRACE(Describe(r) + ", method " + std::to_string(static_cast<int>(method)));
             StringEngine engine(r, method);
-            std::map<std::string, std::uint64_t> count;
-            std::uint64_t finished = 0;
-            std::string password;
-            ForEveryInput(2, [&](auto& nextByte) {
-                UniformDraws<16, 8> draws;
-                auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
-                password = "stale";
-                if (!engine.Sample<8>(password, draw)) {
-                    ASSERT_EQ(password, "") << "a failed source left a partial password";
-                    return;
-                }
-                ++count[password];
-                ++finished;
-            });
-            ASSERT_EQ(count.size(), law.weight.size());
-            for (const auto& [p, n] : count) {
-                const auto expected = law.weight.find(p);
-                ASSERT_NE(expected, law.weight.end()) << "does not conform: " << p;
-                EXPECT_EQ(n * law.total, expected->second * finished) << p;
-            }
-            EXPECT_GT(finished, 65536u / 16);
+            test::ExpectExactShares(engine, law.weight, law.total);
         }
     }
 }
@@ -155,7 +115,7 @@ TEST(StringEngine, DrawAtMostIsUniform)
         SCOPED_TRACE(maxValue);
         const std::uint32_t limbs[] = {maxValue, 0};
         std::map<std::uint32_t, std::uint64_t> count;
-        ForEveryInput(2, [&](auto& nextByte) {
+        test::ForEveryInput(2, [&](auto& nextByte) {
             UniformDraws<16, 8> draws;
             auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
             std::uint32_t out[2] = {7, 7};
