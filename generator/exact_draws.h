@@ -84,7 +84,10 @@ Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& 
 {
     const StringRequest& request = model.Request();
     password.clear();
-    std::size_t state = 0;
+    // Without a run limit the state is the needs alone, and the loop that
+    // draws the classic options' passwords stays short.
+    const bool runs = model.RunLimit() > 0;
+    std::size_t state = runs ? 0 : model.NeedStates() - 1;
     for (std::uint32_t i = 0; i < request.length; ++i) {
         const std::string& table = i == 0 ? request.first : request.later;
         const std::optional<std::uint32_t> at = draw(static_cast<std::uint32_t>(table.size()));
@@ -93,10 +96,16 @@ Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& 
             return Attempt::Failed;
         }
         const char c = table[*at];
-        const std::size_t cell = model.CellOf(c);
-        state = i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == password.back());
+        if (!runs) {
+            state = model.NeedAfter(state, c);
+        } else {
+            const std::size_t cell = model.CellOf(c);
+            state =
+                i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == password.back());
+        }
         password.push_back(c);
-        if (state == StringModel::kBroken || fewest[model.NeedOf(state)] > request.length - 1 - i) {
+        if (state == StringModel::kBroken ||
+            fewest[runs ? model.NeedOf(state) : state] > request.length - 1 - i) {
             return Attempt::Dropped;
         }
     }

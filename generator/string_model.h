@@ -93,6 +93,11 @@ public:
         const std::size_t run = repeat ? s % runLimit_ + 2 : 1;
         return run > runLimit_ ? kBroken : StateOf(need, cell, static_cast<std::uint32_t>(run));
     }
+    // Without a run limit a state is its needs: the needs after character c.
+    std::size_t NeedAfter(std::size_t need, char c) const
+    {
+        return needAfter_[need * cells_.size() + CellOf(c)];
+    }
     // The state after the first character, of `cell`.
     std::size_t AfterFirst(std::size_t cell) const
     {
