@@ -19,9 +19,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +47,12 @@ public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool Empty() const { return at_ == size_; }
     std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    std::span<const std::uint8_t> Bytes(std::size_t most)
+    {
+        const std::size_t n = std::min(most, size_ - at_);
+        at_ += n;
+        return {data_ + at_ - n, n};
+    }
     std::string Text(std::size_t most)
     {
         std::size_t n = Byte() % (most + 1);
@@ -139,20 +145,40 @@ std::vector<std::string> Arguments(Input& input, bool& noAmbiguous)
     return args;
 }
 
-// The script, then a fixed xorshift stream.
-std::function<std::uint8_t()> Bytes(std::vector<std::uint8_t> script)
-{
-    return [script = std::move(script), at = std::size_t{0},
-            state = std::uint64_t{0x9E3779B97F4A7C15}]() mutable {
-        if (at < script.size()) {
-            return script[at++];
+// The script, then a fixed xorshift stream; fails on the refill after
+// `goodFills` blocks when that is not negative. Filled a block at a time,
+// not a byte, since the fills are much of a run's cost.
+class FuzzSource final : public RandomSource {
+public:
+    FuzzSource(std::span<const std::uint8_t> script, int goodFills)
+        : script_(script), goodFills_(goodFills)
+    {
+    }
+
+protected:
+    bool Fill(std::span<std::uint8_t> block) override
+    {
+        if (goodFills_ >= 0 && fills_++ == goodFills_) {
+            return false;
         }
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<std::uint8_t>(state >> 32);
-    };
-}
+        const std::size_t n = std::min(block.size(), script_.size());
+        std::copy_n(script_.begin(), n, block.begin());
+        script_ = script_.subspan(n);
+        for (std::size_t i = n; i < block.size(); ++i) {
+            state_ ^= state_ << 13;
+            state_ ^= state_ >> 7;
+            state_ ^= state_ << 17;
+            block[i] = static_cast<std::uint8_t>(state_ >> 32);
+        }
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> script_;
+    int goodFills_;
+    int fills_ = 0;
+    std::uint64_t state_ = 0x9E3779B97F4A7C15;
+};
 
 bool IsPasswordSymbol(unsigned char c)
 {
@@ -273,15 +299,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t mode = input.Byte();
     const bool fails = (mode & 1) != 0;
     const int goodFills = fails ? input.Byte() % 4 : -1;
-    std::vector<std::uint8_t> script;
-    for (std::size_t n = input.Byte(); n > 0 && !input.Empty(); --n) {
-        script.push_back(input.Byte());
-    }
+    const std::span<const std::uint8_t> script = input.Bytes(input.Byte());
     bool noAmbiguous = false;
     const std::vector<std::string> args = Arguments(input, noAmbiguous);
 
-    const auto outcome = test::RunCliWith(
-        args, [&] { return std::make_unique<test::ControlledSource>(Bytes(script), goodFills); });
+    const auto outcome =
+        test::RunCliWith(args, [&] { return std::make_unique<FuzzSource>(script, goodFills); });
     const std::vector<std::string_view> views(args.begin(), args.end());
     const cli::ParseResult parsed = cli::ParseArguments(views);
     const cli::Options& options = parsed.options;
