@@ -3,7 +3,7 @@ PRESETS := native win64 win32
 # The release: the .deb's build (Debian's flags) and the two Windows builds.
 DIST_PRESETS := deb win64 win32
 
-.PHONY: all deps build test stress run bench format clean
+.PHONY: all deps build test stress run bench fuzz format clean
 .PHONY: dist dist-check install
 
 # Configures a preset's build folder when it is new or older than the presets,
@@ -65,6 +65,12 @@ install: deps
 	@$(call configure,native)
 	@cmake --build --preset native --target orva_shipped
 	DESTDIR="$(DESTDIR)" cmake --install build/native --strip --prefix "$(PREFIX)"
+
+# Every fuzz target under libFuzzer for FUZZ_SECONDS each; not part of test,
+# whose replay of the seed corpus runs in seconds.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@tools/fuzz.sh $(FUZZ_SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -24,6 +24,12 @@ if(NOT WIN32)
     target_compile_options(orva_sanitizers INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(orva_sanitizers INTERFACE -fsanitize=address,undefined)
+    # The fuzz build (clang): the twins also carry libFuzzer's coverage
+    # instrumentation, and the fuzz targets link libFuzzer's driver.
+    option(ORVA_LIBFUZZER "Link the fuzz targets with libFuzzer (clang only)" OFF)
+    if(ORVA_LIBFUZZER)
+        target_compile_options(orva_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+    endif()
 endif()
 
 # Our headers are included by their path from the source root

@@ -10,6 +10,7 @@ packages=(
     dpkg-dev debhelper lintian groff-base zsh fish
     wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales imagemagick
     pwgen strace
+    clang libclang-rt-14-dev  # make fuzz: clang with libFuzzer and its sanitizer runtimes
 )
 
 missing=()
