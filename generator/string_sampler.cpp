@@ -13,13 +13,13 @@ namespace {
 // a limb added into the table, a unit of the unranking estimate below, a draw.
 constexpr double kPerTableOperation = 4.5;
 constexpr double kPerLimbOperation = 1.0;
-constexpr double kPerDraw = 8.0;
+constexpr double kPerDraw = 50.0;
 // A method whose estimate per password is above this is used only when no
 // other is below it; above kBound none is used. The goal is 10 ms.
 constexpr double kAffordable = 4e6;
 constexpr double kBound = 7e6;
 // The statistics' transitions at a few nanoseconds each, within the bound.
-constexpr double kMaxAnalysisWork = 4e5;
+constexpr double kMaxAnalysisWork = 7e5;
 // Randomness spent over the entropy that a method may waste before a dearer
 // but more frugal one is preferred.
 constexpr double kFrugal = 1.03;

@@ -11,27 +11,33 @@ namespace tarvolin {
 
 namespace {
 
+// Uniform requests under a run limit reach masses far below double's range
+// (2^-7000 at length 1024), so their sums run in extended precision. The
+// weighted sums of the classic options have no run limit: their total stays
+// 1, and a state small enough to leave double's range no longer changes the
+// figures, so double, twice as fast, holds them.
 using Real = long double;
-constexpr Real kNoWay = -std::numeric_limits<Real>::infinity();
+using Wide = double;
+constexpr Wide kNoWay = -std::numeric_limits<Wide>::infinity();
 
 // Over the prefixes that reach a state: their total probability (mass), the
 // sum of p log2 p (plog) and the log2 of the likeliest one (best). The
 // probabilities are those of independent draws from the tables; extended
 // precision keeps the mass of a tight request (2^-7000 at length 1024) in range.
 struct Mass {
-    Real mass = 0;
-    Real plog = 0;
-    Real best = kNoWay;
+    Wide mass = 0;
+    Wide plog = 0;
+    Wide best = kNoWay;
 };
 
 struct Step {
-    Real factor;  // the transition's share of the table
-    Real log2P;   // log2 of one of its characters' probability
+    Wide factor;  // the transition's share of the table
+    Wide log2P;   // log2 of one of its characters' probability
 };
 
 Step StepOf(const Transition& t, std::uint32_t weight, std::uint32_t entries)
 {
-    const Real e = entries;
+    const Wide e = entries;
     return {t.weight / e, std::log2(weight / e)};
 }
 
@@ -45,19 +51,19 @@ void Add(Mass& to, const Mass& from, const Step& s)
 // A later position with no constraint left: the sum of p log2 p over its
 // characters, and log2 of the likeliest one's p.
 struct FreeStep {
-    Real plog;
-    Real log2Best;
+    Wide plog;
+    Wide log2Best;
 };
 
 FreeStep FreePosition(const StringModel& model)
 {
-    Real plog = 0;
-    Real best = kNoWay;
-    const Real e = model.LaterEntries();
+    Wide plog = 0;
+    Wide best = kNoWay;
+    const Wide e = model.LaterEntries();
     for (const Cell& cell : model.Cells()) {
         if (cell.laterWeight > 0) {
-            const Real p = cell.laterWeight / e;
-            plog += cell.chars.size() * p * std::log2(p);
+            const Wide p = cell.laterWeight / e;
+            plog += static_cast<Wide>(cell.chars.size()) * p * std::log2(p);
             best = std::max(best, std::log2(p));
         }
     }
@@ -80,6 +86,11 @@ std::uint32_t TotalCount(const StringRequest& request)
 // long the password. The terms cancel where few strings conform; then the
 // sum is not trusted and nothing is returned.
 constexpr std::size_t kMaxInclusionExclusion = 12;
+
+// Without a run limit the sums stop once the mass of passwords with some
+// requirement still open is below 2^kLog2OpenMass of the total: below the
+// precision of a long double, so the figures do not change.
+constexpr double kLog2OpenMass = -64;
 
 // The chance that `length` independent uniform draws from k of `all`
 // characters hold no run longer than `limit` (0: no limit).
@@ -168,7 +179,7 @@ StringStatistics AnalyzeUniform(const StringModel& model)
     for (std::uint32_t position = 1; position < length; ++position) {
         if (canFinishEarly && now[0] > 0) {
             const Real open = std::accumulate(now.begin() + 1, now.end(), Real{0});
-            if (open < now[0] * std::ldexp(Real{1}, -80)) {
+            if (open < now[0] * std::exp2(Real{kLog2OpenMass})) {
                 break;
             }
         }
@@ -202,6 +213,57 @@ StringStatistics AnalyzeUniform(const StringModel& model)
 }
 
 // The transitions the sums over the automaton take, roughly.
+// log2 of the chance that t independent draws, each in a set with chance p,
+// fall in it fewer than c times: the binomial's lower tail.
+double Log2LowerTail(double t, double p, std::uint32_t c)
+{
+    if (p <= 0) {
+        return 0;
+    }
+    if (p >= 1) {
+        return t >= c ? -HUGE_VAL : 0;
+    }
+    double sum = 0;
+    for (std::uint32_t k = 0; k < c && k <= t; ++k) {
+        const double log2Term =
+            (std::lgamma(t + 1) - std::lgamma(k + 1.0) - std::lgamma(t - k + 1) + k * std::log(p) +
+             (t - k) * std::log1p(-p)) /
+            std::log(2.0);
+        sum += std::exp2(log2Term);
+    }
+    return std::log2(sum);
+}
+
+// Positions after which the open mass falls below kOpenMass of the total:
+// by the union bound, once every requirement's lower tail is below it over
+// the requirements' number.
+double PositionsUntilMet(const StringRequest& request)
+{
+    const double share = std::log2(std::max<std::size_t>(request.requirements.size(), 1));
+    double positions = 1;
+    for (const Requirement& r : request.requirements) {
+        std::uint32_t entries = 0;
+        for (const char c : request.later) {
+            entries += r.chars.Has(c) ? 1 : 0;
+        }
+        const double p = entries / static_cast<double>(request.later.size());
+        const auto below = [&](double t) {
+            return Log2LowerTail(t, p, r.count) < kLog2OpenMass - share;
+        };
+        double high = r.count;
+        while (!below(high) && high < 1e7) {
+            high *= 2;
+        }
+        double low = high / 2;
+        while (high - low > 1) {
+            const double mid = std::floor((low + high) / 2);
+            (below(mid) ? high : low) = mid;
+        }
+        positions = std::max(positions, high + 1);
+    }
+    return positions;
+}
+
 double SummedWork(const StringModel& model)
 {
     const StringRequest& request = model.Request();
@@ -211,20 +273,7 @@ double SummedWork(const StringModel& model)
     }
     double positions = request.length;
     if (model.RunLimit() == 0) {
-        // The open mass of requirement j after t positions is below 2^-80 once
-        // t p_j reaches c + 80 ln 2 + sqrt(160 ln 2 c + (80 ln 2)^2).
-        double longest = 1;
-        for (const Requirement& r : request.requirements) {
-            std::uint32_t entries = 0;
-            for (const char c : request.later) {
-                entries += r.chars.Has(c) ? 1 : 0;
-            }
-            const double p = entries / static_cast<double>(request.later.size());
-            const double c = r.count;
-            const double mean = c + 55.5 + std::sqrt(111 * c + 3080);
-            longest = std::max(longest, p > 0 ? mean / p : HUGE_VAL);
-        }
-        positions = std::min(positions, longest + TotalCount(request) + 1);
+        positions = std::min(positions, PositionsUntilMet(request) + TotalCount(request) + 1);
     }
     return transitions * positions;
 }
@@ -266,18 +315,18 @@ std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double m
     }
     // Without a run limit, once every requirement is met all but surely,
     // the rest of the positions are free: they are added in closed form. The
-    // mass left out is below 2^-80 of the total, beneath the precision of a
+    // mass left out is below 2^-64 of the total, beneath the precision of a
     // long double, and the likeliest password is already among the met ones.
     const bool canFinishEarly = model.RunLimit() == 0;
     const std::uint32_t enoughForLikeliest = TotalCount(model.Request()) + 1;
     std::uint32_t position = 1;
     for (; position < length; ++position) {
         if (canFinishEarly && position >= enoughForLikeliest && now[0].mass > 0) {
-            Real open = 0;
+            Wide open = 0;
             for (std::size_t s = 1; s < now.size(); ++s) {
                 open += now[s].mass;
             }
-            if (open < now[0].mass * std::ldexp(Real{1}, -80)) {
+            if (open < now[0].mass * std::exp2(Wide{kLog2OpenMass})) {
                 break;
             }
         }
@@ -309,7 +358,7 @@ std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double m
         met.plog += rest * met.mass * free.plog;
         met.best += rest * free.log2Best;
     }
-    const Real log2Mass = std::log2(met.mass);
+    const Wide log2Mass = std::log2(met.mass);
     return StringStatistics{true, static_cast<double>(log2Mass),
                             static_cast<double>(log2Mass - met.plog / met.mass),
                             static_cast<double>(log2Mass - met.best)};

@@ -22,8 +22,8 @@ StringStatistics Analyze(const StringModel& model);
 // The same, or nothing when the closed form does not count the request and
 // summing over its automaton would take more than `maxWork` transitions:
 // the states' transitions times the positions summed (without a run limit
-// the sums stop once every requirement is met all but surely, which a
-// Chernoff bound places).
+// the sums stop once every requirement is met all but surely, which the
+// binomial tails of the requirements place).
 std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork);
 
 // The fewest further characters that meet every requirement from each
