@@ -68,8 +68,6 @@ std::string Message(const RulesProblem& p)
     case RulesProblem::NothingAllowed: return "規則で使える文字がすべて除外されています。";
     case RulesProblem::NoPassword:
         return std::to_string(p.length) + "文字では、規則を満たすパスワードを作れません。";
-    case RulesProblem::TooManyRequired:
-        return std::string(tarvolin::Message(Problem::TooManyRequired));
     }
     return "規則を満たすパスワードを作れません。";
 }

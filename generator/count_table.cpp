@@ -20,10 +20,7 @@ CountTable::Cost CountTable::Estimate(const StringModel& model)
 {
     const std::uint32_t length = model.Request().length;
     const double states = static_cast<double>(model.StateCount());
-    double transitions = 0;
-    for (std::size_t s = 0; s < model.StateCount(); ++s) {
-        transitions += static_cast<double>(model.From(s).size());
-    }
+    const auto transitions = static_cast<double>(model.TransitionCount());
     double limbs = 0;
     double operations = 0;
     for (std::uint32_t n = 0; n < length; ++n) {

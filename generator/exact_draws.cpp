@@ -39,11 +39,11 @@ char NthOf(const std::string& chars, std::uint32_t index, char skip, bool skippi
 
 }  // namespace
 
-void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank,
+void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
                     std::string& password)
 {
     const std::uint32_t length = model.Request().length;
-    std::vector<std::uint32_t> scratch(table.LimbsFor(length - 1) + 1);
+    assert(scratch.size() > table.LimbsFor(length - 1) && "the scratch holds a product");
     password.clear();
     std::size_t state = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
@@ -56,7 +56,7 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
         bool placed = false;
         for (const Transition& t : transitions) {
             const ConstLimbs count = table.Count(remaining, t.to);
-            const Limbs product = Limbs(scratch).first(count.size() + 1);
+            const Limbs product = scratch.first(count.size() + 1);
             SetMultiple(product, count, t.weight);
             if (Compare(r, product) >= 0) {
                 Subtract(r, product);

@@ -66,8 +66,9 @@ bool DrawAtMost(ConstLimbs maxValue, Limbs out, Draw& draw)
 
 // The password of rank `rank` (below table.Total()) into `password`: the
 // passwords in the order of their transitions, position by position, and
-// within a transition's block its entries in order. `rank` is used up.
-void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank,
+// within a transition's block its entries in order. `rank` is used up;
+// `scratch` holds table.LimbsFor(length - 1) + 1 limbs.
+void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
                     std::string& password);
 
 // One attempt of independent draws from the tables, tracking the needs and

@@ -39,8 +39,7 @@ struct RulesProblem {
         ClassNotAllowed,   // --require `charClass`, which the rules do not allow
         ClassExcluded,     // --require `charClass`, all of whose allowed characters are excluded
         NothingAllowed,    // every allowed character is excluded
-        NoPassword,        // no string of `length` characters meets them all
-        TooManyRequired,   // more required characters at once than the counts can track
+        NoPassword,        // no string of `length` characters meets them all (from Prepare)
     };
     Kind kind = NoPassword;
     std::uint32_t length = 0;
@@ -56,7 +55,7 @@ CharSet RulesClassChars(CharClass c);
 
 // The sampler's request for a site's rules and the options, or why there is
 // none. Whether any password meets it, and whether it is within the engine's
-// bounds, Prepare says (NoPassword, TooManyRequired).
+// bounds, Prepare says.
 std::variant<StringRequest, RulesProblem> RulesRequest(const PasswordRules& rules,
                                                        const RulesOptions& options);
 

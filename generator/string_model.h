@@ -66,6 +66,8 @@ public:
     const std::vector<Cell>& Cells() const { return cells_; }
     std::size_t StateCount() const { return stateCount_; }
     std::size_t NeedStates() const { return needStates_; }
+    // The later positions' transitions of all states together.
+    std::size_t TransitionCount() const { return offsets_[stateCount_]; }
     // The run limit in force, 0 for none (a limit of the length or more is none).
     std::uint32_t RunLimit() const { return runLimit_; }
 

@@ -32,13 +32,10 @@ StringRequest WithoutRequirements(StringRequest request)
     return request;
 }
 
+// The transitions per state, on average.
 double Transitions(const StringModel& model)
 {
-    double total = 0;
-    for (std::size_t s = 0; s < model.StateCount(); ++s) {
-        total += static_cast<double>(model.From(s).size());
-    }
-    return total / static_cast<double>(model.StateCount());
+    return static_cast<double>(model.TransitionCount()) / static_cast<double>(model.StateCount());
 }
 
 // A method's estimated time per password and randomness spent per bit of
@@ -158,6 +155,7 @@ void StringEngine::Build()
     const std::uint32_t one[] = {1};
     Subtract(maxRank_, one);
     rank_.assign(maxRank_.size(), 0);
+    scratch_.assign(table_->LimbsFor(model_.Request().length - 1) + 1, 0);
 }
 
 bool StringEngine::MeetsRequirements(const std::string& password) const

@@ -83,7 +83,7 @@ public:
                     password.clear();
                     return false;
                 }
-                UnrankPassword(counted, *table_, rank_, password);
+                UnrankPassword(counted, *table_, rank_, scratch_, password);
                 if (method_ == SamplingMethod::Counts || MeetsRequirements(password)) {
                     return true;
                 }
@@ -104,6 +104,7 @@ private:
     std::optional<CountTable> table_;
     std::vector<std::uint32_t> maxRank_;  // the number of passwords less one
     std::vector<std::uint32_t> rank_;
+    std::vector<std::uint32_t> scratch_;  // a product of the unranking
 };
 
 // Passwords of a request from a random source. Leftover randomness of one

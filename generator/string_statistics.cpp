@@ -267,10 +267,7 @@ double PositionsUntilMet(const StringRequest& request)
 double SummedWork(const StringModel& model)
 {
     const StringRequest& request = model.Request();
-    double transitions = 0;
-    for (std::size_t s = 0; s < model.StateCount(); ++s) {
-        transitions += static_cast<double>(model.From(s).size());
-    }
+    const auto transitions = static_cast<double>(model.TransitionCount());
     double positions = request.length;
     if (model.RunLimit() == 0) {
         positions = std::min(positions, PositionsUntilMet(request) + TotalCount(request) + 1);
