@@ -7,11 +7,14 @@
 #include <string>
 #include <variant>
 
+#include "cli/format.h"
+#include "cli/help.h"
+#include "cli/language.h"
 #include "cli/options.h"
+#include "cli/problem_messages.h"
 #include "cli/rules_messages.h"
 #include "cli/reader_aware_buffer.h"
 #include "cli/regular_file.h"
-#include "generator/messages.h"
 #include "generator/password_generator.h"
 #include "generator/policy_check.h"
 #include "generator/policy_tables.h"
@@ -25,56 +28,25 @@ namespace tarvolin::cli {
 
 namespace {
 
-// The help names the limits that the options enforce.
-const std::string& HelpText()
+std::string SeedWarning()
 {
-    static const std::string text =
-        "使い方: tarvolin [オプション]\n"
-        "ランダムなパスワードを作成し、1行に1つずつ標準出力に書き出します。\n"
-        "\n"
-        "  -l, --length N         文字数 (1から65535、既定は8)\n"
-        "  -c, --case MODE        upper (大文字のみ)、lower (小文字のみ)、both (両方可、既定)\n"
-        "  -s, --symbols MODE     none (記号は入れない、既定)、required (必ず記号を入れる)、\n"
-        "                         only (すべて記号)\n"
-        "  -n, --count N          作成する個数 (既定は1)\n"
-        "  -x, --exclude CHARS    CHARS の文字を使わない (ASCII のみ、繰り返し指定で追加)\n"
-        "  -B, --no-ambiguous     見間違えやすい 0 O 1 I l | を使わない\n"
-        "      --require CLASSES  upper、lower、digit、symbol をコンマ区切りで指定し、\n"
-        "                         それぞれを必ず1文字以上入れる。digit=2 のように個数を\n"
-        "                         付けるとその数以上 (-s required は symbol と同じ)\n"
-        "      --rules RULES      サイトのパスワード規則 (passwordrules の書式) を満たす\n"
-        "                         パスワードを作る。-c、-s、--settings とは併用できない\n"
-        "      --settings FILE    設定ファイル (Tarvolin.CFG 形式) から設定を読み込む\n"
-        "      --entropy          エントロピーと最小エントロピーを標準エラー出力に書く\n"
-        "      --seed N           再現用の固定系列 (0から4294967295) を使う。秘密には使えない\n"
-        "                         効くのは N を2^24で割った余りだけで、系列は2^24バイトで一巡する\n"
-        "  -h, --help             この説明を表示する\n"
-        "      --version          バージョンを表示する\n"
-        "\n"
-        "--rules の例: --rules 'minlength: 8; maxlength: 16; required: upper; required: digit;\n"
-        "  required: [!#$%&*@^]; allowed: lower; max-consecutive: 2'\n"
-        "  規則を満たす同じ長さの文字列のどれもが同じ確率で選ばれます。文字は ! から ~ までの\n"
-        "  ASCII で、空白は [ ] のように文字クラスで指定したときだけ使います。文字数は -l で\n"
-        "  指定し (minlength から maxlength まで)、指定しなければ" +
-        std::to_string(kDefaultRulesLength) +
-        "を規則の範囲に収めた値です。\n"
-        "  最長は" +
-        std::to_string(kMaxRulesLength) +
-        "文字です。正確な数え上げの手間は長さの2乗で増えるため、どの\n"
-        "  パスワードも10ミリ秒未満で作れる長さに抑えています。\n"
-        "\n"
-        "終了コード: 0 成功、1 乱数またはファイルの失敗、2 使い方の誤りまたは作成できない設定\n";
-    return text;
+    return Translate(
+        "Note: --seed gives a predictable sequence, for reproducing output. Never use it for "
+        "secret passwords.\n");
 }
 
-constexpr std::string_view kSeedWarning =
-    "注意: --seed の出力は再現用の予測できる系列です。秘密のパスワードには使わないでください。\n";
+std::string SeedEntropyNote()
+{
+    return Translate(
+        "Note: these figures are the settings' distribution, not the seed's. --seed output is "
+        "fixed by one of 2^24 seeds, so its entropy is at most 24 bits.\n");
+}
 
-constexpr std::string_view kSeedEntropyNote =
-    "注意: この値は設定による分布のもので、シードのものではありません。--seed の出力は"
-    "2^24通りのシードで決まるため、エントロピーは最大24ビットです。\n";
-
-constexpr std::string_view kStdoutFailed = "標準出力に書き込めませんでした。\n";
+// The usage line that follows every usage error.
+std::string TryHelp()
+{
+    return Translate("Try 'tarvolin --help' for more information.\n");
+}
 
 std::filesystem::path Utf8Path(const std::string& utf8)
 {
@@ -103,7 +75,7 @@ std::string FormatStrength(const Strength& strength)
 int OutputFailed(const std::ostream& out, std::ostream& err)
 {
     if (!ReaderGone(out)) {
-        err << kStdoutFailed;
+        err << Translate("Could not write to standard output.\n");
     }
     return kExitFailure;
 }
@@ -130,7 +102,9 @@ int Stream(std::uint32_t length, std::uint64_t count, MakePassword&& makePasswor
             if (!flush()) {
                 return OutputFailed(out, err);
             }
-            err << MessageAfter(problem, i) << '\n';
+            err << (problem == Problem::RandomSourceFailed ? RandomSourceFailedAfter(i)
+                                                           : Message(problem))
+                << '\n';
             return kExitFailure;
         }
         block += password;
@@ -158,7 +132,8 @@ std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
 {
     PasswordSettings settings;
     if (options.settingsFile && !LoadSettingsFile(*options.settingsFile, settings)) {
-        err << "設定ファイル " << *options.settingsFile << " を読み込めませんでした。\n";
+        err << Format(Translate("Could not read the settings file %1$s.\n"),
+                      {*options.settingsFile});
         return kExitFailure;
     }
     settings.length = options.length.value_or(settings.length);
@@ -204,9 +179,10 @@ std::optional<std::string_view> ConflictWithRules(const Options& options)
 std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
 {
     if (const auto option = ConflictWithRules(options)) {
-        err << "--rules と " << *option
-            << " は同時に指定できません。文字の種類は規則が決めます。\n使い方は tarvolin --help "
-               "で確認できます。\n";
+        err << Format(Translate("--rules and %1$s cannot be given together: the rules decide "
+                                "the kinds of characters.\n"),
+                      {*option})
+            << TryHelp();
         return kExitUsage;
     }
     const auto parsed = ParsePasswordRules(*options.rules);
@@ -230,10 +206,10 @@ std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
 std::string Refusal(RequestRefusal refusal, bool rules, std::uint32_t length)
 {
     if (refusal == RequestRefusal::TooComplex) {
-        return std::string(Message(Problem::TooManyRequired));
+        return Message(Problem::TooManyRequired);
     }
     return rules ? Message(RulesProblem{RulesProblem::NoPassword, length})
-                 : std::string(Message(Problem::InvalidMode));
+                 : Message(Problem::InvalidMode);
 }
 
 }  // namespace
@@ -243,7 +219,7 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
 {
     const ParseResult parsed = ParseArguments(args);
     if (!parsed.error.empty()) {
-        err << parsed.error << "\n使い方は tarvolin --help で確認できます。\n";
+        err << parsed.error << '\n' << TryHelp();
         return kExitUsage;
     }
     const Options& options = parsed.options;
@@ -272,12 +248,12 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     if (options.printEntropy) {
         err << FormatStrength({prepared.stats.shannonBits, prepared.stats.minEntropyBits});
         if (options.seed) {
-            err << kSeedEntropyNote;
+            err << SeedEntropyNote();
         }
     }
     std::unique_ptr<RandomSource> random;
     if (options.seed) {
-        err << kSeedWarning;
+        err << SeedWarning();
         random = std::make_unique<LcgRandomSource>(*options.seed);
     } else {
         random = makeSystemSource();

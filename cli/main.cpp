@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "cli/language.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -54,13 +55,14 @@ int wmain(int argc, wchar_t** argv)
         ConsoleUtf8() { SetConsoleOutputCP(CP_UTF8); }
         ~ConsoleUtf8() { SetConsoleOutputCP(previous); }
     } consoleUtf8;
+    tarvolin::cli::UseUserLanguage();
     std::vector<std::string> args;
     try {
         for (int i = 1; i < argc; ++i) {
             args.push_back(WideToUtf8(argv[i]));
         }
     } catch (const std::exception&) {
-        std::cerr << "引数に UTF-16 として正しくない文字があります。\n";
+        std::cerr << tarvolin::cli::Translate("An argument is not valid UTF-16.\n");
         return tarvolin::cli::kExitUsage;
     }
     // Not std::cout: its failed writes do not say that the reader has gone.
@@ -71,6 +73,7 @@ int wmain(int argc, wchar_t** argv)
 #else
 int main(int argc, char** argv)
 {
+    tarvolin::cli::UseUserLanguage();
     return RunWithUtf8Args(std::vector<std::string>(argv + 1, argv + argc), std::cout);
 }
 #endif

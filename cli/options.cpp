@@ -5,7 +5,9 @@
 #include <charconv>
 #include <limits>
 
-#include "generator/messages.h"
+#include "cli/format.h"
+#include "cli/language.h"
+#include "cli/problem_messages.h"
 
 namespace tarvolin::cli {
 
@@ -102,26 +104,26 @@ constexpr std::array kOptions{
               [](Options& o, std::string_view v) {
                   o.caseMode = ParseChoice(v, kCaseChoices);
                   return Unless(o.caseMode.has_value(),
-                                "--case には upper、lower、both のいずれかを指定してください。");
+                                Translate("--case takes upper, lower or both."));
               }},
     OptionDef{"--symbols", "-s", true,
               [](Options& o, std::string_view v) {
                   o.symbolMode = ParseChoice(v, kSymbolChoices);
-                  return Unless(
-                      o.symbolMode.has_value(),
-                      "--symbols には none、required、only のいずれかを指定してください。");
+                  return Unless(o.symbolMode.has_value(),
+                                Translate("--symbols takes none, required or only."));
               }},
     OptionDef{"--count", "-n", true,
               [](Options& o, std::string_view v) {
                   o.count = ParseDecimal<std::uint64_t>(v, kMaxCount).value_or(0);
-                  return Unless(o.count >= 1, "--count には1から" + std::to_string(kMaxCount) +
-                                                  "までの整数を指定してください。");
+                  return Unless(o.count >= 1,
+                                Format(Translate("--count takes a whole number from 1 to %1$s."),
+                                       {std::to_string(kMaxCount)}));
               }},
     OptionDef{"--exclude", "-x", true,
               [](Options& o, std::string_view v) {
                   o.excluded += v;
                   return Unless(IsAsciiText(v),
-                                "--exclude には ASCII 文字だけを指定してください。");
+                                Translate("--exclude takes ASCII characters only."));
               }},
     OptionDef{"--no-ambiguous", "-B", false,
               [](Options& o, std::string_view) {
@@ -131,9 +133,10 @@ constexpr std::array kOptions{
     OptionDef{"--require", "", true,
               [](Options& o, std::string_view v) {
                   return Unless(ParseClasses(v, o.required),
-                                "--require には upper、lower、digit、symbol をコンマで区切って"
-                                "指定してください。個数は digit=2 のように1から" +
-                                    std::to_string(kMaxLength) + "までで付けられます。");
+                                Format(Translate("--require takes upper, lower, digit and symbol, "
+                                                 "separated by commas. A count from 1 to %1$s "
+                                                 "may follow one, as in digit=2."),
+                                       {std::to_string(kMaxLength)}));
               }},
     OptionDef{"--rules", "", true,
               [](Options& o, std::string_view v) {
@@ -144,7 +147,7 @@ constexpr std::array kOptions{
               [](Options& o, std::string_view v) {
                   o.settingsFile = std::string(v);
                   return Unless(!v.empty(),
-                                "--settings には設定ファイルのパスを指定してください。");
+                                Translate("--settings takes the path of a settings file."));
               }},
     OptionDef{"--entropy", "", false,
               [](Options& o, std::string_view) {
@@ -155,8 +158,9 @@ constexpr std::array kOptions{
               [](Options& o, std::string_view v) {
                   constexpr std::uint32_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
                   o.seed = ParseDecimal<std::uint32_t>(v, kMaxSeed);
-                  return Unless(o.seed.has_value(), "--seed には0から" + std::to_string(kMaxSeed) +
-                                                        "までの整数を指定してください。");
+                  return Unless(o.seed.has_value(),
+                                Format(Translate("--seed takes a whole number from 0 to %1$s."),
+                                       {std::to_string(kMaxSeed)}));
               }},
     OptionDef{"--help", "-h", false,
               [](Options& o, std::string_view) {
@@ -206,18 +210,18 @@ private:
         }
         const OptionDef* option = FindOption(arg);
         if (!option) {
-            result_.error = "不明なオプションです: " + std::string(arg);
+            result_.error = Format(Translate("Unknown option: %1$s"), {arg});
             return;
         }
         if (!option->takesValue) {
             option->apply(result_.options, {});
             if (inlineValue) {
-                result_.error = "オプション " + std::string(arg) + " は値を取りません。";
+                result_.error = Format(Translate("Option %1$s takes no value."), {arg});
             }
             return;
         }
         if (!inlineValue && next_ == args_.size()) {
-            result_.error = "オプション " + std::string(arg) + " には値が必要です。";
+            result_.error = Format(Translate("Option %1$s needs a value."), {arg});
             return;
         }
         const std::string_view value = inlineValue ? *inlineValue : args_[next_++];

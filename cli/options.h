@@ -32,7 +32,7 @@ struct Options {
 
 struct ParseResult {
     Options options;
-    std::string error;  // empty on success; a Japanese message otherwise
+    std::string error;  // empty on success; the message otherwise, in the user's language
 };
 
 // One command-line option. `apply` records it in the options (an option

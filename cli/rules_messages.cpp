@@ -2,45 +2,76 @@
 
 #include <cstdio>
 
-#include "generator/messages.h"
+#include "cli/format.h"
+#include "cli/language.h"
+#include "cli/problem_messages.h"
 
 namespace tarvolin::cli {
 
 namespace {
 
-std::string Quoted(const std::string& name)
+// An ignored character as the note shows it. A lone byte is a control
+// character or not UTF-8: shown as its code, so that the note cannot drive
+// the terminal; so is a character that the output's encoding lacks.
+std::string Shown(const std::string& c)
 {
-    return "「" + name + "」";
+    char code[16];
+    if (c.size() == 1) {
+        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c[0]));
+        return code;
+    }
+    if (OutputIsUtf8()) {
+        return c;
+    }
+    // The parser hands over whole UTF-8 sequences of two to four bytes.
+    std::uint32_t point = static_cast<unsigned char>(c[0]) & (0x7f >> c.size());
+    for (std::size_t i = 1; i < c.size(); ++i) {
+        point = point << 6 | (static_cast<unsigned char>(c[i]) & 0x3f);
+    }
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
+    return code;
 }
 
 std::string Expected(const RulesError& e)
 {
     switch (e.expected) {
     case RulesExpected::PropertyName:
-        return "プロパティ名 (required、allowed、max-consecutive、minlength、maxlength) "
-               "が必要です。";
+        return Translate(
+            "expected a property name (required, allowed, max-consecutive, "
+            "minlength, maxlength).");
     case RulesExpected::KnownProperty:
-        return Quoted(e.name) +
-               "は規則のプロパティではありません。required、allowed、max-consecutive、"
-               "minlength、maxlength のいずれかを指定してください。";
-    case RulesExpected::Colon: return e.name + " の後に「:」が必要です。";
+        return Format(Translate("\"%1$s\" is not a property of the rules. Use required, allowed, "
+                                "max-consecutive, minlength or maxlength."),
+                      {e.name});
+    case RulesExpected::Colon: return Format(Translate("expected \":\" after %1$s."), {e.name});
     case RulesExpected::ClassName:
-        return (e.name.empty() ? std::string() : Quoted(e.name) + "は文字クラスではありません。") +
-               "upper、lower、digit、special、ascii-printable、unicode か [...] が必要です。";
-    case RulesExpected::ClassEnd: return "文字クラスを閉じる「]」が必要です。";
-    case RulesExpected::DashFirst: return "文字クラスの「-」は先頭にしか置けません。";
-    case RulesExpected::ClassAfterComma: return "「,」の後に文字クラスが必要です。";
-    case RulesExpected::Number: return e.name + " の値には10進数の整数が必要です。";
-    case RulesExpected::Separator: return "値の後には「;」か規則の終わりが必要です。";
+        if (e.name.empty()) {
+            return Translate(
+                "expected upper, lower, digit, special, ascii-printable, unicode or "
+                "[...].");
+        }
+        return Format(Translate("\"%1$s\" is not a character class. Expected upper, lower, "
+                                "digit, special, ascii-printable, unicode or [...]."),
+                      {e.name});
+    case RulesExpected::ClassEnd: return Translate("expected \"]\" to close the character class.");
+    case RulesExpected::DashFirst:
+        return Translate("\"-\" can only come first in a character class.");
+    case RulesExpected::ClassAfterComma:
+        return Translate("expected a character class after \",\".");
+    case RulesExpected::Number:
+        return Format(Translate("the value of %1$s must be a whole decimal number."), {e.name});
+    case RulesExpected::Separator:
+        return Translate("expected \";\" or the end of the rules after the value.");
     }
-    return "規則を読み取れません。";
+    return Translate("the rules cannot be read.");
 }
 
 }  // namespace
 
 std::string Message(const RulesError& error)
 {
-    return "--rules の" + std::to_string(error.offset + 1) + "文字目: " + Expected(error);
+    return Format(Translate("--rules, character %1$s: %2$s"),
+                  {std::to_string(error.offset + 1), Expected(error)});
 }
 
 std::string Message(const RulesProblem& p)
@@ -49,27 +80,36 @@ std::string Message(const RulesProblem& p)
     const std::string max = std::to_string(p.max);
     switch (p.kind) {
     case RulesProblem::MinAboveMax:
-        return "規則の minlength (" + min + ") が maxlength (" + max + ") を超えています。";
+        return Format(Translate("The rules' minlength (%1$s) is above their maxlength (%2$s)."),
+                      {min, max});
     case RulesProblem::MinAboveLongest:
-        return "規則の minlength (" + min + ") が、作成できる最長の文字数 " + max +
-               " を超えています。";
+        return Format(Translate("The rules' minlength (%1$s) is above the longest password that "
+                                "can be made, %2$s characters."),
+                      {min, max});
     case RulesProblem::LengthOutOfRange:
-        return "この規則では、文字数は" + min + "から" + max + "までの整数を指定してください。";
+        return Format(Translate("Under these rules the length must be a whole number from %1$s "
+                                "to %2$s."),
+                      {min, max});
     case RulesProblem::ClauseEmpty:
-        return "規則の " + std::to_string(p.clause) +
-               " 番目の required に使える文字が残っていません (除外した文字、空白、ASCII "
-               "以外の文字は使えません)。";
+        return Format(Translate("No character is left for required clause %1$s of the rules "
+                                "(excluded characters, the space and characters outside ASCII "
+                                "cannot be used)."),
+                      {std::to_string(p.clause)});
     case RulesProblem::ClassNotAllowed:
-        return "--require の" + std::string(ClassName(p.charClass)) +
-               "は、この規則では使えない文字種です。";
+        return Format(Translate("--require asks for %1$s, which the rules do not allow."),
+                      {ClassName(p.charClass)});
     case RulesProblem::ClassExcluded:
-        return "--require の" + std::string(ClassName(p.charClass)) +
-               "は、規則で使える文字がすべて除外されています。";
-    case RulesProblem::NothingAllowed: return "規則で使える文字がすべて除外されています。";
+        return Format(Translate("--require asks for %1$s, but all that the rules allow are "
+                                "excluded."),
+                      {ClassName(p.charClass)});
+    case RulesProblem::NothingAllowed:
+        return Translate("Every character the rules allow is excluded.");
     case RulesProblem::NoPassword:
-        return std::to_string(p.length) + "文字では、規則を満たすパスワードを作れません。";
+        return Format(TranslatePlural("No password of %1$s character meets the rules.",
+                                      "No password of %1$s characters meets the rules.", p.length),
+                      {std::to_string(p.length)});
     }
-    return "規則を満たすパスワードを作れません。";
+    return Translate("No password meets the rules.");
 }
 
 std::string IgnoredNote(const PasswordRules& rules)
@@ -77,19 +117,16 @@ std::string IgnoredNote(const PasswordRules& rules)
     if (rules.ignored.empty()) {
         return {};
     }
-    // A lone byte is a control character or not UTF-8: shown as its code,
-    // so that the note cannot drive the terminal.
     std::string chars;
     for (const std::string& c : rules.ignored) {
-        std::string shown = c;
-        if (c.size() == 1) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c[0]));
-            shown = code;
+        if (!chars.empty()) {
+            chars += ' ';
         }
-        chars += (chars.empty() ? "" : " ") + shown;
+        chars += Shown(c);
     }
-    return "注意: 規則の文字クラスにある ASCII 以外の文字 " + chars + " は無視しました。\n";
+    return Format(Translate("Note: the characters outside ASCII in the rules' character classes, "
+                            "%1$s, were ignored.\n"),
+                  {chars});
 }
 
 }  // namespace tarvolin::cli

@@ -22,9 +22,22 @@ std::wstring LoadResourceString(UINT id)
 
 std::wstring FormatResourceString(UINT id, const std::wstring& insert)
 {
-    std::wstring text = LoadResourceString(id);
-    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos) {
-        text.replace(at, 2, insert);
+    return FormatResourceString(id, {std::wstring_view(insert)});
+}
+
+std::wstring FormatResourceString(UINT id, std::initializer_list<std::wstring_view> inserts)
+{
+    const std::wstring text = LoadResourceString(id);
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n =
+            i + 1 < text.size() ? text[i + 1] - std::size_t{L'1'} : inserts.size();
+        if (text[i] == L'%' && n < inserts.size()) {
+            out += *(inserts.begin() + n);
+            ++i;
+        } else {
+            out += text[i];
+        }
     }
-    return text;
+    return out;
 }

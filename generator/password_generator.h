@@ -7,7 +7,7 @@
 
 namespace tarvolin {
 
-// Why a request produced no password. Message() gives the text a front end shows.
+// Why a request produced no password. Each front end owns the texts it shows.
 enum class Problem {
     None,
     LengthOutOfRange,

@@ -19,7 +19,6 @@ struct PolicyProblem {
 // Refuses, before any draw, settings CheckSettings refuses and policies that
 // no password can meet; a symbol required of a single character is reported
 // as TooFewPositions, like any required class that lacks a position.
-// Message() gives the text.
 PolicyProblem CheckPolicy(const PasswordPolicy& policy);
 
 }  // namespace tarvolin

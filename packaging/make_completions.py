@@ -218,7 +218,9 @@ end
 
 
 def main(tarvolin, out_dir):
-    env = dict(os.environ, LC_ALL="C.UTF-8")
+    # The English help, whatever the builder's locale, so that every build
+    # writes the same completions.
+    env = dict(os.environ, LC_ALL="C")
     run = subprocess.run([tarvolin, "--help"], capture_output=True, env=env)
     if run.returncode != 0:
         sys.exit(f"make_completions: {tarvolin} --help exited with {run.returncode}: {run.stderr.decode(errors='replace')}")

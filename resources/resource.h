@@ -6,6 +6,12 @@
 #define IDD_ABOUTBOX 100
 #define IDD_TARVOLIN_DIALOG 102
 #define IDS_ABOUTBOX 101
+// The dialog's messages for a refused request ("%1" and "%2": limits).
+#define IDS_LENGTH_OUT_OF_RANGE 110
+#define IDS_SYMBOL_NEEDS_TWO_CHARACTERS 111
+#define IDS_INVALID_SETTINGS 112
+#define IDS_RANDOM_SOURCE_FAILED 113
+#define IDS_LENGTH_NOT_STORABLE 114
 #define IDM_ABOUTBOX 0x0010
 
 #define IDC_CREATE 1001

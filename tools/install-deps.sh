@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake make ninja-build g++ googletest libbenchmark-dev clang-format python3
+    gettext  # msgfmt, xgettext, msgmerge: the command line's catalogs
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
     dpkg-dev debhelper lintian groff-base zsh fish
     wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales imagemagick

@@ -10,7 +10,6 @@
 #include "framework/message_box.h"
 #include "framework/unicode.h"
 #include "framework/win_app.h"
-#include "generator/messages.h"
 #include "generator/password_generator.h"
 #include "generator/policy_sampler.h"
 #include "persistence/settings_format.h"
@@ -34,8 +33,26 @@ HICON LoadAppIcon(int sizeMetricX, int sizeMetricY)
 // Built from the limits that the settings file enforces.
 std::wstring LengthNotStorableMessage()
 {
-    return L"保存できる文字数は" + std::to_wstring(tarvolin::kMinLength) + L"から" +
-           std::to_wstring(tarvolin::kMaxStoredLength) + L"までです。";
+    return FormatResourceString(
+        IDS_LENGTH_NOT_STORABLE,
+        {std::to_wstring(tarvolin::kMinLength), std::to_wstring(tarvolin::kMaxStoredLength)});
+}
+
+// The text for a request the dialog's own settings can lead to; the limits
+// are the ones CheckSettings applies.
+std::wstring ProblemMessage(Problem problem)
+{
+    switch (problem) {
+    case Problem::LengthOutOfRange:
+        return FormatResourceString(
+            IDS_LENGTH_OUT_OF_RANGE,
+            {std::to_wstring(tarvolin::kMinLength), std::to_wstring(tarvolin::kMaxLength)});
+    case Problem::SymbolNeedsTwoCharacters:
+        return FormatResourceString(IDS_SYMBOL_NEEDS_TWO_CHARACTERS,
+                                    {std::to_wstring(tarvolin::kMinLengthWithSymbol)});
+    case Problem::RandomSourceFailed: return LoadResourceString(IDS_RANDOM_SOURCE_FAILED);
+    default: return LoadResourceString(IDS_INVALID_SETTINGS);
+    }
 }
 
 }  // namespace
@@ -137,8 +154,7 @@ void CTarvolinDlg::OnCreatePassword()
         m_strPassword = framework::Utf8ToWide(password);
         SetDlgItemText(IDC_PASSWORD, m_strPassword);
     } else {
-        AfxMessageBox(framework::Utf8ToWide(tarvolin::Message(problem)),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(ProblemMessage(problem), MB_OK | MB_ICONEXCLAMATION);
     }
 
     EnableDlgItem(IDC_CREATE, true);

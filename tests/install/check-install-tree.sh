@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder as `make install` does and checks
-# what a user gets: tarvolin runs and says its version, both man pages render
+# what a user gets: tarvolin runs, says its version and speaks Japanese through
+# its installed catalog, both man pages render
 # without a warning and name every option, and the bash, zsh and fish
 # completions load in their shells, offer every option and complete values.
 # Usage: check-install-tree.sh CMAKE BUILD_DIR VERSION
@@ -24,6 +25,7 @@ expected_files=(
     share/bash-completion/completions/tarvolin
     share/zsh/vendor-completions/_tarvolin
     share/fish/vendor_completions.d/tarvolin.fish
+    share/locale/ja/LC_MESSAGES/tarvolin.mo
 )
 for f in "${expected_files[@]}"; do
     [[ -f $usr/$f ]] || fail "not installed: /usr/$f"
@@ -34,9 +36,16 @@ unexpected=$(cd "$usr" && find . -type f | sed 's|^\./||' | grep -vxF -f <(print
 out=$("$usr/bin/tarvolin" --version) || fail "tarvolin --version exited with $?"
 [[ $out == "tarvolin $version" ]] || fail "tarvolin --version printed '$out', expected 'tarvolin $version'"
 
+# The language follows the locale, through the catalog installed beside it.
+help_ja=$(LC_ALL=ja_JP.UTF-8 "$usr/bin/tarvolin" --help | head -n 1)
+[[ $help_ja == '使い方: tarvolin [オプション]' ]] ||
+    fail "under ja_JP.UTF-8 --help begins '$help_ja', not the Japanese usage line"
+help_c=$(LC_ALL=C "$usr/bin/tarvolin" --help | head -n 1)
+[[ $help_c == 'Usage: tarvolin [OPTION]...' ]] || fail "under C --help begins '$help_c'"
+
 # Every long option that --help names, the list the other checks hold up, and
 # the short ones its option lines give ("  -l, --length N").
-help=$("$usr/bin/tarvolin" --help)
+help=$(LC_ALL=C "$usr/bin/tarvolin" --help)
 mapfile -t options < <(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
 ((${#options[@]} >= 10)) || fail "--help names only ${#options[@]} long options: ${options[*]}"
 mapfile -t short_options < <(sed -n 's/^  \(-[A-Za-z0-9]\), --.*/\1/p' <<<"$help" | sort -u)

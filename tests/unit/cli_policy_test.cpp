@@ -168,20 +168,19 @@ TEST(CliPolicy, RefusalsSayWhichPartConflictsAndDrawNothing)
 {
     const Refused refused[] = {
         {{"-c", "upper", "--require", "lower"},
-         "小文字を必ず入れる指定は、「大文字のみ」の設定と両立しません。"},
-        {{"-s", "none", "--require", "symbol"},
-         "記号を必ず入れる指定は、「記号は入れない」の設定と両立しません。"},
+         "Requiring lower case letters conflicts with --case upper."},
+        {{"-s", "none", "--require", "symbol"}, "Requiring symbols conflicts with --symbols none."},
         {{"-s", "only", "--require", "digit,symbol"},
-         "数字を必ず入れる指定は、「すべて記号」の設定と両立しません。"},
+         "Requiring digits conflicts with --symbols only."},
         {{"-x", "0123456789", "--require", "digit"},
-         "数字を必ず入れる指定がありますが、数字はすべて除外されています。"},
+         "The settings require digits, but all of them are excluded."},
         {{"-l", "3", "--require", "upper,lower,digit,symbol"},
-         "大文字、小文字、数字、記号を必ず入れるには、文字数を4以上にしてください。"},
-        {{"-l", "1", "--require", "digit"}, "数字を必ず入れるには、文字数を2以上にしてください。"},
+         "To require upper case letters, lower case letters, digits, symbols, make the length at "
+         "least 4."},
+        {{"-l", "1", "--require", "digit"}, "To require digits, make the length at least 2."},
         {{"-c", "lower", "-x", "abcdefghijklmnopqrstuvwxyz"},
-         "先頭に置ける英字がすべて除外されています。"},
-        {{"-s", "only", "-x", "!\"#$%&'()*+,-./:;<=>?@[^_`{|}~"},
-         "使える記号がすべて除外されています。"},
+         "Every letter that may come first is excluded."},
+        {{"-s", "only", "-x", "!\"#$%&'()*+,-./:;<=>?@[^_`{|}~"}, "Every symbol is excluded."},
     };
     for (std::size_t i = 0; i < std::size(refused); ++i) {
         const Outcome o = RunCli(refused[i].args);
@@ -196,10 +195,10 @@ TEST(CliPolicy, RefusalsSayWhichPartConflictsAndDrawNothing)
 TEST(CliPolicy, BadValuesAreUsageErrors)
 {
     const Refused bad[] = {
-        {{"-x", "abcé"}, "--exclude には ASCII 文字だけを指定してください。"},
-        {{"--require", "upper,,digit"}, "--require には"},
-        {{"--require", "Upper"}, "--require には"},
-        {{"--require", ""}, "--require には"},
+        {{"-x", "abcé"}, "--exclude takes ASCII characters only."},
+        {{"--require", "upper,,digit"}, "--require takes"},
+        {{"--require", "Upper"}, "--require takes"},
+        {{"--require", ""}, "--require takes"},
         {{"--require"}, "--require"},
         {{"-x"}, "-x"},
         {{"--no-ambiguous=yes"}, "--no-ambiguous"},

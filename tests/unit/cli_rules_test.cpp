@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "cli/language.h"
 #include "generator/password_rules.h"
 #include "generator/random_source.h"
 #include "tests/unit/cli_run.h"
@@ -209,10 +210,12 @@ TEST(CliRules, NonAsciiInACustomClassIsNamedAndIgnored)
     // A clause of ignored characters alone asks for nothing.
     const test::Outcome o = RunCli({"--rules", "required: [a’£]; required: [\x1b]", "-l", "4"});
     EXPECT_EQ(o.status, kExitOk);
-    EXPECT_NE(o.err.find("’ £ \\x1B"), std::string::npos) << o.err;
+    // Written as they are where the output is UTF-8, otherwise by their codes.
+    const bool utf8 = OutputIsUtf8();
+    EXPECT_NE(o.err.find(utf8 ? "’ £ \\x1B" : "U+2019 U+00A3 \\x1B"), std::string::npos) << o.err;
     const test::Outcome ok = RunCli({"--rules", "allowed: [ab’]", "-l", "4"});
     ASSERT_EQ(ok.status, kExitOk) << ok.err;
-    EXPECT_NE(ok.err.find("’"), std::string::npos) << ok.err;
+    EXPECT_NE(ok.err.find(utf8 ? "’" : "U+2019"), std::string::npos) << ok.err;
     EXPECT_EQ(ok.lines.at(0).find_first_not_of("ab"), std::string::npos) << ok.out;
 }
 
@@ -224,40 +227,40 @@ struct Refused {
 TEST(CliRules, RefusalsNameTheConflictAndPrintNothing)
 {
     const Refused refused[] = {
-        {{"--rules", "minlength 8"}, "--rules の10文字目: minlength の後に「:」が必要です。"},
+        {{"--rules", "minlength 8"}, "--rules, character 10: expected \":\" after minlength."},
         {{"--rules", "minlength: 8; colour: red"},
-         "--rules の15文字目: 「colour」は規則のプロパティではありません。"},
-        {{"--rules", "required: upper,"}, "--rules の17文字目: 「,」の後に文字クラスが必要です。"},
-        {{"--rules", "required: [abc"}, "文字クラスを閉じる「]」が必要です。"},
-        {{"--rules", "allowed: [a-z]"}, "文字クラスの「-」は先頭にしか置けません。"},
-        {{"--rules", "minlength: eight"}, "minlength の値には10進数の整数が必要です。"},
-        {{"--rules", "required: uppercase"}, "「uppercase」は文字クラスではありません。"},
+         "--rules, character 15: \"colour\" is not a property of the rules."},
+        {{"--rules", "required: upper,"},
+         "--rules, character 17: expected a character class after \",\"."},
+        {{"--rules", "required: [abc"}, "expected \"]\" to close the character class."},
+        {{"--rules", "allowed: [a-z]"}, "\"-\" can only come first in a character class."},
+        {{"--rules", "minlength: eight"}, "the value of minlength must be a whole decimal number."},
+        {{"--rules", "required: uppercase"}, "\"uppercase\" is not a character class."},
         {{"--rules", "minlength: 20; maxlength: 10"},
-         "規則の minlength (20) が maxlength (10) を超えています。"},
-        {{"--rules", "minlength: 2000"}, "作成できる最長の文字数 1024 を超えています。"},
+         "The rules' minlength (20) is above their maxlength (10)."},
+        {{"--rules", "minlength: 2000"}, "the longest password that can be made, 1024 characters."},
         {{"--rules", "minlength: 8; maxlength: 16", "-l", "20"},
-         "この規則では、文字数は8から16までの整数を指定してください。"},
+         "Under these rules the length must be a whole number from 8 to 16."},
         {{"--rules", "required: [a]; required: digit", "-x", "a"},
-         "規則の 1 番目の required に使える文字が残っていません"},
+         "No character is left for required clause 1 of the rules"},
         {{"--rules", "required: [ ]", "-x", " "},
-         "規則の 1 番目の required に使える文字が残っていません"},
+         "No character is left for required clause 1 of the rules"},
         {{"--rules", "allowed: lower", "--require", "digit"},
-         "--require の数字は、この規則では使えない文字種です。"},
+         "--require asks for digits, which the rules do not allow."},
         {{"--rules", "allowed: lower, [1]", "--require", "digit", "-x", "1"},
-         "--require の数字は、規則で使える文字がすべて除外されています。"},
-        {{"--rules", "allowed: [ab]", "-x", "ab"}, "規則で使える文字がすべて除外されています。"},
+         "--require asks for digits, but all that the rules allow are excluded."},
+        {{"--rules", "allowed: [ab]", "-x", "ab"}, "Every character the rules allow is excluded."},
         {{"--rules", "allowed: [a]; max-consecutive: 1; minlength: 2"},
-         "20文字では、規則を満たすパスワードを作れません。"},
+         "No password of 20 characters meets the rules."},
         {{"--rules", "required: [a]; required: [b]; required: [c]; maxlength: 2"},
-         "2文字では、規則を満たすパスワードを作れません。"},
-        {{"--rules", "allowed: lower", "--require", "lower=65"},
-         "必ず入れる文字の指定が多すぎます。"},
+         "No password of 2 characters meets the rules."},
+        {{"--rules", "allowed: lower", "--require", "lower=65"}, "Too many required characters."},
         {{"--rules", "allowed: lower", "-c", "upper"},
-         "--rules と --case は同時に指定できません。"},
+         "--rules and --case cannot be given together"},
         {{"--rules", "allowed: lower", "-s", "none"},
-         "--rules と --symbols は同時に指定できません。"},
+         "--rules and --symbols cannot be given together"},
         {{"--rules", "allowed: lower", "--settings", "Tarvolin.CFG"},
-         "--rules と --settings は同時に指定できません。"},
+         "--rules and --settings cannot be given together"},
     };
     for (std::size_t i = 0; i < std::size(refused); ++i) {
         const test::Outcome o = RunCli(refused[i].args);
@@ -285,8 +288,7 @@ TEST(CliRules, RequiredCountsOfTheClassicOptions)
     }
     const test::Outcome short_ = RunCli({"-l", "5", "--require", "digit=3,symbol=2"});
     EXPECT_EQ(short_.status, kExitUsage);
-    EXPECT_NE(short_.err.find("数字、記号を必ず入れるには、文字数を6以上にしてください。"),
-              std::string::npos)
+    EXPECT_NE(short_.err.find("digits, symbols, make the length at least 6."), std::string::npos)
         << short_.err;
     for (const char* bad : {"digit=0", "digit=x", "digit=", "digit=70000", "=2"}) {
         EXPECT_EQ(RunCli({"--require", bad}).status, kExitUsage) << bad;

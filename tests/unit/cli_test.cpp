@@ -182,19 +182,19 @@ struct ErrorCase {
 TEST(Cli, ErrorsSayWhyAndPrintNothing)
 {
     const ErrorCase cases[] = {
-        {{"-l", "0"}, kExitUsage, "文字数は1から65535までの整数を入力してください。"},
-        {{"-l", "65536"}, kExitUsage, "文字数は1から65535までの整数を入力してください。"},
-        {{"-l", "-4"}, kExitUsage, "文字数は1から65535までの整数を入力してください。"},
-        {{"-l", "8x"}, kExitUsage, "文字数は1から65535までの整数を入力してください。"},
+        {{"-l", "0"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
+        {{"-l", "65536"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
+        {{"-l", "-4"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
+        {{"-l", "8x"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
         {{"-l", "1", "-s", "required"},
          kExitUsage,
-         "記号を必ず入れるには、文字数を2以上にしてください。"},
+         "To require symbols, make the length at least 2."},
         {{"-c", "title"}, kExitUsage, "--case"},
         {{"-s", "some"}, kExitUsage, "--symbols"},
         {{"-n", "0"}, kExitUsage, "--count"},
         {{"-n", "18446744073709551616"},
          kExitUsage,
-         "--count には1から18446744073709551615までの整数を指定してください。"},
+         "--count takes a whole number from 1 to 18446744073709551615."},
         {{"--seed", "4294967296"}, kExitUsage, "--seed"},
         {{"-l"}, kExitUsage, "-l"},
         {{"--bogus"}, kExitUsage, "--bogus"},
@@ -215,7 +215,7 @@ TEST(Cli, ASettingsFileWithARefusedRequestIsAUsageError)
     const Outcome o = RunCli({"--settings", file.string()});
     EXPECT_EQ(o.status, kExitUsage);
     EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("記号を必ず入れるには"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("make the length at least 2"), std::string::npos) << o.err;
     std::filesystem::remove(file);
 }
 
@@ -224,9 +224,7 @@ TEST(Cli, FailingRandomSourceProducesNoPassword)
     const Outcome o = RunCli({"-n", "5"}, true);
     EXPECT_EQ(o.status, kExitFailure);
     EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("乱数を取得できませんでした。パスワードは作成されていません。"),
-              std::string::npos)
-        << o.err;
+    EXPECT_EQ(o.err, "Could not get random numbers. No password was made.\n");
 }
 
 TEST(Cli, HelpAndVersion)
@@ -274,8 +272,8 @@ TEST(Cli, HelpListsExactlyTheOptionsOfTheTableInItsOrder)
     }
     EXPECT_EQ(help, table);
     // The range it states is the one the parser enforces.
-    const std::string range = std::to_string(kMinLength) + "から" + std::to_string(kMaxLength);
-    EXPECT_NE(o.out.find("文字数 (" + range), std::string::npos) << o.out;
+    const std::string range = std::to_string(kMinLength) + " to " + std::to_string(kMaxLength);
+    EXPECT_NE(o.out.find("length in characters (" + range), std::string::npos) << o.out;
 }
 
 // Paths that name something other than a regular file, each of which a plain
@@ -345,7 +343,7 @@ TEST(Cli, SettingsFromAnythingButARegularFileAreRefusedWithoutBlocking)
         const Outcome o = RunCli({"--settings", path});
         EXPECT_EQ(o.status, kExitFailure) << path;
         EXPECT_EQ(o.out, "") << path;
-        EXPECT_EQ(o.err, "設定ファイル " + path + " を読み込めませんでした。\n") << path;
+        EXPECT_EQ(o.err, "Could not read the settings file " + path + ".\n") << path;
     }
 }
 
@@ -378,8 +376,8 @@ TEST(Cli, ASourceFailingMidRunSaysHowManyPasswordsWereWritten)
     for (const auto& line : o.lines) {
         EXPECT_EQ(line.size(), 8u) << line;
     }
-    EXPECT_EQ(o.err, "乱数を取得できませんでした。パスワードを" + std::to_string(o.lines.size()) +
-                         "個書き出したところで止めました。\n");
+    EXPECT_EQ(o.err, "Could not get random numbers; stopped after writing " +
+                         std::to_string(o.lines.size()) + " passwords.\n");
 }
 
 // Standard output that takes no byte, like a full disk or a closed descriptor.
@@ -400,7 +398,7 @@ TEST(Cli, AFailingStandardOutputIsReportedUnlessItsReaderHasGone)
         Outcome o = RunCliWith(
             args, [] { return std::make_unique<SystemRandomSource>(); }, &full);
         EXPECT_EQ(o.status, kExitFailure) << args[0];
-        EXPECT_EQ(o.err, "標準出力に書き込めませんでした。\n") << args[0];
+        EXPECT_EQ(o.err, "Could not write to standard output.\n") << args[0];
 
         ReaderGoneBuffer gone;
         o = RunCliWith(
@@ -427,7 +425,7 @@ TEST(Cli, EntropyWithASeedSaysItIsTheSettingsFigure)
     const Outcome o = RunCli({"--seed", "1", "--entropy"});
     ASSERT_EQ(o.status, kExitOk);
     EXPECT_EQ(o.err.rfind("entropy: 47.38 bits, min-entropy: 47.38 bits\n", 0), 0u) << o.err;
-    EXPECT_NE(o.err.find("最大24ビット"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("at most 24 bits"), std::string::npos) << o.err;
 }
 
 #ifdef _WIN32

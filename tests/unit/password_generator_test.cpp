@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "generator/messages.h"
 #include "generator/password_generator.h"
 #include "generator/random_source.h"
 #include "tests/unit/test_support.h"
@@ -389,26 +388,6 @@ TEST(Generator, RefusesBadRequestsBeforeAnyDraw)
             EXPECT_EQ(password, "");
         }
     }
-}
-
-TEST(Generator, EveryProblemHasATextOfItsOwn)
-{
-    // Only None says nothing. Every other problem has a sentence that no
-    // other shares, so a problem left out of Message() cannot pass unnoticed
-    // under another's text; a limit a text states is the one CheckSettings
-    // applies.
-    EXPECT_EQ(Message(Problem::None), "");
-    std::set<std::string_view> texts;
-    const int last = static_cast<int>(Problem::TooFewPositions);
-    for (int p = static_cast<int>(Problem::None) + 1; p <= last; ++p) {
-        const std::string_view text = Message(static_cast<Problem>(p));
-        EXPECT_TRUE(text.ends_with("。")) << "problem " << p << ": \"" << text << "\"";
-        EXPECT_TRUE(texts.insert(text).second) << "problem " << p << " repeats \"" << text << "\"";
-    }
-    const std::string range = std::to_string(kMinLength) + "から" + std::to_string(kMaxLength);
-    EXPECT_NE(Message(Problem::LengthOutOfRange).find(range), std::string_view::npos);
-    const std::string atLeast = std::to_string(kMinLengthWithSymbol) + "以上";
-    EXPECT_NE(Message(Problem::SymbolNeedsTwoCharacters).find(atLeast), std::string_view::npos);
 }
 
 }  // namespace

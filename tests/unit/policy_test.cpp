@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "generator/messages.h"
 #include "generator/policy_check.h"
 #include "generator/policy_tables.h"
 #include "tests/unit/policy_reference.h"
@@ -73,7 +72,7 @@ TEST(PolicyCheck, RefusesExactlyThePoliciesNoPasswordMeets)
                         const bool meetable = test::Enumerate(r).total > 0;
                         const PolicyProblem problem = CheckPolicy(MakePolicy(r));
                         EXPECT_EQ(problem.problem == Problem::None, meetable)
-                            << Describe(r) << ": " << Message(problem);
+                            << Describe(r) << ": problem " << static_cast<int>(problem.problem);
                         (meetable ? granted : refused) += 1;
                     }
                 }
@@ -88,8 +87,21 @@ TEST(PolicyCheck, RefusesExactlyThePoliciesNoPasswordMeets)
 struct Refusal {
     PasswordPolicy policy;
     Problem problem;
-    const char* message;
+    const char* classes;  // the classes named, as ClassesOf spells them
+    std::uint32_t minLength = 0;
 };
+
+ClassSet SetOf(const std::string& letters)
+{
+    ClassSet set;
+    const ClassCounts counts = ClassesOf(letters);
+    for (const CharClass c : kAllClasses) {
+        if (counts[static_cast<std::size_t>(c)] > 0) {
+            set.Add(c);
+        }
+    }
+    return set;
+}
 
 PasswordPolicy With(PasswordSettings settings, const std::string& excluded,
                     const std::string& required)
@@ -99,41 +111,30 @@ PasswordPolicy With(PasswordSettings settings, const std::string& excluded,
     return policy;
 }
 
-TEST(PolicyCheck, NamesThePartThatConflicts)
+TEST(PolicyCheck, NamesThePartThatConflictsAndTheShortestLength)
 {
     const std::string digits = "0123456789";
     const std::string symbols = "!\"#$%&'()*+,-./:;<=>?@[^_`{|}~";
     const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const Refusal refusals[] = {
         {With({8, CASE_UPPER_ONLY, SYMBOLS_NONE}, "", "L"), Problem::RequiredClassRuledOutByCase,
-         "小文字を必ず入れる指定は、「大文字のみ」の設定と両立しません。"},
+         "L"},
         {With({8, CASE_LOWER_ONLY, SYMBOLS_REQUIRED}, "", "UD"),
-         Problem::RequiredClassRuledOutByCase,
-         "大文字を必ず入れる指定は、「小文字のみ」の設定と両立しません。"},
-        {With({8, CASE_BOTH, SYMBOLS_NONE}, "", "S"), Problem::RequiredClassRuledOutBySymbols,
-         "記号を必ず入れる指定は、「記号は入れない」の設定と両立しません。"},
-        {With({8, CASE_BOTH, SYMBOLS_ONLY}, "", "D"), Problem::RequiredClassRuledOutBySymbols,
-         "数字を必ず入れる指定は、「すべて記号」の設定と両立しません。"},
-        {With({8, CASE_BOTH, SYMBOLS_NONE}, digits, "D"), Problem::RequiredClassExcluded,
-         "数字を必ず入れる指定がありますが、数字はすべて除外されています。"},
-        {With({8, CASE_BOTH, SYMBOLS_REQUIRED}, symbols, ""), Problem::RequiredClassExcluded,
-         "記号を必ず入れる指定がありますが、記号はすべて除外されています。"},
-        {With({8, CASE_UPPER_ONLY, SYMBOLS_NONE}, upper, ""), Problem::NoFirstLetterLeft,
-         "先頭に置ける英字がすべて除外されています。除外する文字を減らしてください。"},
-        {With({8, CASE_BOTH, SYMBOLS_ONLY}, symbols, ""), Problem::NoSymbolLeft,
-         "使える記号がすべて除外されています。除外する文字を減らしてください。"},
-        {With({1, CASE_BOTH, SYMBOLS_REQUIRED}, "", ""), Problem::TooFewPositions,
-         "記号を必ず入れるには、文字数を2以上にしてください。"},
-        {With({3, CASE_BOTH, SYMBOLS_REQUIRED}, "", "ULD"), Problem::TooFewPositions,
-         "大文字、小文字、数字、記号を必ず入れるには、文字数を4以上にしてください。"},
+         Problem::RequiredClassRuledOutByCase, "U"},
+        {With({8, CASE_BOTH, SYMBOLS_NONE}, "", "S"), Problem::RequiredClassRuledOutBySymbols, "S"},
+        {With({8, CASE_BOTH, SYMBOLS_ONLY}, "", "D"), Problem::RequiredClassRuledOutBySymbols, "D"},
+        {With({8, CASE_BOTH, SYMBOLS_NONE}, digits, "D"), Problem::RequiredClassExcluded, "D"},
+        {With({8, CASE_BOTH, SYMBOLS_REQUIRED}, symbols, ""), Problem::RequiredClassExcluded, "S"},
+        {With({8, CASE_UPPER_ONLY, SYMBOLS_NONE}, upper, ""), Problem::NoFirstLetterLeft, ""},
+        {With({8, CASE_BOTH, SYMBOLS_ONLY}, symbols, ""), Problem::NoSymbolLeft, ""},
+        {With({1, CASE_BOTH, SYMBOLS_REQUIRED}, "", ""), Problem::TooFewPositions, "S", 2},
+        {With({3, CASE_BOTH, SYMBOLS_REQUIRED}, "", "ULD"), Problem::TooFewPositions, "ULDS", 4},
         // The first position holds a letter: digit and symbol need two more.
         {With({2, CASE_BOTH, SYMBOLS_NONE}, "", "D"), Problem::None, ""},
-        {With({2, CASE_BOTH, SYMBOLS_REQUIRED}, "", "D"), Problem::TooFewPositions,
-         "数字、記号を必ず入れるには、文字数を3以上にしてください。"},
+        {With({2, CASE_BOTH, SYMBOLS_REQUIRED}, "", "D"), Problem::TooFewPositions, "DS", 3},
         // The settings' own refusals come first.
-        {With({0, CASE_BOTH, SYMBOLS_NONE}, "", "ULDS"), Problem::LengthOutOfRange,
-         "文字数は1から65535までの整数を入力してください。"},
-        {With({8, 7, SYMBOLS_NONE}, "", ""), Problem::InvalidMode, "設定が正しくありません。"},
+        {With({0, CASE_BOTH, SYMBOLS_NONE}, "", "ULDS"), Problem::LengthOutOfRange, ""},
+        {With({8, 7, SYMBOLS_NONE}, "", ""), Problem::InvalidMode, ""},
         // Outside the alphabet an exclusion changes nothing.
         {With({1, CASE_UPPER_ONLY, SYMBOLS_NONE}, AllBut("Q") + " \\]\x7f\t", "U"), Problem::None,
          ""},
@@ -141,7 +142,8 @@ TEST(PolicyCheck, NamesThePartThatConflicts)
     for (std::size_t i = 0; i < std::size(refusals); ++i) {
         const PolicyProblem problem = CheckPolicy(refusals[i].policy);
         EXPECT_EQ(problem.problem, refusals[i].problem) << "case " << i;
-        EXPECT_EQ(Message(problem), refusals[i].message) << "case " << i;
+        EXPECT_EQ(problem.classes, SetOf(refusals[i].classes)) << "case " << i;
+        EXPECT_EQ(problem.minLength, refusals[i].minLength) << "case " << i;
     }
 }
 

@@ -1,0 +1,109 @@
+#include "cli/problem_messages.h"
+
+#include "cli/format.h"
+#include "cli/language.h"
+
+namespace tarvolin::cli {
+
+namespace {
+
+std::string ClassNames(ClassSet classes)
+{
+    std::string names;
+    for (const CharClass c : kAllClasses) {
+        if (classes.Has(c)) {
+            // TRANSLATORS: between the names of the classes in a list.
+            names += names.empty() ? "" : Translate(", ");
+            names += ClassName(c);
+        }
+    }
+    return names;
+}
+
+std::string RuledOutByCase(const PolicyProblem& p)
+{
+    // A required lower case letter is what upper case only rules out.
+    const char* text = p.classes.Has(CharClass::Lower)
+                           ? Translate("Requiring %1$s conflicts with --case upper.")
+                           : Translate("Requiring %1$s conflicts with --case lower.");
+    return Format(text, {ClassNames(p.classes)});
+}
+
+std::string RuledOutBySymbols(const PolicyProblem& p)
+{
+    const char* text = p.classes.Has(CharClass::Symbol)
+                           ? Translate("Requiring %1$s conflicts with --symbols none.")
+                           : Translate("Requiring %1$s conflicts with --symbols only.");
+    return Format(text, {ClassNames(p.classes)});
+}
+
+}  // namespace
+
+std::string ClassName(CharClass c)
+{
+    switch (c) {
+    case CharClass::Upper: return Translate("upper case letters");
+    case CharClass::Lower: return Translate("lower case letters");
+    case CharClass::Digit: return Translate("digits");
+    case CharClass::Symbol: return Translate("symbols");
+    }
+    return {};
+}
+
+std::string Message(Problem problem)
+{
+    switch (problem) {
+    case Problem::None: return {};
+    case Problem::LengthOutOfRange:
+        return Format(Translate("The length must be a whole number from %1$s to %2$s."),
+                      {std::to_string(kMinLength), std::to_string(kMaxLength)});
+    case Problem::SymbolNeedsTwoCharacters:
+        return Format(Translate("To require a symbol, make the length at least %1$s."),
+                      {std::to_string(kMinLengthWithSymbol)});
+    case Problem::InvalidMode: break;
+    case Problem::RandomSourceFailed:
+        return Translate("Could not get random numbers. No password was made.");
+    case Problem::NoFirstLetterLeft:
+        return Translate("Every letter that may come first is excluded. Exclude fewer characters.");
+    case Problem::NoSymbolLeft:
+        return Translate("Every symbol is excluded. Exclude fewer characters.");
+    case Problem::TooManyRequired:
+        return Translate("Too many required characters. Require fewer classes or smaller counts.");
+    // These name classes: Message(PolicyProblem) says which.
+    case Problem::RequiredClassRuledOutByCase:
+    case Problem::RequiredClassRuledOutBySymbols:
+    case Problem::RequiredClassExcluded:
+    case Problem::TooFewPositions: break;
+    }
+    return Translate("The settings are not valid.");
+}
+
+std::string Message(const PolicyProblem& p)
+{
+    switch (p.problem) {
+    case Problem::RequiredClassRuledOutByCase: return RuledOutByCase(p);
+    case Problem::RequiredClassRuledOutBySymbols: return RuledOutBySymbols(p);
+    case Problem::RequiredClassExcluded:
+        return Format(Translate("The settings require %1$s, but all of them are excluded."),
+                      {ClassNames(p.classes)});
+    case Problem::TooFewPositions:
+        return Format(Translate("To require %1$s, make the length at least %2$s."),
+                      {ClassNames(p.classes), std::to_string(p.minLength)});
+    default: return Message(p.problem);
+    }
+}
+
+std::string RandomSourceFailedAfter(std::uint64_t written)
+{
+    if (written == 0) {
+        return Message(Problem::RandomSourceFailed);
+    }
+    return Format(TranslatePlural("Could not get random numbers; stopped after writing %1$s "
+                                  "password.",
+                                  "Could not get random numbers; stopped after writing %1$s "
+                                  "passwords.",
+                                  written),
+                  {std::to_string(written)});
+}
+
+}  // namespace tarvolin::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "generator/password_generator.h"
+#include "generator/policy_check.h"
+
+namespace tarvolin::cli {
+
+// The name of a class as the messages write it, in the user's language.
+std::string ClassName(CharClass c);
+
+// The text for a refused request, naming the part that conflicts.
+std::string Message(const PolicyProblem& problem);
+
+// The text for a problem that names nothing beyond the limits.
+std::string Message(Problem problem);
+
+// The text for a failed random source once `written` passwords have gone out.
+std::string RandomSourceFailedAfter(std::uint64_t written);
+
+}  // namespace tarvolin::cli
