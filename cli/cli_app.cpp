@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
 
 #include "cli/format.h"
+#include "cli/shown.h"
 #include "cli/help.h"
 #include "cli/language.h"
 #include "cli/options.h"
@@ -53,14 +55,32 @@ std::filesystem::path Utf8Path(const std::string& utf8)
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// Anything but a readable regular file is an error.
-bool LoadSettingsFile(const std::string& file, PasswordSettings& settings)
+// Anything but a readable regular file is an error, and says why.
+FileProblem LoadSettingsFile(const std::string& file, PasswordSettings& settings)
 {
-    return ReadSettings(
-        [path = Utf8Path(file)](std::span<std::uint8_t> buffer) {
-            return ReadRegularFileStart(path, buffer);
+    FileProblem problem = FileProblem::None;
+    const bool read = ReadSettings(
+        [&problem,
+         path = Utf8Path(file)](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+            const FileStart start = ReadRegularFileStart(path, buffer);
+            problem = start.problem;
+            return problem == FileProblem::None ? std::optional(start.size) : std::nullopt;
         },
         settings);
+    return read || problem != FileProblem::None ? problem : FileProblem::ReadFailed;
+}
+
+std::string Reason(FileProblem problem)
+{
+    switch (problem) {
+    case FileProblem::None: break;
+    case FileProblem::NotFound: return Translate("no such file");
+    case FileProblem::AccessDenied: return Translate("permission denied");
+    case FileProblem::NotRegular: return Translate("not a regular file");
+    case FileProblem::LinkLoop: return Translate("too many levels of symbolic links");
+    case FileProblem::ReadFailed: break;
+    }
+    return Translate("read error");
 }
 
 std::string FormatStrength(const Strength& strength)
@@ -71,11 +91,23 @@ std::string FormatStrength(const Strength& strength)
     return line;
 }
 
-// A reader that has gone wants no more output and no message.
-int OutputFailed(const std::ostream& out, std::ostream& err)
+// A reader that has gone wants no more output and no message. Otherwise the
+// message says how many whole passwords of `lineSize` bytes got out.
+int OutputFailed(const std::ostream& out, std::ostream& err, std::uint64_t lineSize = 0)
 {
-    if (!ReaderGone(out)) {
+    if (ReaderGone(out)) {
+        return kExitFailure;
+    }
+    const std::uint64_t whole = lineSize == 0 ? 0 : BytesWritten(out) / lineSize;
+    if (whole == 0) {
         err << Translate("Could not write to standard output.\n");
+    } else {
+        err << Format(TranslatePlural("Could not write to standard output; stopped after "
+                                      "writing %1$s whole password.\n",
+                                      "Could not write to standard output; stopped after "
+                                      "writing %1$s whole passwords.\n",
+                                      whole),
+                      {std::to_string(whole)});
     }
     return kExitFailure;
 }
@@ -100,7 +132,7 @@ int Stream(std::uint32_t length, std::uint64_t count, MakePassword&& makePasswor
     for (std::uint64_t i = 0; i < count; ++i) {
         if (const Problem problem = makePassword(password); problem != Problem::None) {
             if (!flush()) {
-                return OutputFailed(out, err);
+                return OutputFailed(out, err, length + 1);
             }
             err << (problem == Problem::RandomSourceFailed ? RandomSourceFailedAfter(i)
                                                            : Message(problem))
@@ -110,11 +142,11 @@ int Stream(std::uint32_t length, std::uint64_t count, MakePassword&& makePasswor
         block += password;
         block += '\n';
         if (block.size() >= kBlock && !flush()) {
-            return OutputFailed(out, err);
+            return OutputFailed(out, err, length + 1);
         }
     }
     if (!flush() || !out.flush()) {
-        return OutputFailed(out, err);
+        return OutputFailed(out, err, length + 1);
     }
     return kExitOk;
 }
@@ -131,9 +163,12 @@ struct Plan {
 std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
 {
     PasswordSettings settings;
-    if (options.settingsFile && !LoadSettingsFile(*options.settingsFile, settings)) {
-        err << Format(Translate("Could not read the settings file %1$s.\n"),
-                      {*options.settingsFile});
+    const FileProblem problem = options.settingsFile
+                                    ? LoadSettingsFile(*options.settingsFile, settings)
+                                    : FileProblem::None;
+    if (problem != FileProblem::None) {
+        err << Format(Translate("Could not read the settings file %1$s: %2$s.\n"),
+                      {Shown(*options.settingsFile), Reason(problem)});
         return kExitFailure;
     }
     settings.length = options.length.value_or(settings.length);
@@ -214,8 +249,10 @@ std::string Refusal(RequestRefusal refusal, bool rules, std::uint32_t length)
 
 }  // namespace
 
-int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-        const RandomSourceFactory& makeSystemSource)
+namespace {
+
+int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+                 const RandomSourceFactory& makeSystemSource)
 {
     const ParseResult parsed = ParseArguments(args);
     if (!parsed.error.empty()) {
@@ -273,6 +310,21 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
             return sampler.Generate(password) ? Problem::None : Problem::RandomSourceFailed;
         },
         out, err);
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+        const RandomSourceFactory& makeSystemSource)
+{
+    try {
+        return RunUnguarded(args, out, err, makeSystemSource);
+    } catch (const std::bad_alloc&) {
+        // Whole blocks of passwords only have gone out; the message needs no
+        // memory of its own.
+        err << Translate("Out of memory.\n");
+        return kExitFailure;
+    }
 }
 
 }  // namespace tarvolin::cli

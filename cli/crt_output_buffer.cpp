@@ -46,25 +46,46 @@ CrtOutputBuffer::int_type CrtOutputBuffer::overflow(int_type c)
     return traits_type::not_eof(c);
 }
 
+// A text as large as the buffer goes out in writes of its own, so that a
+// block of whole lines is never split across two writes by the buffer.
+std::streamsize CrtOutputBuffer::xsputn(const char_type* text, std::streamsize size)
+{
+    if (size < static_cast<std::streamsize>(buffer_.size())) {
+        return std::streambuf::xsputn(text, size);
+    }
+    if (!WritePending() || !Write(text, static_cast<std::size_t>(size))) {
+        return 0;
+    }
+    return size;
+}
+
 int CrtOutputBuffer::sync()
 {
     return WritePending() ? 0 : -1;
 }
 
-// Once a write has failed, nothing more is written: the stream is bad.
 bool CrtOutputBuffer::WritePending()
 {
-    const char* next = pbase();
-    while (!failed_ && next < pptr()) {
-        const int written = _write(fd_, next, static_cast<unsigned>(pptr() - next));
+    const bool ok = Write(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return ok;
+}
+
+// Once a write has failed, nothing more is written: the stream is bad. The
+// count is of our bytes, before text mode adds its CRs.
+bool CrtOutputBuffer::Write(const char* text, std::size_t size)
+{
+    while (!failed_ && size > 0) {
+        const int written = _write(fd_, text, static_cast<unsigned>(size));
         if (written <= 0) {
             failed_ = true;
             readerGone_ = written < 0 && IsReaderGoneError(_doserrno);
         } else {
-            next += written;
+            written_ += static_cast<std::uint64_t>(written);
+            text += written;
+            size -= static_cast<std::size_t>(written);
         }
     }
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
     return !failed_;
 }
 

@@ -17,16 +17,20 @@ public:
     ~CrtOutputBuffer() override;
 
     bool ReaderGone() const override { return readerGone_; }
+    std::uint64_t BytesWritten() const override { return written_; }
 
 protected:
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char_type* text, std::streamsize size) override;
     int sync() override;
 
 private:
     bool WritePending();
+    bool Write(const char* text, std::size_t size);
 
     int fd_;
     std::vector<char> buffer_;
+    std::uint64_t written_ = 0;
     bool failed_ = false;
     bool readerGone_ = false;
 };

@@ -7,17 +7,30 @@
 #include "cli/cli_app.h"
 #include "cli/language.h"
 
+#include <cstdio>
+#include <new>
+
 #ifdef _WIN32
 #include <windows.h>
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 
 #include "cli/crt_output_buffer.h"
+#else
+#include <unistd.h>
+
+#include "cli/fd_output_buffer.h"
 #endif
 
 namespace {
+
+// Outside the run, which reports its own; the message needs no memory.
+int OutOfMemory()
+{
+    std::fputs(tarvolin::cli::Translate("Out of memory.\n"), stderr);
+    return tarvolin::cli::kExitFailure;
+}
 
 std::unique_ptr<tarvolin::RandomSource> MakeSystemSource()
 {
@@ -47,20 +60,18 @@ std::string WideToUtf8(const wchar_t* wide)
 }  // namespace
 
 // Arguments arrive as UTF-16 so that any path works; the messages are UTF-8.
-int wmain(int argc, wchar_t** argv)
+namespace {
+
+int Main(int argc, wchar_t** argv)
 {
-    // The console's code page outlives us, so the one we found is restored.
-    struct ConsoleUtf8 {
-        UINT previous = GetConsoleOutputCP();
-        ConsoleUtf8() { SetConsoleOutputCP(CP_UTF8); }
-        ~ConsoleUtf8() { SetConsoleOutputCP(previous); }
-    } consoleUtf8;
     tarvolin::cli::UseUserLanguage();
     std::vector<std::string> args;
     try {
         for (int i = 1; i < argc; ++i) {
             args.push_back(WideToUtf8(argv[i]));
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         std::cerr << tarvolin::cli::Translate("An argument is not valid UTF-16.\n");
         return tarvolin::cli::kExitUsage;
@@ -70,10 +81,35 @@ int wmain(int argc, wchar_t** argv)
     std::ostream out(&stdoutBuffer);
     return RunWithUtf8Args(args, out);
 }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    // The console's code page outlives us, so the one we found is restored.
+    struct ConsoleUtf8 {
+        UINT previous = GetConsoleOutputCP();
+        ConsoleUtf8() { SetConsoleOutputCP(CP_UTF8); }
+        ~ConsoleUtf8() { SetConsoleOutputCP(previous); }
+    } consoleUtf8;
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
 #else
 int main(int argc, char** argv)
 {
-    tarvolin::cli::UseUserLanguage();
-    return RunWithUtf8Args(std::vector<std::string>(argv + 1, argv + argc), std::cout);
+    try {
+        tarvolin::cli::UseUserLanguage();
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        // Not std::cout: its failed writes do not say that the reader has gone.
+        tarvolin::cli::FdOutputBuffer stdoutBuffer(STDOUT_FILENO);
+        std::ostream out(&stdoutBuffer);
+        return RunWithUtf8Args(args, out);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
 }
 #endif

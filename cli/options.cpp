@@ -8,6 +8,7 @@
 #include "cli/format.h"
 #include "cli/language.h"
 #include "cli/problem_messages.h"
+#include "cli/shown.h"
 
 namespace tarvolin::cli {
 
@@ -210,18 +211,18 @@ private:
         }
         const OptionDef* option = FindOption(arg);
         if (!option) {
-            result_.error = Format(Translate("Unknown option: %1$s"), {arg});
+            result_.error = Format(Translate("Unknown option: %1$s"), {Shown(arg)});
             return;
         }
         if (!option->takesValue) {
             option->apply(result_.options, {});
             if (inlineValue) {
-                result_.error = Format(Translate("Option %1$s takes no value."), {arg});
+                result_.error = Format(Translate("Option %1$s takes no value."), {Shown(arg)});
             }
             return;
         }
         if (!inlineValue && next_ == args_.size()) {
-            result_.error = Format(Translate("Option %1$s needs a value."), {arg});
+            result_.error = Format(Translate("Option %1$s needs a value."), {Shown(arg)});
             return;
         }
         const std::string_view value = inlineValue ? *inlineValue : args_[next_++];

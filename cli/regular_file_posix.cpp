@@ -27,16 +27,37 @@ private:
     int fd_;
 };
 
+FileProblem ProblemOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return FileProblem::NotFound;
+    case EACCES:
+    case EPERM: return FileProblem::AccessDenied;
+    case ELOOP: return FileProblem::LinkLoop;
+    // A socket, which open refuses outright, and a device without a driver.
+    case ENXIO:
+    case ENODEV:
+    case EISDIR: return FileProblem::NotRegular;
+    default: return FileProblem::ReadFailed;
+    }
+}
+
 }  // namespace
 
-std::optional<std::size_t> ReadRegularFileStart(const std::filesystem::path& path,
-                                                std::span<std::uint8_t> buffer)
+FileStart ReadRegularFileStart(const std::filesystem::path& path, std::span<std::uint8_t> buffer)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        return {0, ProblemOf(errno)};
+    }
     struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
+    if (::fstat(file.get(), &status) != 0) {
+        return {0, ProblemOf(errno)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {0, FileProblem::NotRegular};
     }
     std::size_t filled = 0;
     while (filled < buffer.size()) {
@@ -48,11 +69,11 @@ std::optional<std::size_t> ReadRegularFileStart(const std::filesystem::path& pat
             if (errno == EINTR) {
                 continue;
             }
-            return std::nullopt;
+            return {0, ProblemOf(errno)};
         }
         filled += static_cast<std::size_t>(n);
     }
-    return filled;
+    return {filled, FileProblem::None};
 }
 
 }  // namespace tarvolin::cli

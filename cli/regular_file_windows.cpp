@@ -21,10 +21,22 @@ bool IsRegularFile(HANDLE file)
            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+FileProblem ProblemOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH: return FileProblem::NotFound;
+    case ERROR_ACCESS_DENIED: return FileProblem::AccessDenied;
+    case ERROR_CANT_RESOLVE_FILENAME: return FileProblem::LinkLoop;
+    default: return FileProblem::ReadFailed;
+    }
+}
+
 }  // namespace
 
-std::optional<std::size_t> ReadRegularFileStart(const std::filesystem::path& path,
-                                                std::span<std::uint8_t> buffer)
+FileStart ReadRegularFileStart(const std::filesystem::path& path, std::span<std::uint8_t> buffer)
 {
     // Opening a pipe, the console or NUL returns at once; only reading them
     // could block. A pipe's server may not act as us (SECURITY_IDENTIFICATION).
@@ -33,25 +45,31 @@ std::optional<std::size_t> ReadRegularFileStart(const std::filesystem::path& pat
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
         nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
+        const DWORD error = GetLastError();
+        // A folder cannot be opened as a file, and says so as a refusal.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return {0, FileProblem::NotRegular};
+        }
+        return {0, ProblemOf(error)};
     }
     const UniqueHandle file(opened);
     if (!IsRegularFile(file.get())) {
-        return std::nullopt;
+        return {0, FileProblem::NotRegular};
     }
     std::size_t filled = 0;
     while (filled < buffer.size()) {
         DWORD read = 0;
         if (!ReadFile(file.get(), buffer.data() + filled,
                       static_cast<DWORD>(buffer.size() - filled), &read, nullptr)) {
-            return std::nullopt;
+            return {0, ProblemOf(GetLastError())};
         }
         if (read == 0) {
             break;
         }
         filled += read;
     }
-    return filled;
+    return {filled, FileProblem::None};
 }
 
 }  // namespace tarvolin::cli

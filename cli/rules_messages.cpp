@@ -1,36 +1,13 @@
 #include "cli/rules_messages.h"
 
-#include <cstdio>
-
 #include "cli/format.h"
 #include "cli/language.h"
 #include "cli/problem_messages.h"
+#include "cli/shown.h"
 
 namespace tarvolin::cli {
 
 namespace {
-
-// An ignored character as the note shows it. A lone byte is a control
-// character or not UTF-8: shown as its code, so that the note cannot drive
-// the terminal; so is a character that the output's encoding lacks.
-std::string Shown(const std::string& c)
-{
-    char code[16];
-    if (c.size() == 1) {
-        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c[0]));
-        return code;
-    }
-    if (OutputIsUtf8()) {
-        return c;
-    }
-    // The parser hands over whole UTF-8 sequences of two to four bytes.
-    std::uint32_t point = static_cast<unsigned char>(c[0]) & (0x7f >> c.size());
-    for (std::size_t i = 1; i < c.size(); ++i) {
-        point = point << 6 | (static_cast<unsigned char>(c[i]) & 0x3f);
-    }
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
-    return code;
-}
 
 std::string Expected(const RulesError& e)
 {
@@ -42,8 +19,9 @@ std::string Expected(const RulesError& e)
     case RulesExpected::KnownProperty:
         return Format(Translate("\"%1$s\" is not a property of the rules. Use required, allowed, "
                                 "max-consecutive, minlength or maxlength."),
-                      {e.name});
-    case RulesExpected::Colon: return Format(Translate("expected \":\" after %1$s."), {e.name});
+                      {Shown(e.name)});
+    case RulesExpected::Colon:
+        return Format(Translate("expected \":\" after %1$s."), {Shown(e.name)});
     case RulesExpected::ClassName:
         if (e.name.empty()) {
             return Translate(
@@ -52,14 +30,15 @@ std::string Expected(const RulesError& e)
         }
         return Format(Translate("\"%1$s\" is not a character class. Expected upper, lower, "
                                 "digit, special, ascii-printable, unicode or [...]."),
-                      {e.name});
+                      {Shown(e.name)});
     case RulesExpected::ClassEnd: return Translate("expected \"]\" to close the character class.");
     case RulesExpected::DashFirst:
         return Translate("\"-\" can only come first in a character class.");
     case RulesExpected::ClassAfterComma:
         return Translate("expected a character class after \",\".");
     case RulesExpected::Number:
-        return Format(Translate("the value of %1$s must be a whole decimal number."), {e.name});
+        return Format(Translate("the value of %1$s must be a whole decimal number."),
+                      {Shown(e.name)});
     case RulesExpected::Separator:
         return Translate("expected \";\" or the end of the rules after the value.");
     }
@@ -122,6 +101,7 @@ std::string IgnoredNote(const PasswordRules& rules)
         if (!chars.empty()) {
             chars += ' ';
         }
+        // A lone byte is a control character or not UTF-8.
         chars += Shown(c);
     }
     return Format(Translate("Note: the characters outside ASCII in the rules' character classes, "

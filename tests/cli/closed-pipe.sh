@@ -3,8 +3,8 @@
 # after one line, long before the program is done (16 MB against a pipe
 # buffer of kilobytes), so a later write always meets a closed pipe. The
 # program must stop without a message and with status 1. For the Windows
-# build only: a native tarvolin is ended by SIGPIPE (status 141), as Unix
-# programs are.
+# build, and for a native tarvolin started with SIGPIPE ignored: otherwise
+# SIGPIPE ends it (status 141), as Unix programs are.
 #
 #   closed-pipe.sh RUNNER -- PROGRAM     (RUNNER: tests/wine/run-under-wine.sh)
 set -uo pipefail

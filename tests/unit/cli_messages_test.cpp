@@ -54,21 +54,39 @@ protected:
 // Standard output that takes no byte.
 class FullBuffer final : public std::streambuf {};
 
-enum class Setup { Plain, NoRandomness, RandomnessEnds, StdoutFull };
+enum class Setup {
+    Plain,
+    NoRandomness,
+    RandomnessEnds,
+    OutOfMemory,
+    StdoutFull,
+    StdoutTakesOneLine,  // then fails: 9 bytes, one password of 8 and its newline
+    StdoutTakes70000Bytes,
+};
 
 test::Outcome RunIn(const std::vector<std::string>& args, Setup setup)
 {
     FullBuffer full;
+    test::FillingBuffer oneLine(9);
+    test::FillingBuffer partWay(70000);
+    std::streambuf* out = nullptr;
+    switch (setup) {
+    case Setup::StdoutFull: out = &full; break;
+    case Setup::StdoutTakesOneLine: out = &oneLine; break;
+    case Setup::StdoutTakes70000Bytes: out = &partWay; break;
+    default: break;
+    }
     return test::RunCliWith(
         args,
         [setup]() -> std::unique_ptr<RandomSource> {
             switch (setup) {
             case Setup::NoRandomness: return std::make_unique<FailingSource>();
             case Setup::RandomnessEnds: return std::make_unique<test::SeededSource>(7, 2);
+            case Setup::OutOfMemory: return std::make_unique<test::ThrowingSource>();
             default: return std::make_unique<test::SeededSource>(7);
             }
         },
-        setup == Setup::StdoutFull ? &full : nullptr);
+        out);
 }
 
 // How a run ends: a usage error is followed by the line that points to --help.
@@ -171,8 +189,27 @@ const Said kSaid[] = {
     // Files, the random source and standard output.
     {{"--settings", "/no/such/Tarvolin.CFG"},
      Ends::Failure,
-     "Could not read the settings file /no/such/Tarvolin.CFG.\n",
-     "設定ファイル /no/such/Tarvolin.CFG を読み込めませんでした。\n"},
+     "Could not read the settings file /no/such/Tarvolin.CFG: no such file.\n",
+     "設定ファイル /no/such/Tarvolin.CFG を読み込めませんでした (ファイルがありません)。\n"},
+    {{"--settings", "."},
+     Ends::Failure,
+     "Could not read the settings file .: not a regular file.\n",
+     "設定ファイル . を読み込めませんでした (通常のファイルではありません)。\n"},
+    {{"--\x1b[31mred"},
+     Ends::UsageError,
+     "Unknown option: --\\e[31mred\n",
+     "不明なオプションです: --\\e[31mred\n"},
+    {{"-n", "3"}, Ends::Failure, "Out of memory.\n", "メモリが足りません。\n", Setup::OutOfMemory},
+    {{"-n", "20000", "-l", "8"},
+     Ends::Failure,
+     "Could not write to standard output; stopped after writing 1 whole password.\n",
+     "標準出力に書き込めませんでした。パスワードを1個書き出したところで止めました。\n",
+     Setup::StdoutTakesOneLine},
+    {{"-n", "20000", "-l", "8"},
+     Ends::Failure,
+     "Could not write to standard output; stopped after writing 7777 whole passwords.\n",
+     "標準出力に書き込めませんでした。パスワードを7777個書き出したところで止めました。\n",
+     Setup::StdoutTakes70000Bytes},
     {{"-n", "5"},
      Ends::Failure,
      "Could not get random numbers. No password was made.\n",
@@ -202,9 +239,9 @@ const Said kSaid[] = {
      "注意: --seed の出力は再現用の予測できる系列です。秘密のパスワードには使わないでください。\n"},
     {{"--rules", "required: [a’£]; required: [\x1b]", "-l", "4"},
      Ends::Ok,
-     "Note: the characters outside ASCII in the rules' character classes, %2$s \\x1B, were "
+     "Note: the characters outside ASCII in the rules' character classes, %2$s \\e, were "
      "ignored.\n",
-     "注意: 規則の文字クラスにある ASCII 以外の文字 %2$s \\x1B は無視しました。\n",
+     "注意: 規則の文字クラスにある ASCII 以外の文字 %2$s \\e は無視しました。\n",
      Setup::Plain,
      "’ £",
      "U+2019 U+00A3"},

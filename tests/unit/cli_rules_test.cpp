@@ -212,7 +212,7 @@ TEST(CliRules, NonAsciiInACustomClassIsNamedAndIgnored)
     EXPECT_EQ(o.status, kExitOk);
     // Written as they are where the output is UTF-8, otherwise by their codes.
     const bool utf8 = OutputIsUtf8();
-    EXPECT_NE(o.err.find(utf8 ? "’ £ \\x1B" : "U+2019 U+00A3 \\x1B"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(utf8 ? "’ £ \\e" : "U+2019 U+00A3 \\e"), std::string::npos) << o.err;
     const test::Outcome ok = RunCli({"--rules", "allowed: [ab’]", "-l", "4"});
     ASSERT_EQ(ok.status, kExitOk) << ok.err;
     EXPECT_NE(ok.err.find(utf8 ? "’" : "U+2019"), std::string::npos) << ok.err;

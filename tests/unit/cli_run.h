@@ -1,7 +1,11 @@
 #pragma once
 
-// The command line run in-process, with what it printed split into lines.
+// The command line run in-process, with what it printed split into lines,
+// and the failures a test can hand it.
 
+#include <algorithm>
+#include <cstdint>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -10,8 +14,40 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "cli/reader_aware_buffer.h"
 
 namespace tarvolin::test {
+
+// An allocation that fails in the middle of a run.
+class ThrowingSource final : public RandomSource {
+protected:
+    bool Fill(std::span<std::uint8_t>) override { throw std::bad_alloc(); }
+};
+
+// Standard output that takes `room` bytes, then fails, as a full disk or a
+// file size limit does: a write that does not fit is cut at the limit.
+class FillingBuffer final : public cli::ReaderAwareBuffer {
+public:
+    explicit FillingBuffer(std::size_t room) : room_(room) {}
+    bool ReaderGone() const override { return false; }
+    std::uint64_t BytesWritten() const override { return taken_; }
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize size) override
+    {
+        const std::size_t fits = std::min(room_ - taken_, static_cast<std::size_t>(size));
+        taken_ += fits;
+        return static_cast<std::streamsize>(fits);
+    }
+    int_type overflow(int_type c) override
+    {
+        return xsputn(nullptr, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    std::size_t room_;
+    std::size_t taken_ = 0;
+};
 
 struct Outcome {
     int status;

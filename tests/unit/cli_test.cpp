@@ -23,7 +23,13 @@
 
 #include "cli/crt_output_buffer.h"
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "cli/fd_output_buffer.h"
 #endif
 
 #include "cli/cli_app.h"
@@ -343,7 +349,69 @@ TEST(Cli, SettingsFromAnythingButARegularFileAreRefusedWithoutBlocking)
         const Outcome o = RunCli({"--settings", path});
         EXPECT_EQ(o.status, kExitFailure) << path;
         EXPECT_EQ(o.out, "") << path;
-        EXPECT_EQ(o.err, "Could not read the settings file " + path + ".\n") << path;
+        EXPECT_EQ(o.err, "Could not read the settings file " + path + ": not a regular file.\n")
+            << path;
+    }
+}
+
+TEST(Cli, SettingsFileFailuresSayWhy)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tarvolin_cli_reasons";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "Tarvolin.CFG";
+    std::ofstream(file, std::ios::binary) << std::string("\x00\x08\x02\x00", 4);
+    struct Case {
+        std::filesystem::path path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {dir / "missing.cfg", "no such file"},
+        {dir / "missing" / "Tarvolin.CFG", "no such file"},
+        {dir, "not a regular file"},
+    };
+#ifndef _WIN32
+    cases.push_back({file / "Tarvolin.CFG", "no such file"});  // a file taken as a folder
+    std::filesystem::create_symlink("loop", dir / "loop");
+    cases.push_back({dir / "loop", "too many levels of symbolic links"});
+    // Root reads a file whatever its mode, so the refusal can only be seen
+    // by another user.
+    if (geteuid() != 0) {
+        const auto locked = dir / "locked.cfg";
+        std::ofstream(locked) << "x";
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        cases.push_back({locked, "permission denied"});
+    }
+#endif
+    for (const Case& c : cases) {
+        const std::string path = c.path.string();
+        const Outcome o = RunCli({"--settings", path});
+        EXPECT_EQ(o.status, kExitFailure) << path;
+        EXPECT_EQ(o.out, "") << path;
+        EXPECT_EQ(o.err, "Could not read the settings file " + path + ": " + c.reason + ".\n")
+            << path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, ArgumentsAndPathsAreQuotedWithWhatCannotBePrintedAsCodes)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"--\x1b[31mred"}, "Unknown option: --\\e[31mred\n"},
+        {{"--a\tb\x7f\\"}, "Unknown option: --a\\tb\\x7F\\\\\n"},
+        {{"--\xff\xc3"}, "Unknown option: --\\xFF\\xC3\n"},
+        {{"--\xc2\x9b"
+          "31m"},
+         "Unknown option: --U+009B31m\n"},
+        {{"--settings", "no-such-\x1b\n"},
+         "Could not read the settings file no-such-\\e\\n: no such file.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = RunCli(c.args);
+        EXPECT_EQ(o.err.substr(0, std::string_view(c.err).size()), c.err) << o.err;
     }
 }
 
@@ -387,7 +455,41 @@ class FullBuffer final : public std::streambuf {};
 class ReaderGoneBuffer final : public ReaderAwareBuffer {
 public:
     bool ReaderGone() const override { return true; }
+    std::uint64_t BytesWritten() const override { return 0; }
 };
+
+TEST(Cli, AWriteFailingPartWaySaysHowManyWholePasswordsGotOut)
+{
+    const struct {
+        std::size_t room;
+        const char* message;
+    } cases[] = {
+        {0, "Could not write to standard output.\n"},
+        {8, "Could not write to standard output.\n"},
+        {90000,
+         "Could not write to standard output; stopped after writing 10000 whole passwords.\n"},
+    };
+    for (const auto& c : cases) {
+        test::FillingBuffer filling(c.room);
+        const Outcome o = RunCliWith(
+            {"-n", "20000", "-l", "8"}, [] { return std::make_unique<SystemRandomSource>(); },
+            &filling);
+        EXPECT_EQ(o.status, kExitFailure) << c.room;
+        EXPECT_EQ(o.err, c.message) << c.room;
+        EXPECT_EQ(filling.BytesWritten(), c.room) << c.room;
+    }
+}
+
+TEST(Cli, OutOfMemoryIsAMessageAndNoOutput)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-n", "3"}, {"--rules", "required: digit", "-n", "3"}}) {
+        const Outcome o = RunCliWith(args, [] { return std::make_unique<test::ThrowingSource>(); });
+        EXPECT_EQ(o.status, kExitFailure) << args[0];
+        EXPECT_EQ(o.out, "") << args[0];
+        EXPECT_EQ(o.err, "Out of memory.\n") << args[0];
+    }
+}
 
 TEST(Cli, AFailingStandardOutputIsReportedUnlessItsReaderHasGone)
 {
@@ -427,6 +529,61 @@ TEST(Cli, EntropyWithASeedSaysItIsTheSettingsFigure)
     EXPECT_EQ(o.err.rfind("entropy: 47.38 bits, min-entropy: 47.38 bits\n", 0), 0u) << o.err;
     EXPECT_NE(o.err.find("at most 24 bits"), std::string::npos) << o.err;
 }
+
+#ifndef _WIN32
+// With SIGPIPE ignored (as a parent may leave it), the write fails with
+// EPIPE instead of ending the process; that is the reader gone too.
+TEST(FdOutputBuffer, EpipeMeansTheReaderHasGoneAndOtherFailuresDoNot)
+{
+    struct IgnoredSigpipe {
+        void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+        ~IgnoredSigpipe() { std::signal(SIGPIPE, previous); }
+    } ignored;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    {
+        FdOutputBuffer buffer(ends[1]);
+        std::ostream out(&buffer);
+        out << "password\n" << std::flush;
+        EXPECT_FALSE(out);
+        EXPECT_TRUE(buffer.ReaderGone());
+        EXPECT_EQ(buffer.BytesWritten(), 0u);
+    }
+    close(ends[1]);
+
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    {
+        FdOutputBuffer buffer(full);
+        std::ostream out(&buffer);
+        out << "password\n" << std::flush;
+        EXPECT_FALSE(out);
+        EXPECT_FALSE(buffer.ReaderGone());
+    }
+    close(full);
+}
+
+TEST(FdOutputBuffer, WritesEverythingAndCountsIt)
+{
+    const auto path = std::filesystem::temp_directory_path() / "tarvolin_cli_fd.txt";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string big(200000, 'x');
+    {
+        FdOutputBuffer buffer(fd);
+        std::ostream out(&buffer);
+        out << "abc\n" << big << 'y' << std::flush;
+        EXPECT_TRUE(out);
+        EXPECT_EQ(buffer.BytesWritten(), 4 + big.size() + 1);
+    }
+    close(fd);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "abc\n" + big + "y");
+    std::filesystem::remove(path);
+}
+#endif
 
 #ifdef _WIN32
 TEST(CrtOutputBuffer, APipeClosedByItsReaderMeansTheReaderHasGone)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvolin::cli {
+
+// Text from outside (an argument, a path, a name in the rules) as a message
+// quotes it: what cannot be printed is written as its code, so that a quoted
+// text can neither drive the terminal nor garble the message. A control
+// character becomes \e (escape), \t, \n, \r or \xNN, a byte that is not
+// UTF-8 \xNN, a backslash \\; a character outside ASCII is kept where the
+// output is UTF-8 (C1 controls aside) and otherwise becomes U+NNNN.
+std::string Shown(std::string_view text);
+
+}  // namespace tarvolin::cli
