@@ -88,9 +88,8 @@ BOOL CTarvolinDlg::OnInitDialog()
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
 
     PasswordSettings settings;  // the defaults
-    try {
-        LoadSettings(settings);
-    } catch (const CFileException& error) {
+    CFileException error;
+    if (!LoadSettings(settings, error)) {
         // An unreadable file is reported, and the dialog still opens ready
         // to use, with the defaults.
         error.ReportError();
@@ -154,8 +153,15 @@ void CTarvolinDlg::OnCreatePassword()
 void CTarvolinDlg::OnSaveSettings()
 {
     ReadControls();
-    if (!SaveSettings({m_nLength, m_nCaseMode, m_nSymbolMode})) {
+    CFileException error;
+    switch (SaveSettings({m_nLength, m_nCaseMode, m_nSymbolMode}, error)) {
+    case SettingsSave::saved: break;
+    case SettingsSave::notStorable:
         AfxMessageBox(LengthNotStorableMessage(), MB_OK | MB_ICONEXCLAMATION);
+        break;
+    // The framework's report, naming Tarvolin.CFG and the cause (read-only, in
+    // use): the file is the program's own, so the user is told what to fix.
+    case SettingsSave::fileFailed: error.ReportError(); break;
     }
 }
 
