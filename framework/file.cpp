@@ -93,8 +93,7 @@ bool CBufferedFile::Open(const std::wstring& path, unsigned flags, CFileExceptio
     return true;
 }
 
-bool CBufferedFile::Read(std::span<std::uint8_t> buffer, std::size_t& read,
-                         CFileException& error)
+bool CBufferedFile::Read(std::span<std::uint8_t> buffer, std::size_t& read, CFileException& error)
 {
     read = 0;
     while (read < buffer.size()) {
@@ -176,12 +175,11 @@ bool CReplacingFile::Open(CFileException& error)
         return fail(ERROR_ACCESS_DENIED);
     }
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        HANDLE probe = CreateFileW(m_strTarget.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (probe == INVALID_HANDLE_VALUE) {
-            return fail(GetLastError());
+        // Opened for writing without sharing, and closed unwritten at once.
+        CBufferedFile probe;
+        if (!probe.Open(m_strTarget, CBufferedFile::modeWrite, error)) {
+            return false;
         }
-        CloseHandle(probe);
     }
     const std::wstring directory = PathDirectory(m_strTarget);
     std::wstring temp(MAX_PATH + 1, L'\0');
