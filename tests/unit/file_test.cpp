@@ -208,30 +208,25 @@ private:
     CFileHandle m_file;
 };
 
+// Over an old file or none: the new bytes, and no other file left behind.
 TEST_F(FileTest, ReplaceWritesTheNewBytesAndLeavesNoOtherFile)
 {
-    const std::wstring target = m_dir + L"Tarvolin.CFG";
-    Write(target, kOld);
-    CReplacingFile writer(target);
-    CFileException error;
-    ASSERT_TRUE(writer.Open(error)) << error.m_lOsError;
-    writer.File().Write(kNew);
-    EXPECT_EQ(Read(target), kOld) << "the target changed before Replace";
-    ASSERT_TRUE(writer.Replace(error)) << error.m_lOsError;
-    EXPECT_EQ(Read(target), kNew);
-    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Tarvolin.CFG"});
-}
-
-TEST_F(FileTest, ReplaceCreatesAMissingTarget)
-{
-    const std::wstring target = m_dir + L"password.txt";
-    CReplacingFile writer(target);
-    CFileException error;
-    ASSERT_TRUE(writer.Open(error)) << error.m_lOsError;
-    writer.File().Write(kNew);
-    ASSERT_TRUE(writer.Replace(error)) << error.m_lOsError;
-    EXPECT_EQ(Read(target), kNew);
-    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"password.txt"});
+    for (const bool oldFile : {true, false}) {
+        SCOPED_TRACE(oldFile ? "over an old file" : "no old file");
+        const std::wstring target = m_dir + L"Tarvolin.CFG";
+        DeleteFileW(target.c_str());
+        if (oldFile) {
+            Write(target, kOld);
+        }
+        CReplacingFile writer(target);
+        CFileException error;
+        ASSERT_TRUE(writer.Open(error)) << error.m_lOsError;
+        writer.File().Write(kNew);
+        EXPECT_EQ(Read(target), oldFile ? kOld : Bytes{}) << "the target changed before Replace";
+        ASSERT_TRUE(writer.Replace(error)) << error.m_lOsError;
+        EXPECT_EQ(Read(target), kNew);
+        EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Tarvolin.CFG"});
+    }
 }
 
 TEST_F(FileTest, AWriterDestroyedBeforeReplaceLeavesTheTarget)
