@@ -159,8 +159,7 @@ void CTarvolinDlg::OnSaveSettings()
     case SettingsSave::notStorable:
         AfxMessageBox(LengthNotStorableMessage(), MB_OK | MB_ICONEXCLAMATION);
         break;
-    // The framework's report, naming Tarvolin.CFG and the cause (read-only, in
-    // use): the file is the program's own, so the user is told what to fix.
+    // The framework's report: it names Tarvolin.CFG and why (read-only, in use), to be fixed.
     case SettingsSave::fileFailed: error.ReportError(); break;
     }
 }
