@@ -168,37 +168,41 @@ private:
 
     // A message box's text is the static with this ID.
     static constexpr int kMessageBoxTextId = 0xFFFF;
+    static constexpr DWORD kPollMs = 20;
+    static constexpr int kCloseAttempts = 500;  // ten seconds
 
     void Run()
     {
         while (!m_stop) {
-            EnumThreadWindows(
-                m_thread,
-                [](HWND hwnd, LPARAM self) -> BOOL {
-                    reinterpret_cast<CBoxAnswerer*>(self)->Answer(hwnd);
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(this));
-            Sleep(20);
+            EnumThreadWindows(m_thread, AnswerCallback, reinterpret_cast<LPARAM>(this));
+            Sleep(kPollMs);
         }
+    }
+
+    static BOOL CALLBACK AnswerCallback(HWND hwnd, LPARAM self)
+    {
+        reinterpret_cast<CBoxAnswerer*>(self)->Answer(hwnd);
+        return TRUE;
     }
 
     void Answer(HWND hwnd)
     {
         HWND text = GetDlgItem(hwnd, kMessageBoxTextId);
-        if (!text || !IsWindowVisible(hwnd) || hwnd == m_last) {
+        if (!text || !IsWindowVisible(hwnd)) {
             return;
         }
         wchar_t buffer[512] = L"";
         GetWindowTextW(text, buffer, 512);
         m_texts.push_back(buffer);
-        m_last = hwnd;
         PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        // Gone before the next look, so that one box is never counted twice.
+        for (int i = 0; i < kCloseAttempts && IsWindow(hwnd); ++i) {
+            Sleep(kPollMs);
+        }
     }
 
     DWORD m_thread;
     std::atomic<bool> m_stop = false;
-    HWND m_last = nullptr;
     std::vector<std::wstring> m_texts;
     std::thread m_worker;
 };
