@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "framework/data_exchange.h"
-#include "framework/file.h"
 #include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
@@ -104,12 +103,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     if (!dialog) {
         return FALSE;
     }
-    // No exception may cross into the system's code: file errors get their
-    // report here, anything else a general one.
+    // No exception may cross into the system's code. The framework's own
+    // failures come back as values; what is left (no memory) gets a general
+    // report.
     try {
         return dialog->HandleMessage(message, wParam, lParam);
-    } catch (const CFileException& error) {
-        error.ReportError();
     } catch (const std::exception&) {
         AfxMessageBox(LoadResourceString(IDS_FW_UNEXPECTED_ERROR), MB_OK | MB_ICONSTOP);
     }

@@ -77,7 +77,7 @@ CBufferedFile::~CBufferedFile()
     Abandon();
 }
 
-bool CBufferedFile::Open(const std::wstring& path, unsigned flags, CFileException* error)
+bool CBufferedFile::Open(const std::wstring& path, unsigned flags, CFileException& error)
 {
     Abandon();
     const bool write = flags & modeWrite;
@@ -85,30 +85,30 @@ bool CBufferedFile::Open(const std::wstring& path, unsigned flags, CFileExceptio
     m_hFile = CreateFileW(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, 0, nullptr,
                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_hFile == INVALID_HANDLE_VALUE) {
-        if (error) {
-            *error = CFileException::FromOsError(GetLastError(), path);
-        }
+        error = CFileException::FromOsError(GetLastError(), path);
         return false;
     }
     m_strPath = path;
+    m_bWrite = write;
     return true;
 }
 
-std::size_t CBufferedFile::Read(std::span<std::uint8_t> buffer)
+bool CBufferedFile::Read(std::span<std::uint8_t> buffer, std::size_t& read, CFileException& error)
 {
-    std::size_t total = 0;
-    while (total < buffer.size()) {
+    read = 0;
+    while (read < buffer.size()) {
         DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(buffer.size() - total);
-        if (!ReadFile(m_hFile, buffer.data() + total, want, &got, nullptr)) {
-            throw CFileException(CFileException::genericException, GetLastError(), m_strPath);
+        const DWORD want = static_cast<DWORD>(buffer.size() - read);
+        if (!ReadFile(m_hFile, buffer.data() + read, want, &got, nullptr)) {
+            error = CFileException(CFileException::genericException, GetLastError(), m_strPath);
+            return false;
         }
         if (got == 0) {
             break;
         }
-        total += got;
+        read += got;
     }
-    return total;
+    return true;
 }
 
 void CBufferedFile::Write(std::span<const std::uint8_t> data)
@@ -121,23 +121,28 @@ void CBufferedFile::WriteString(const std::string& text)
     Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-void CBufferedFile::Close()
+bool CBufferedFile::Close(CFileException& error)
 {
     if (m_hFile == INVALID_HANDLE_VALUE) {
-        return;
+        return true;
     }
+    // A file opened for reading has nothing to write, and flushing it would
+    // fail: the system flushes only handles that may write.
     DWORD written = 0;
     const bool ok =
-        (m_buffer.empty() || (WriteFile(m_hFile, m_buffer.data(),
-                                        static_cast<DWORD>(m_buffer.size()), &written, nullptr) &&
-                              written == m_buffer.size())) &&
-        FlushFileBuffers(m_hFile);
+        !m_bWrite ||
+        ((m_buffer.empty() || (WriteFile(m_hFile, m_buffer.data(),
+                                         static_cast<DWORD>(m_buffer.size()), &written, nullptr) &&
+                               written == m_buffer.size())) &&
+         FlushFileBuffers(m_hFile));
     const DWORD osError = ok ? 0 : GetLastError();
     m_buffer.clear();
     const bool closed = CloseHandle(std::exchange(m_hFile, INVALID_HANDLE_VALUE));
     if (!ok || !closed) {
-        throw CFileException(CFileException::diskFull, osError, m_strPath);
+        error = CFileException(CFileException::diskFull, ok ? GetLastError() : osError, m_strPath);
+        return false;
     }
+    return true;
 }
 
 void CBufferedFile::Abandon()
@@ -156,12 +161,10 @@ CReplacingFile::~CReplacingFile()
     }
 }
 
-bool CReplacingFile::Open(CFileException* error)
+bool CReplacingFile::Open(CFileException& error)
 {
     const auto fail = [&](DWORD osError) {
-        if (error) {
-            *error = CFileException::FromOsError(osError, m_strTarget);
-        }
+        error = CFileException::FromOsError(osError, m_strTarget);
         return false;
     };
     // The replace at the end would succeed on some systems even where the
@@ -172,12 +175,11 @@ bool CReplacingFile::Open(CFileException* error)
         return fail(ERROR_ACCESS_DENIED);
     }
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        HANDLE probe = CreateFileW(m_strTarget.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (probe == INVALID_HANDLE_VALUE) {
-            return fail(GetLastError());
+        // Opened for writing without sharing, and closed unwritten at once.
+        CBufferedFile probe;
+        if (!probe.Open(m_strTarget, CBufferedFile::modeWrite, error)) {
+            return false;
         }
-        CloseHandle(probe);
     }
     const std::wstring directory = PathDirectory(m_strTarget);
     std::wstring temp(MAX_PATH + 1, L'\0');
@@ -189,7 +191,7 @@ bool CReplacingFile::Open(CFileException* error)
     temp.resize(wcslen(temp.c_str()));
     m_strTemp = temp;
     CFileException tempError;
-    if (!m_file.Open(m_strTemp, CBufferedFile::modeCreate | CBufferedFile::modeWrite, &tempError)) {
+    if (!m_file.Open(m_strTemp, CBufferedFile::modeCreate | CBufferedFile::modeWrite, tempError)) {
         DeleteFileW(m_strTemp.c_str());
         m_strTemp.clear();
         return fail(tempError.m_lOsError);
@@ -197,18 +199,22 @@ bool CReplacingFile::Open(CFileException* error)
     return true;
 }
 
-bool CReplacingFile::Replace(CFileException* error)
+bool CReplacingFile::Replace(CFileException& error)
 {
-    m_file.Close();
-    if (!MoveFileExW(m_strTemp.c_str(), m_strTarget.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        if (error) {
-            *error = CFileException::FromOsError(GetLastError(), m_strTarget);
-        }
-        DeleteFileW(m_strTemp.c_str());
-        m_strTemp.clear();
+    if (m_strTemp.empty()) {
+        // Not opened, or already replaced: there is nothing to move.
+        error = CFileException(CFileException::genericException, ERROR_INVALID_HANDLE, m_strTarget);
         return false;
     }
+    bool moved = m_file.Close(error);
+    if (moved && !MoveFileExW(m_strTemp.c_str(), m_strTarget.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = CFileException::FromOsError(GetLastError(), m_strTarget);
+        moved = false;
+    }
+    if (!moved) {
+        DeleteFileW(m_strTemp.c_str());
+    }
     m_strTemp.clear();
-    return true;
+    return moved;
 }

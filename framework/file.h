@@ -9,6 +9,8 @@
 #include <vector>
 
 // A failed file operation: its cause, the system error and the file's path.
+// The framework's files never throw it: every operation that can fail
+// returns false and fills one in, and the caller decides who reports it.
 class CFileException {
 public:
     enum Cause {
@@ -52,7 +54,8 @@ public:
 };
 
 // A file opened without sharing whose writes are all held in memory until
-// Close() writes them at once; reads go straight to the file.
+// Close() writes them at once; reads go straight to the file. Each operation
+// that can fail returns false with `error` naming the file and the cause.
 class CBufferedFile {
 public:
     enum OpenFlags : unsigned {
@@ -66,14 +69,17 @@ public:
     CBufferedFile& operator=(const CBufferedFile&) = delete;
     ~CBufferedFile();  // closes without reporting; call Close() to learn of failures
 
-    bool Open(const std::wstring& path, unsigned flags, CFileException* error = nullptr);
-    // Reads up to `buffer.size()` bytes; fewer only at the end of the file.
-    std::size_t Read(std::span<std::uint8_t> buffer);
+    [[nodiscard]] bool Open(const std::wstring& path, unsigned flags, CFileException& error);
+    // Reads up to `buffer.size()` bytes into it; `read` is fewer only at the
+    // end of the file.
+    [[nodiscard]] bool Read(std::span<std::uint8_t> buffer, std::size_t& read,
+                            CFileException& error);
     void Write(std::span<const std::uint8_t> data);
     void WriteString(const std::string& text);
-    // Writes what is buffered, forces it to disk and closes. Throws with the
-    // disk-full cause when that fails.
-    void Close();
+    // Writes what is buffered, forces it to disk and closes; the file is
+    // closed either way. A failure has the disk-full cause. True when the
+    // file was not open.
+    [[nodiscard]] bool Close(CFileException& error);
 
     // Closes without writing what is buffered.
     void Abandon();
@@ -82,6 +88,7 @@ public:
 
 private:
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    bool m_bWrite = false;
     std::wstring m_strPath;
     std::vector<std::uint8_t> m_buffer;
 };
@@ -99,11 +106,15 @@ public:
 
     // Fails, naming the target, when the target exists but could not be
     // replaced (read-only, locked) or the folder takes no new file.
-    bool Open(CFileException* error);
+    [[nodiscard]] bool Open(CFileException& error);
+    // The new file. A caller that reports a failed write apart from a failed
+    // move closes it itself before Replace().
     CBufferedFile& File() { return m_file; }
-    // Closes the new file (throws like CBufferedFile::Close) and moves it over
-    // the target; false with `error` naming the target when the move fails.
-    bool Replace(CFileException* error);
+    // Closes the new file if it is still open (failing as
+    // CBufferedFile::Close does, naming the new file) and moves it over the
+    // target (failing with `error` naming the target). Either way a failure
+    // removes the new file and leaves the target as it was.
+    [[nodiscard]] bool Replace(CFileException& error);
 
 private:
     std::wstring m_strTarget;

@@ -39,7 +39,12 @@ std::wstring GetModulePath()
 std::wstring PathDirectory(const std::wstring& path)
 {
     std::wstring directory = path.substr(0, NameStart(path));
-    if (directory.empty() || directory.back() != L'\\') {
+    // A bare name, or a drive and a name, is in the current folder (of that
+    // drive): a lone backslash would name the root instead.
+    if (directory.empty() || directory.back() == L':') {
+        return directory + L".\\";
+    }
+    if (directory.back() != L'\\' && directory.back() != L'/') {
         directory += L'\\';
     }
     return directory;

@@ -8,7 +8,8 @@
 // The full path of the running executable.
 std::wstring GetModulePath();
 
-// "C:\\a\\ORVA.EXE" -> "C:\\a\\" (always ends in a backslash).
+// "C:\\a\\ORVA.EXE" -> "C:\\a\\": ends in a separator, so a name can be
+// appended; "ORVA.EXE" -> ".\\" and "C:ORVA.EXE" -> "C:.\\" (current folders).
 std::wstring PathDirectory(const std::wstring& path);
 
 // "C:\\a\\ORVA.EXE" -> "ORVA".

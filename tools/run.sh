@@ -2,13 +2,14 @@
 # `make run`: starts the built ORVA.EXE under Wine in the test prefix.
 #
 # With DISPLAY set it runs on that display until the user closes it. Without
-# one it uses a private Xvfb: the e2e driver presses 作成, the dialog is saved
-# to build/screenshot.png, the password is printed and the program is closed.
+# one it uses a private Xvfb: orva_run_demo (tools/run_demo.cpp) presses 作成,
+# the dialog is saved to build/screenshot.png, the password is printed and the
+# program is closed.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$root/build/win64/bin/ORVA.EXE
-driver=$root/build/win64/bin/orva_e2e.exe
+demo=$root/build/win64/bin/orva_run_demo.exe
 shot_bmp=$root/build/screenshot.bmp
 shot_png=$root/build/screenshot.png
 
@@ -47,15 +48,15 @@ if [[ -n ${DISPLAY:-} ]]; then
     exit "$status"
 fi
 
-if [[ ! -f $driver ]]; then
-    echo "run: $driver is missing; it is built with the win64 preset" >&2
+if [[ ! -f $demo ]]; then
+    echo "run: $demo is missing; it is built with the win64 preset" >&2
     exit 1
 fi
 orva_xvfb_start
 orva_wine_start_services
 rm -f "$shot_bmp" "$shot_png"
 status=0
-timeout -k 10 120 "$ORVA_WINE" "$driver" --demo "$exe" "$shot_bmp" </dev/null {ORVA_WINE_LOCK_FD}>&- || status=$?
+timeout -k 10 120 "$ORVA_WINE" "$demo" "$exe" "$shot_bmp" </dev/null {ORVA_WINE_LOCK_FD}>&- || status=$?
 if [[ -f $shot_bmp ]]; then
     timeout 60 convert "$shot_bmp" "$shot_png" && rm -f "$shot_bmp"
     echo "run: screenshot in $shot_png" >&2

@@ -26,12 +26,20 @@ void CTarvolinDlg::OnSavePassword()
 
     // The created password, never the box's text; no line break after it.
     CReplacingFile file(path);
-    if (!file.Open(nullptr)) {
+    CFileException error;
+    if (!file.Open(error)) {
+        // 「ﾌｧｲﾙは作成できません.」: nothing was made and their old file is untouched.
         AfxMessageBox(kCannotCreate, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     file.File().WriteString(framework::WideToUtf8(m_strPassword));
-    if (!file.Replace(nullptr)) {
+    if (!file.File().Close(error)) {
+        // The framework's report: the bytes did not reach the disk, and it names the cause.
+        error.ReportError();
+        return;
+    }
+    if (!file.Replace(error)) {
+        // 「ﾌｧｲﾙは作成できません.」, as for the open: their old file is untouched.
         AfxMessageBox(kCannotCreate, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

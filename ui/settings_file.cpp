@@ -1,6 +1,5 @@
 #include "ui/settings_file.h"
 
-#include "framework/file.h"
 #include "framework/module_path.h"
 #include "persistence/settings_format.h"
 
@@ -11,32 +10,34 @@ std::wstring GetSettingsPath()
     return PathDirectory(GetModulePath()) + L"Tarvolin.CFG";
 }
 
-void LoadSettings(PasswordSettings& settings)
+bool LoadSettings(PasswordSettings& settings, CFileException& error)
 {
     CBufferedFile file;
-    if (!file.Open(GetSettingsPath(), CBufferedFile::modeRead)) {
-        return;
+    CFileException notOpened;
+    if (!file.Open(GetSettingsPath(), CBufferedFile::modeRead, notOpened)) {
+        return true;
     }
-    // Read throws CFileException itself, so this read never reports failure.
-    tarvolin::ReadSettings(
-        [&file](std::span<std::uint8_t> buffer) { return std::optional(file.Read(buffer)); },
+    return tarvolin::ReadSettings(
+        [&](std::span<std::uint8_t> buffer) -> std::optional<std::size_t> {
+            std::size_t read = 0;
+            if (!file.Read(buffer, read, error)) {
+                return std::nullopt;
+            }
+            return read;
+        },
         settings);
 }
 
-bool SaveSettings(const PasswordSettings& settings)
+SettingsSave SaveSettings(const PasswordSettings& settings, CFileException& error)
 {
     const auto bytes = tarvolin::EncodeSettings(settings);
     if (!bytes) {
-        return false;
+        return SettingsSave::notStorable;
     }
     CReplacingFile writer(GetSettingsPath());
-    CFileException error;
-    if (!writer.Open(&error)) {
-        throw error;
+    if (!writer.Open(error)) {
+        return SettingsSave::fileFailed;
     }
     writer.File().Write(*bytes);
-    if (!writer.Replace(&error)) {
-        throw error;
-    }
-    return true;
+    return writer.Replace(error) ? SettingsSave::saved : SettingsSave::fileFailed;
 }

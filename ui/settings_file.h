@@ -2,18 +2,23 @@
 
 #include <string>
 
+#include "framework/file.h"
 #include "generator/password_settings.h"
 
 // The settings file "Tarvolin.CFG" beside the executable, read and written
-// through the framework's files so that failures get their reports.
+// through the framework's files, whose failures come back as values.
 
 std::wstring GetSettingsPath();
 
-// Replaces the fields that the file holds valid bytes for; a missing file
-// changes nothing and reports nothing. A read error throws CFileException.
-void LoadSettings(tarvolin::PasswordSettings& settings);
+// Replaces the fields that the file holds valid bytes for; a file that cannot
+// be opened (a missing one) changes nothing and is no failure. False, with
+// `error` naming the file, when it opened but could not be read.
+[[nodiscard]] bool LoadSettings(tarvolin::PasswordSettings& settings, CFileException& error);
 
-// False, writing nothing, when the settings do not fit the file (a length
-// outside 1 to 255). Throws CFileException when the file cannot be written;
-// the previous file is then left as it was.
-bool SaveSettings(const tarvolin::PasswordSettings& settings);
+enum class SettingsSave {
+    saved,
+    notStorable,  // a length outside 1 to 255: nothing was written
+    fileFailed,   // `error` says why; the previous file is left as it was
+};
+[[nodiscard]] SettingsSave SaveSettings(const tarvolin::PasswordSettings& settings,
+                                        CFileException& error);

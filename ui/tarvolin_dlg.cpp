@@ -105,9 +105,8 @@ BOOL CTarvolinDlg::OnInitDialog()
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
 
     PasswordSettings settings;  // the defaults
-    try {
-        LoadSettings(settings);
-    } catch (const CFileException& error) {
+    CFileException error;
+    if (!LoadSettings(settings, error)) {
         // An unreadable file is reported, and the dialog still opens ready
         // to use, with the defaults.
         error.ReportError();
@@ -170,8 +169,14 @@ void CTarvolinDlg::OnCreatePassword()
 void CTarvolinDlg::OnSaveSettings()
 {
     ReadControls();
-    if (!SaveSettings({m_nLength, m_nCaseMode, m_nSymbolMode})) {
+    CFileException error;
+    switch (SaveSettings({m_nLength, m_nCaseMode, m_nSymbolMode}, error)) {
+    case SettingsSave::saved: break;
+    case SettingsSave::notStorable:
         AfxMessageBox(LengthNotStorableMessage(), MB_OK | MB_ICONEXCLAMATION);
+        break;
+    // The framework's report: it names Tarvolin.CFG and why (read-only, in use), to be fixed.
+    case SettingsSave::fileFailed: error.ReportError(); break;
     }
 }
 

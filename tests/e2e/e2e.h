@@ -1,6 +1,9 @@
 // The end-to-end driver's toolbox: checks in the style of Wine's conformance
-// tests, the program under test in its own folder, and the Win32 calls that
-// find, read and press another process's windows.
+// tests (check.cpp), the program under test in its own folder (process.cpp),
+// and the Win32 calls that find and read (window_find.cpp) and press
+// (window_input.cpp) another process's windows, read its message boxes
+// (message_box.cpp), take screenshots (pixels.cpp) and drive ORVA's main
+// dialog (main_dialog.cpp). Tests register themselves with E2E_TEST.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +15,7 @@
 
 namespace e2e {
 
-// ---------------------------------------------------------------- checks
+// ---------------------------------------- checks (check.cpp)
 
 // Counts one check; a failing one prints file:line, the context and the message.
 void Check(const char* file, int line, bool condition, const char* format, ...)
@@ -46,7 +49,7 @@ std::string Quote(std::wstring_view text);
 // "00 08 02 00", or "(empty)".
 std::string HexBytes(const std::vector<std::uint8_t>& bytes);
 
-// ---------------------------------------------------------------- run settings
+// ---------------------------------------- run settings (process.cpp)
 
 struct Config {
     std::wstring orvaExe;          // the program under test
@@ -59,7 +62,7 @@ Config& TheConfig();
 // A Unix path from the command line as Wine's Z: drive sees it.
 std::wstring ToWindowsPath(std::wstring path);
 
-// ---------------------------------------------------------------- waiting
+// ---------------------------------------- waiting
 
 inline constexpr DWORD kPollStepMs = 20;
 // Generous, so that a machine with both cores busy still passes: a wait ends
@@ -68,6 +71,10 @@ inline constexpr DWORD kWindowTimeoutMs = 20000;
 inline constexpr DWORD kExitTimeoutMs = 20000;
 // How long we watch for something that must not appear.
 inline constexpr DWORD kQuietMs = 1000;
+// How long a shown box may take to paint its icon.
+inline constexpr DWORD kPaintTimeoutMs = 2000;
+// How long cleaning up after a failed check waits for a window.
+inline constexpr DWORD kCleanupTimeoutMs = 2000;
 
 // Polls `done` every 20 ms until it holds or the time is up.
 template <class Predicate>
@@ -85,7 +92,7 @@ bool WaitFor(Predicate done, DWORD timeoutMs)
     }
 }
 
-// ---------------------------------------------------------------- files
+// ---------------------------------------- files (process.cpp)
 
 bool FileExists(const std::wstring& path);
 // The file's bytes; `exists` tells a missing file from an empty one.
@@ -98,7 +105,7 @@ bool ResetFolder(const std::wstring& path);
 std::vector<std::wstring> FolderEntries(const std::wstring& path);
 std::vector<std::uint8_t> Bytes(std::string_view text);
 
-// ---------------------------------------------------------------- the program under test
+// ---------------------------------------- the program under test (process.cpp)
 
 // One scenario's copy of the program, in a fresh folder of its own, so no
 // scenario sees another's settings file.
@@ -147,7 +154,15 @@ private:
     HWND main_ = nullptr;
 };
 
-// ---------------------------------------------------------------- windows
+// ---------------------------------------- windows (window_find.cpp)
+
+// The class of every dialog: the main dialog, message boxes, Save As.
+inline constexpr wchar_t kDialogClass[] = L"#32770";
+inline constexpr wchar_t kButtonClass[] = L"Button";
+inline constexpr wchar_t kEditClass[] = L"Edit";
+inline constexpr wchar_t kStaticClass[] = L"Static";
+// A message box's text is the static control with this ID.
+inline constexpr int kMessageBoxTextId = 0xFFFF;
 
 std::wstring ClassName(HWND hwnd);
 std::wstring Text(HWND hwnd);  // WM_GETTEXT, works across processes
@@ -156,12 +171,16 @@ void SetItemText(HWND dialog, int id, const std::wstring& text);
 bool IsChecked(HWND dialog, int id);
 bool IsItemEnabled(HWND dialog, int id);
 HWND Owner(HWND hwnd);
+// All visible children of a window of one class, in z order.
+std::vector<HWND> Children(HWND parent, const wchar_t* className);
 
 // Top-level windows of a process (of all processes for 0), in z order: the
 // visible ones, or with `hiddenToo` also those not shown yet.
 std::vector<HWND> TopLevelWindows(DWORD pid, bool hiddenToo = false);
-// The process's visible main dialog: a top-level #32770 without owner.
+// The process's visible main dialog: a top-level dialog without owner.
 HWND FindMainDialog(DWORD pid);
+// Waits for it; null when none came in time.
+HWND WaitForMainDialog(DWORD pid, DWORD timeoutMs = kWindowTimeoutMs);
 
 // The process's windows just before an action, shown or not yet shown. A
 // wait for the window the action opens looks only at windows not in it, so
@@ -192,21 +211,42 @@ private:
     std::vector<HWND> windows_;
 };
 
-// Waits for a visible top-level window of the class that is not in `before`.
-HWND WaitForWindow(const Snapshot& before, const wchar_t* className,
-                   DWORD timeoutMs = kWindowTimeoutMs);
-// The same for a dialog (#32770).
-HWND WaitForDialog(const Snapshot& before, DWORD timeoutMs = kWindowTimeoutMs);
-// Waits for a window to be destroyed or hidden.
-bool WaitGone(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
 // Waits until the window's thread has handled the messages *sent* to it
 // before. Posted clicks and keys may still be waiting in its queue.
 bool Sync(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
-// Waits until the program's thread has handled every message *posted* to it
+
+// Waits for a top-level window of the process that `matches` and is not in
+// `before`; it is synchronised before it is returned, since a window becomes
+// visible before its thread is idle again.
+template <typename Matches>
+HWND WaitForNewWindow(const Snapshot& before, DWORD timeoutMs, Matches matches)
+{
+    HWND found = nullptr;
+    WaitFor([&] { return (found = before.FirstNew(matches)) != nullptr; }, timeoutMs);
+    if (found) {
+        Sync(found);
+    }
+    return found;
+}
+// Waits for a visible top-level window of the class that is not in `before`.
+HWND WaitForWindow(const Snapshot& before, const wchar_t* className,
+                   DWORD timeoutMs = kWindowTimeoutMs);
+// The same for a dialog.
+HWND WaitForDialog(const Snapshot& before, DWORD timeoutMs = kWindowTimeoutMs);
+// Waits for a window to be destroyed or hidden.
+bool WaitGone(HWND hwnd, DWORD timeoutMs = kWindowTimeoutMs);
+
+// The edit control whose text limit SyncPosted uses as its marker: the
+// control `markerId` of the dialog, or with 0 the dialog's first edit control.
+HWND SyncMarker(HWND dialog, int markerId = 0);
+// Waits until the dialog's thread has handled every message *posted* to it
 // before (clicks, commands, characters and key-downs, but not the WM_CHAR that
 // handling a posted key-down queues), or has reached the modal loop of a
-// window that one of them opened. `main` is the program's main dialog.
-bool SyncPosted(HWND main, DWORD timeoutMs = kWindowTimeoutMs);
+// window that one of them opened. False, at once, for a dialog without the
+// marker's edit control.
+bool SyncPosted(HWND dialog, int markerId = 0, DWORD timeoutMs = kWindowTimeoutMs);
+
+// ---------------------------------------- pressing (window_input.cpp)
 
 // Presses a button and waits until the program has handled it. Fails a check
 // and returns false when the handler does not return in time (a modal window
@@ -238,10 +278,12 @@ HWND FocusOf(HWND hwnd);
 // it is activated again then. Waits for the focus, up to the window timeout.
 HWND FocusInActiveDialog(HWND dialog);
 
+// ---------------------------------------- message boxes (message_box.cpp)
+
 enum class Icon { None, Stop, Exclamation, Information, Question, Unknown };
 const char* IconName(Icon icon);
 
-// A message box: a #32770 dialog whose text is the static 0xFFFF.
+// A message box: a dialog whose text is the static kMessageBoxTextId.
 struct MessageBoxInfo {
     HWND hwnd = nullptr;
     HWND owner = nullptr;
@@ -275,14 +317,13 @@ void ExpectNoWindowOnceHandled(const Snapshot& before, HWND main, const char* af
 // kept it running is named.
 void ExpectExit(App& app, const Snapshot& before, const char* after, DWORD expectedCode = 0);
 
-// All visible children of a window of one class, in z order.
-std::vector<HWND> Children(HWND parent, const wchar_t* className);
+// ---------------------------------------- screenshots (pixels.cpp)
 
 // Saves the window as it shows on the screen to shotsDir\<name>.bmp; with
 // `settle`, once the picture has stopped changing.
 bool Screenshot(HWND hwnd, const std::wstring& name, bool settle = true);
 
-// ---------------------------------------------------------------- the main dialog
+// ---------------------------------------- the main dialog (main_dialog.cpp)
 
 // Everything a user sees in the main dialog, for before-and-after checks.
 struct MainState {
@@ -300,34 +341,25 @@ void SetSettings(HWND main, const std::wstring& length, int caseButton, int symb
 // Presses 作成 and returns the password box's text afterwards.
 std::wstring Create(HWND main);
 
-// ---------------------------------------------------------------- tests
+// ---------------------------------------- tests (registry.cpp)
 
-void test_first_start();
-void test_system_menu();
-void test_create_modes();
-void test_create_lengths();
-void test_unchecked_groups();
-void test_bad_lengths();
-void test_length_spin();
-void test_quit_validation();
-void test_cancel_closes();
-void test_help_key();
-void test_renamed_exe();
-void test_settings_round_trip();
-void test_settings_save_refused();
-void test_settings_odd_files();
-void test_settings_read_only();
-void test_settings_beside_exe();
-void test_export_before_create();
-void test_export_new_file();
-void test_export_edited_box();
-void test_export_overwrite();
-void test_export_default_extension();
-void test_export_cancel();
-void test_export_read_only();
-void test_about_by_button();
-void test_about_by_system_menu();
-void test_dialog_not_created();
-void test_message_loop_exit_code();
+using TestFunction = void (*)();
+struct RegisteredTest {
+    const char* name;
+    TestFunction run;
+    const char* file;
+};
+// Adds a test to the registry; E2E_TEST makes one beside each definition.
+struct TestRegistration {
+    TestRegistration(const char* name, TestFunction run, const char* file);
+};
+// Every test, file by file (by name) and in each file in the order defined.
+std::vector<RegisteredTest> RegisteredTests();
+
+// Defines a test and registers it under its name: `E2E_TEST(test_x) { ... }`.
+#define E2E_TEST(name)                                                               \
+    static void name();                                                              \
+    static const ::e2e::TestRegistration name##_registration(#name, name, __FILE__); \
+    static void name()
 
 }  // namespace e2e

@@ -282,7 +282,7 @@ void App::Quit()
                 PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
             }
         }
-        WaitFor([&] { return TopLevelWindows(Pid()).size() <= 1; }, 2000);
+        WaitFor([&] { return TopLevelWindows(Pid()).size() <= 1; }, kCleanupTimeoutMs);
     }
     if (main_) {
         SyncPosted(main_);
@@ -300,7 +300,9 @@ void App::Quit()
 void App::Kill()
 {
     if (Running()) {
-        TerminateProcess(pi_.hProcess, 0xDEAD);
+        // A status no program here ends with, should a later check read it.
+        constexpr UINT kKilledStatus = 0xDEAD;
+        TerminateProcess(pi_.hProcess, kKilledStatus);
         WaitForSingleObject(pi_.hProcess, kExitTimeoutMs);
     }
     CloseHandles();

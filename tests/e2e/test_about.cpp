@@ -85,7 +85,7 @@ MainState Prepare(HWND main)
 // happened when the thread takes a message posted now.
 void CheckMainUnchanged(const App& app, HWND main, const MainState& before)
 {
-    ok(SyncPosted(main), "the main dialog does not answer after the dialog closed\n");
+    ok(SyncPosted(main, IDC_PASSWORD), "the main dialog does not answer after the dialog closed\n");
     ok(app.Running(), "the program ended\n");
     ok(IsWindowEnabled(main), "expected the main dialog enabled again\n");
     const MainState after = ReadMain(main);
@@ -95,7 +95,7 @@ void CheckMainUnchanged(const App& app, HWND main, const MainState& before)
 
 }  // namespace
 
-void test_about_by_button()
+E2E_TEST(test_about_by_button)
 {
     App app(L"about-by-button");
     HWND main = app.Start();
@@ -135,7 +135,7 @@ void test_about_by_button()
     app.Quit();
 }
 
-void test_about_by_system_menu()
+E2E_TEST(test_about_by_system_menu)
 {
     App app(L"about-by-system-menu");
     HWND main = app.Start();
@@ -153,7 +153,8 @@ void test_about_by_system_menu()
         buttonTexts = StaticTexts(byButton);
         PostClick(byButton, IDOK);
         ok(WaitGone(byButton), "the description dialog opened by 説明 does not close\n");
-        ok(SyncPosted(main), "the main dialog does not answer after the dialog closed\n");
+        ok(SyncPosted(main, IDC_PASSWORD),
+           "the main dialog does not answer after the dialog closed\n");
     }
 
     // A dialog left over from 説明 is in the snapshot, so only the menu's counts.

@@ -89,7 +89,7 @@ std::wstring StartAndCreate(App& app, const wchar_t* length = L"8")
 
 }  // namespace
 
-void test_export_before_create()
+E2E_TEST(test_export_before_create)
 {
     App app(L"export-before-create");
     HWND main = app.Start();
@@ -111,7 +111,7 @@ void test_export_before_create()
     app.Quit();
 }
 
-void test_export_new_file()
+E2E_TEST(test_export_new_file)
 {
     App app(L"export-new-file");
     const std::wstring password = StartAndCreate(app, L"4");
@@ -153,7 +153,7 @@ void test_export_new_file()
     app.Quit();
 }
 
-void test_export_edited_box()
+E2E_TEST(test_export_edited_box)
 {
     // The file gets the created password, never the box's text: also after a
     // "終了" whose read-back failed on the length, which must change no field.
@@ -200,7 +200,7 @@ void test_export_edited_box()
     }
 }
 
-void test_export_overwrite()
+E2E_TEST(test_export_overwrite)
 {
     App app(L"export-overwrite");
     const std::wstring path = app.Dir() + L"existing.txt";
@@ -251,7 +251,7 @@ void test_export_overwrite()
     app.Quit();
 }
 
-void test_export_default_extension()
+E2E_TEST(test_export_default_extension)
 {
     App app(L"export-default-extension");
     const std::wstring password = StartAndCreate(app);
@@ -273,7 +273,7 @@ void test_export_default_extension()
     app.Quit();
 }
 
-void test_export_cancel()
+E2E_TEST(test_export_cancel)
 {
     App app(L"export-cancel");
     StartAndCreate(app);
@@ -295,7 +295,7 @@ void test_export_cancel()
     app.Quit();
 }
 
-void test_export_read_only()
+E2E_TEST(test_export_read_only)
 {
     // Targets the program cannot replace: the old content must survive.
     static const struct {

@@ -22,7 +22,7 @@ bool HaveProgram()
 
 }  // namespace
 
-void test_dialog_not_created()
+E2E_TEST(test_dialog_not_created)
 {
     if (!HaveProgram()) {
         return;
@@ -39,7 +39,7 @@ void test_dialog_not_created()
     ExpectExit(app, before, "the box", 1);
 }
 
-void test_message_loop_exit_code()
+E2E_TEST(test_message_loop_exit_code)
 {
     if (!HaveProgram()) {
         return;

@@ -7,13 +7,12 @@
 
 #include <algorithm>
 
+#include "framework/win_app.h"
 #include "resources/resource.h"
 #include "tests/e2e/texts.h"
 
 namespace e2e {
 namespace {
-
-constexpr int kIdHelp = 0xE146;
 
 bool IsLetter(wchar_t c)
 {
@@ -100,7 +99,7 @@ void TypeLength(HWND main, const std::wstring& text)
     SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_NORMAL, kWindowTimeoutMs, &result);
     PostMessageW(edit, WM_CHAR, VK_BACK, 1);
     TypeChars(edit, text);
-    ok(SyncPosted(main), "the dialog does not take the typed keys\n");
+    ok(SyncPosted(main, IDC_PASSWORD), "the dialog does not take the typed keys\n");
     ok(ItemText(main, IDC_LENGTH) == text, "typing %s gave %s\n", Quote(text).c_str(),
        Quote(ItemText(main, IDC_LENGTH)).c_str());
 }
@@ -143,7 +142,7 @@ std::wstring CreateExpectingNoBox(App& app, HWND main)
 
 }  // namespace
 
-void test_first_start()
+E2E_TEST(test_first_start)
 {
     App app(L"first-start");
     HWND main = app.Start();
@@ -195,7 +194,7 @@ void test_first_start()
     app.Quit();
 }
 
-void test_system_menu()
+E2E_TEST(test_system_menu)
 {
     App app(L"system-menu");
     HWND main = app.Start();
@@ -249,7 +248,7 @@ void test_system_menu()
     app.Quit();
 }
 
-void test_create_modes()
+E2E_TEST(test_create_modes)
 {
     App app(L"create-modes");
     HWND main = app.Start();
@@ -301,7 +300,7 @@ void test_create_modes()
     app.Quit();
 }
 
-void test_create_lengths()
+E2E_TEST(test_create_lengths)
 {
     App app(L"create-lengths");
     HWND main = app.Start();
@@ -345,7 +344,7 @@ void test_create_lengths()
     app.Quit();
 }
 
-void test_unchecked_groups()
+E2E_TEST(test_unchecked_groups)
 {
     // Groups left with no button checked (another program can do that, a
     // user cannot) keep the modes that 作成 last read from them, for 作成 and
@@ -393,7 +392,7 @@ void test_unchecked_groups()
     app.Quit();
 }
 
-void test_bad_lengths()
+E2E_TEST(test_bad_lengths)
 {
     App app(L"bad-lengths");
     HWND main = app.Start();
@@ -442,7 +441,7 @@ void test_bad_lengths()
     app.Quit();
 }
 
-void test_length_spin()
+E2E_TEST(test_length_spin)
 {
     App app(L"length-spin");
     HWND main = app.Start();
@@ -493,7 +492,7 @@ void test_length_spin()
     app.Quit();
 }
 
-void test_quit_validation()
+E2E_TEST(test_quit_validation)
 {
     // 終了 reads the length back strictly: an unsigned decimal number with
     // blanks around it, nothing else.
@@ -560,7 +559,7 @@ void test_quit_validation()
     }
 }
 
-void test_cancel_closes()
+E2E_TEST(test_cancel_closes)
 {
     // Esc, the close box and the system menu's Close end the program without
     // looking at the length box.
@@ -591,7 +590,7 @@ void test_cancel_closes()
     }
 }
 
-void test_help_key()
+E2E_TEST(test_help_key)
 {
     App app(L"help-key");
     HWND main = app.Start();
@@ -618,7 +617,7 @@ void test_help_key()
         if (press.key) {
             ok(PressKeyAsUser(main, VK_F1), "cannot press F1 in the dialog\n");
         } else {
-            PostMessageW(main, WM_COMMAND, kIdHelp, 0);
+            PostMessageW(main, WM_COMMAND, ID_HELP, 0);
         }
         ExpectMessageBox(before, main, texts::kProgramTitle, noHelpFile, Icon::Information,
                          press.shot ? press.shot : L"");
@@ -629,7 +628,7 @@ void test_help_key()
     app.Quit();
 }
 
-void test_renamed_exe()
+E2E_TEST(test_renamed_exe)
 {
     App app(L"renamed", L"FOO.EXE");
     HWND main = app.Start();

@@ -68,7 +68,7 @@ void CheckFolderHolds(const std::wstring& dir, std::vector<std::wstring> expecte
 
 }  // namespace
 
-void test_settings_round_trip()
+E2E_TEST(test_settings_round_trip)
 {
     App app(L"settings-round-trip");
     HWND main = app.Start();
@@ -106,7 +106,7 @@ void test_settings_round_trip()
     app.Quit();
 }
 
-void test_settings_save_refused()
+E2E_TEST(test_settings_save_refused)
 {
     // A length that does not fit the file's byte is refused, not wrapped.
     static const wchar_t* const lengths[] = {L"300", L"256", L"0", L"abc", L"-1", L"65535"};
@@ -148,7 +148,7 @@ void test_settings_save_refused()
     app.Quit();
 }
 
-void test_settings_odd_files()
+E2E_TEST(test_settings_odd_files)
 {
     // Missing fields and bytes the generator cannot use keep their defaults.
     static const struct {
@@ -189,7 +189,7 @@ void test_settings_odd_files()
     }
 }
 
-void test_settings_read_only()
+E2E_TEST(test_settings_read_only)
 {
     // A settings file that cannot be replaced: a stop-icon report naming the
     // file, and the old bytes intact.
@@ -254,7 +254,7 @@ void test_settings_read_only()
     }
 }
 
-void test_settings_beside_exe()
+E2E_TEST(test_settings_beside_exe)
 {
     // The file is the one beside the program, found through its own path:
     // neither the current directory nor the folder's name matters.
