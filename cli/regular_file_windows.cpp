@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "cli/regular_file.h"
 
@@ -19,6 +20,29 @@ bool IsRegularFile(HANDLE file)
     BY_HANDLE_FILE_INFORMATION info{};
     return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+// The names Windows keeps for devices in every folder (CON, NUL, COM1, ...,
+// with any extension), and paths in the device namespace (\\.\).
+bool IsDeviceName(const std::filesystem::path& path)
+{
+    if (path.native().starts_with(L"\\\\.\\")) {
+        return true;
+    }
+    std::wstring stem = path.filename().native();
+    stem = stem.substr(0, stem.find(L'.'));
+    for (wchar_t& c : stem) {
+        c = c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+    }
+    static constexpr const wchar_t* kNames[] = {L"CON", L"PRN", L"AUX", L"NUL"};
+    for (const wchar_t* name : kNames) {
+        if (stem == name) {
+            return true;
+        }
+    }
+    const bool numbered =
+        stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT"));
+    return numbered && stem[3] >= L'1' && stem[3] <= L'9';
 }
 
 FileProblem ProblemOf(DWORD error)
@@ -46,12 +70,12 @@ FileStart ReadRegularFileStart(const std::filesystem::path& path, std::span<std:
         nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        // A folder cannot be opened as a file, and says so as a refusal.
+        // A folder cannot be opened as a file and says so as a refusal; a
+        // device such as CON may not open for reading at all.
         const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            return {0, FileProblem::NotRegular};
-        }
-        return {0, ProblemOf(error)};
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return {0, folder || IsDeviceName(path) ? FileProblem::NotRegular : ProblemOf(error)};
     }
     const UniqueHandle file(opened);
     if (!IsRegularFile(file.get())) {

@@ -66,9 +66,7 @@ std::string Shown(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            shown += c < 0x20 || c == 0x7f ? ShownControl(c)
-                     : c == '\\'           ? "\\\\"
-                                           : std::string(1, text[i]);
+            shown += c < 0x20 || c == 0x7f ? ShownControl(c) : std::string(1, text[i]);
             ++i;
             continue;
         }

@@ -9,8 +9,9 @@ namespace tarvolin::cli {
 // quotes it: what cannot be printed is written as its code, so that a quoted
 // text can neither drive the terminal nor garble the message. A control
 // character becomes \e (escape), \t, \n, \r or \xNN, a byte that is not
-// UTF-8 \xNN, a backslash \\; a character outside ASCII is kept where the
-// output is UTF-8 (C1 controls aside) and otherwise becomes U+NNNN.
+// UTF-8 \xNN; a character outside ASCII is kept where the output is UTF-8
+// (C1 controls aside) and otherwise becomes U+NNNN. A backslash stays as it
+// is, since it separates every Windows path.
 std::string Shown(std::string_view text);
 
 }  // namespace tarvolin::cli

@@ -401,7 +401,7 @@ TEST(Cli, ArgumentsAndPathsAreQuotedWithWhatCannotBePrintedAsCodes)
         const char* err;
     } cases[] = {
         {{"--\x1b[31mred"}, "Unknown option: --\\e[31mred\n"},
-        {{"--a\tb\x7f\\"}, "Unknown option: --a\\tb\\x7F\\\\\n"},
+        {{"--a\tb\x7f\\"}, "Unknown option: --a\\tb\\x7F\\\n"},
         {{"--\xff\xc3"}, "Unknown option: --\\xFF\\xC3\n"},
         {{"--\xc2\x9b"
           "31m"},
