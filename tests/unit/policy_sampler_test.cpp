@@ -247,41 +247,31 @@ TEST(UniformDraws, KeepsTheSliverOfAWideWord)
     EXPECT_EQ(at, script.size());
 }
 
+// Both ways of drawing: one number at a time, and table entries as digits.
 TEST(UniformDraws, SpendLittleMoreThanTheEntropy)
 {
-    for (const std::uint32_t m : {2u, 26u, 52u, 92u}) {
-        std::uint64_t bytes = 0;
-        test::SeededSource source(m);
-        const auto nextByte = [&] {
-            ++bytes;
-            return source.NextByte();
-        };
-        UniformDraws<64, 32> draws;
-        constexpr int kDraws = 100000;
-        for (int i = 0; i < kDraws; ++i) {
-            ASSERT_TRUE(draws.Draw(m, nextByte).has_value());
+    for (const bool digits : {false, true}) {
+        for (const std::uint32_t m : {2u, 26u, 52u, 92u}) {
+            std::uint64_t bytes = 0;
+            test::SeededSource source(m);
+            const auto nextByte = [&] {
+                ++bytes;
+                return source.NextByte();
+            };
+            UniformDraws<64, 32> draws;
+            constexpr std::uint32_t kDraws = 100000;
+            if (digits) {
+                draws.UseDigits(1, m);
+                ASSERT_TRUE(draws.DrawDigits(
+                    1, kDraws, [](std::uint32_t) {}, nextByte));
+            } else {
+                for (std::uint32_t i = 0; i < kDraws; ++i) {
+                    ASSERT_TRUE(draws.Draw(m, nextByte).has_value());
+                }
+            }
+            const double entropyBytes = kDraws * std::log2(m) / 8;
+            EXPECT_LT(bytes, entropyBytes * 1.001 + 8) << "m " << m << ", digits " << digits;
         }
-        const double entropyBytes = kDraws * std::log2(m) / 8;
-        EXPECT_LT(bytes, entropyBytes * 1.001 + 8) << "m " << m;
-    }
-}
-
-TEST(UniformDraws, DigitsSpendLittleMoreThanTheEntropy)
-{
-    for (const std::uint32_t m : {2u, 26u, 52u, 92u}) {
-        std::uint64_t bytes = 0;
-        test::SeededSource source(m);
-        const auto nextByte = [&] {
-            ++bytes;
-            return source.NextByte();
-        };
-        UniformDraws<64, 32> draws;
-        draws.UseDigits(1, m);
-        constexpr std::uint32_t kDraws = 100000;
-        ASSERT_TRUE(draws.DrawDigits(
-            1, kDraws, [](std::uint32_t) {}, nextByte));
-        const double entropyBytes = kDraws * std::log2(m) / 8;
-        EXPECT_LT(bytes, entropyBytes * 1.001 + 8) << "m " << m;
     }
 }
 
