@@ -121,7 +121,9 @@ Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& 
     const StringRequest& request = model.Request();
     const std::uint32_t length = request.length;
     draws.UseDigits(0, static_cast<std::uint32_t>(request.first.size()));
-    draws.UseDigits(1, static_cast<std::uint32_t>(request.later.size()));
+    if (length > 1) {  // `later` is empty otherwise
+        draws.UseDigits(1, static_cast<std::uint32_t>(request.later.size()));
+    }
     password.resize(length);
     const auto failed = [&password] {
         password.clear();
