@@ -183,10 +183,9 @@ double BytesRatio(const StringRequest& request, int count)
         return source.NextByte();
     };
     UniformDraws<64, 32> draws;
-    auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
     std::string password;
     for (int i = 0; i < count; ++i) {
-        engine.Sample<31>(password, draw);
+        engine.Sample<31>(password, draws, nextByte);
     }
     const double entropy = ComputeRequestStrength(request)->shannonBits / 8 * count;
     return entropy > 0 ? static_cast<double>(bytes) / entropy : 1;

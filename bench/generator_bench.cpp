@@ -140,6 +140,15 @@ BENCHMARK(NoSymbols)->Apply(PasswordArgs);
 BENCHMARK(SymbolRequired)->Apply(PasswordArgs);
 BENCHMARK(SymbolsOnly)->Apply(PasswordArgs);
 
+// Time per character of a batch of `passwords` of kBatchLength, newlines
+// not counted.
+void PerCharacter(benchmark::State& state, std::uint64_t passwords)
+{
+    state.counters["per_char"] = benchmark::Counter(
+        static_cast<double>(passwords * kBatchLength),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // The core alone over the batch the command line is measured with.
 void Batch_Core(benchmark::State& state)
 {
@@ -155,6 +164,7 @@ void Batch_Core(benchmark::State& state)
             benchmark::DoNotOptimize(password.data());
         }
     }
+    PerCharacter(state, kBatch);
 }
 BENCHMARK(Batch_Core)->Unit(benchmark::kMillisecond);
 
@@ -179,6 +189,7 @@ void Batch_Cli(benchmark::State& state)
             break;
         }
     }
+    PerCharacter(state, kBatch);
 }
 BENCHMARK(Batch_Cli)->Unit(benchmark::kMillisecond);
 
@@ -206,7 +217,7 @@ private:
 };
 
 // The kernel bytes the same command reads, against the entropy of what it
-// writes: the goal is at most 1.10 times.
+// writes: the goal is at most 1.05 times.
 void Batch_CliKernelBytes(benchmark::State& state)
 {
     NullBuffer sink;
@@ -227,8 +238,8 @@ void Batch_CliKernelBytes(benchmark::State& state)
     state.counters["kernel_bytes"] = perPassword;
     state.counters["entropy_bytes"] = entropyBytes;
     state.counters["ratio"] = perPassword / entropyBytes;
-    state.SetLabel(perPassword / entropyBytes <= 1.10 ? "goal <= 1.10: met"
-                                                      : "goal <= 1.10: MISSED");
+    state.SetLabel(perPassword / entropyBytes <= 1.05 ? "goal <= 1.05: met"
+                                                      : "goal <= 1.05: MISSED");
 }
 BENCHMARK(Batch_CliKernelBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -303,6 +314,7 @@ void Batch_GetrandomOnly(benchmark::State& state)
         }
     }
     state.counters["random_bytes"] = static_cast<double>(bytes);
+    PerCharacter(state, kBatch);
 }
 BENCHMARK(Batch_GetrandomOnly)->Unit(benchmark::kMillisecond);
 

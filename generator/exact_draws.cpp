@@ -39,6 +39,29 @@ char NthOf(const std::string& chars, std::uint32_t index, char skip, bool skippi
 
 }  // namespace
 
+EntryCounts CountEntries(const StringRequest& request)
+{
+    assert(request.requirements.size() <= 8 && "a byte per requirement in 64 bits");
+    EntryCounts counts;
+    const auto words = [&request](const std::string& table) {
+        std::vector<std::uint64_t> out;
+        for (const char c : table) {
+            std::uint64_t word = 0;
+            for (std::size_t j = 0; j < request.requirements.size(); ++j) {
+                word |= std::uint64_t{request.requirements[j].chars.Has(c)} << (8 * j);
+            }
+            out.push_back(word);
+        }
+        return out;
+    };
+    counts.first = words(request.first);
+    counts.later = words(request.later);
+    for (const Requirement& r : request.requirements) {
+        counts.needed.push_back(r.count);
+    }
+    return counts;
+}
+
 void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
                     std::string& password)
 {

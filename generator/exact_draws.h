@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,42 +73,109 @@ bool DrawAtMost(ConstLimbs maxValue, Limbs out, Draw& draw)
 void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
                     std::string& password);
 
-// One attempt of independent draws from the tables, tracking the needs and
-// runs, and dropped as soon as it breaks the run limit or its remaining
-// positions are fewer than `fewest` says its needs take: it would fail
-// whatever they held, so dropping it changes nothing but the cost. Repeated
-// until one conforms, this is the request's law by definition. Returns
-// Conforms with `password` set, Dropped, or Failed with `password` empty.
+// What an attempt without a run limit tracks of its characters: per entry of
+// each table, one count per requirement in a byte of its own, so that the
+// counts of a stretch of up to kStretch characters are the sum of its
+// entries' words; `needed` is each requirement's count.
+struct EntryCounts {
+    static constexpr std::uint32_t kStretch = 255;
+    std::vector<std::uint64_t> first;
+    std::vector<std::uint64_t> later;
+    std::vector<std::uint32_t> needed;
+};
+
+// At most 8 requirements, as the model tracks at most 256 combinations of needs.
+EntryCounts CountEntries(const StringRequest& request);
+
+// One attempt of independent draws from the tables, repeated until one
+// conforms: this is the request's law by definition. The entries are drawn
+// as digits, slot 0 for `first` and slot 1 for `later`. Without a run limit
+// the whole attempt is drawn straight into `password` and its counts checked
+// at the end. Under a run limit it is dropped as soon as it breaks the limit
+// or its remaining positions are fewer than `fewest` says its needs take: it
+// would fail whatever they held, so dropping it changes nothing but the cost.
+// Returns Conforms with `password` set, Dropped, or Failed with `password`
+// empty.
 enum class Attempt { Conforms, Dropped, Failed };
 
-template <typename Draw>
+// Where an attempt without a run limit puts its characters: straight into
+// the password, adding up their counts.
+struct PlaceCharacters {
+    char* to;
+    const char* table;
+    const std::uint64_t* counts;
+    std::uint64_t sum;
+
+    void operator()(std::uint32_t entry)
+    {
+        *to++ = table[entry];
+        sum += counts[entry];
+    }
+};
+
+template <typename Draws, typename NextByte>
 Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& fewest,
-                    std::string& password, Draw& draw)
+                    const EntryCounts& counts, std::string& password, Draws& draws,
+                    NextByte& nextByte)
 {
     const StringRequest& request = model.Request();
-    password.clear();
-    // Without a run limit the state is the needs alone, and the loop that
-    // draws the classic options' passwords stays short.
-    const bool runs = model.RunLimit() > 0;
-    std::size_t state = runs ? 0 : model.NeedStates() - 1;
-    for (std::uint32_t i = 0; i < request.length; ++i) {
-        const std::string& table = i == 0 ? request.first : request.later;
-        const std::optional<std::uint32_t> at = draw(static_cast<std::uint32_t>(table.size()));
-        if (!at) {
-            password.clear();
-            return Attempt::Failed;
+    const std::uint32_t length = request.length;
+    draws.UseDigits(0, static_cast<std::uint32_t>(request.first.size()));
+    if (length > 1) {  // `later` is empty otherwise
+        draws.UseDigits(1, static_cast<std::uint32_t>(request.later.size()));
+    }
+    password.resize(length);
+    const auto failed = [&password] {
+        password.clear();
+        return Attempt::Failed;
+    };
+
+    if (model.RunLimit() == 0) {
+        std::optional<PlaceCharacters> placed = draws.DrawDigits(
+            0, 1, PlaceCharacters{password.data(), request.first.data(), counts.first.data(), 0},
+            nextByte);
+        std::array<std::uint32_t, 8> have{};
+        const std::size_t requirements = counts.needed.size();
+        // Stretches of kStretch characters, the first one holding the first.
+        for (std::uint32_t at = 1, stretch = EntryCounts::kStretch - 1; placed && at < length;
+             stretch = EntryCounts::kStretch) {
+            const std::uint32_t n = std::min(length - at, stretch);
+            placed = draws.DrawDigits(
+                1, n,
+                PlaceCharacters{placed->to, request.later.data(), counts.later.data(), placed->sum},
+                nextByte);
+            at += n;
+            if (placed) {
+                for (std::size_t j = 0; j < requirements; ++j) {
+                    have[j] += static_cast<std::uint32_t>(placed->sum >> (8 * j) & 0xFF);
+                }
+                placed->sum = 0;
+            }
         }
-        const char c = table[*at];
-        if (!runs) {
-            state = model.NeedAfter(state, c);
-        } else {
-            const std::size_t cell = model.CellOf(c);
-            state =
-                i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == password.back());
+        if (!placed) {
+            return failed();
         }
-        password.push_back(c);
-        if (state == StringModel::kBroken ||
-            fewest[runs ? model.NeedOf(state) : state] > request.length - 1 - i) {
+        for (std::size_t j = 0; j < requirements; ++j) {
+            have[j] += static_cast<std::uint32_t>(placed->sum >> (8 * j) & 0xFF);
+            if (have[j] < counts.needed[j]) {
+                return Attempt::Dropped;
+            }
+        }
+        return Attempt::Conforms;
+    }
+
+    std::size_t state = 0;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        std::uint32_t entry = 0;
+        if (!draws.DrawDigits(
+                i == 0 ? 0 : 1, 1, [&entry](std::uint32_t e) { entry = e; }, nextByte)) {
+            return failed();
+        }
+        const char c = i == 0 ? request.first[entry] : request.later[entry];
+        const std::size_t cell = model.CellOf(c);
+        state = i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == password[i - 1]);
+        password[i] = c;
+        if (state == StringModel::kBroken || fewest[model.NeedOf(state)] > length - 1 - i) {
             return Attempt::Dropped;
         }
     }

@@ -29,6 +29,28 @@ public:
         return block_[next_++];
     }
 
+    // The next four bytes as one number, the first most significant; the
+    // same as four calls of NextByte(), in one step while the block holds
+    // them.
+    std::optional<std::uint32_t> NextWord()
+    {
+        if (filled_ - next_ >= 4) {
+            const std::uint8_t* const at = block_.data() + next_;
+            next_ += 4;
+            return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
+                   std::uint32_t{at[2]} << 8 | at[3];
+        }
+        std::uint32_t word = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<std::uint8_t> byte = NextByte();
+            if (!byte) {
+                return std::nullopt;
+            }
+            word = word << 8 | *byte;
+        }
+        return word;
+    }
+
     // The next byte of the stream whose value is in `accept`; the bytes before
     // it are skipped. The same result as calling NextByte() until one is
     // accepted, but the block is sifted in one branch-free pass, so rejection

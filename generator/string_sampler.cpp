@@ -128,13 +128,19 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)
-    : model_(prepared.model), fewest_(FewestToMeet(model_)), method_(prepared.method)
+    : model_(prepared.model),
+      fewest_(FewestToMeet(model_)),
+      counts_(CountEntries(model_.Request())),
+      method_(prepared.method)
 {
     Build();
 }
 
 StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
-    : model_(request), fewest_(FewestToMeet(model_)), method_(method)
+    : model_(request),
+      fewest_(FewestToMeet(model_)),
+      counts_(CountEntries(model_.Request())),
+      method_(method)
 {
     assert(Analyze(model_).satisfiable && "the request must be satisfiable");
     Build();

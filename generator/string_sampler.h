@@ -61,16 +61,18 @@ public:
 
     SamplingMethod Method() const { return method_; }
 
-    // One password into `password` (storage reused); false with `password`
-    // empty when `draw` fails. `draw(m)`, m at most 2^kDrawBits, returns a
-    // uniform number in [0, m) or nothing.
-    template <int kDrawBits, typename Draw>
-    bool Sample(std::string& password, Draw& draw)
+    // One password into `password` (storage reused) from `draws`, a
+    // UniformDraws fed by `nextByte`; false with `password` empty when
+    // `nextByte` fails. The counts' draws are from [0, m), m at most
+    // 2^kDrawBits.
+    template <int kDrawBits, typename Draws, typename NextByte>
+    bool Sample(std::string& password, Draws& draws, NextByte& nextByte)
     {
+        auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
         switch (method_) {
         case SamplingMethod::Attempts:
             for (;;) {
-                const Attempt a = DrawAttempt(model_, fewest_, password, draw);
+                const Attempt a = DrawAttempt(model_, fewest_, counts_, password, draws, nextByte);
                 if (a != Attempt::Dropped) {
                     return a == Attempt::Conforms;
                 }
@@ -99,6 +101,7 @@ private:
 
     StringModel model_;
     std::vector<std::uint32_t> fewest_;
+    EntryCounts counts_;
     SamplingMethod method_;
     std::optional<StringModel> free_;  // the request less its requirements
     std::optional<CountTable> table_;
@@ -122,14 +125,20 @@ public:
     // the random source has failed.
     bool Generate(std::string& password)
     {
-        const auto nextByte = [this] { return random_.NextByte(); };
-        auto draw = [&](std::uint32_t m) { return draws_.Draw(m, nextByte); };
-        return engine_.Sample<31>(password, draw);
+        SourceBytes bytes{random_};
+        return engine_.Sample<31>(password, draws_, bytes);
     }
 
     SamplingMethod Method() const { return engine_.Method(); }
 
 private:
+    // The source's bytes one at a time, or four at once for a refill.
+    struct SourceBytes {
+        RandomSource& source;
+        std::optional<std::uint8_t> operator()() const { return source.NextByte(); }
+        std::optional<std::uint32_t> Word() const { return source.NextWord(); }
+    };
+
     StringEngine engine_;
     RandomSource& random_;
     UniformDraws<64, 32> draws_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make bench: the Google Benchmark figures, the engine's bounds, then the command line on this
 # machine in this run: the kernel bytes it reads against the entropy it
-# delivers, and its speed against pwgen (best of five runs each).
+# delivers, its time against the kernel's delivery of those bytes, and its
+# speed against pwgen (best of five runs each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,25 +26,46 @@ best_ms() {
     echo "$best"
 }
 
-length=16 count=100000
-run=(-l "$length" -s required -n "$count")
-echo
-echo "tarvolin ${run[*]}: kernel bytes read (getrandom, counted by strace):"
-bits=$("$tarvolin" "${run[@]:0:4}" --entropy 2>&1 >/dev/null | sed -n 's/^entropy: \([0-9.]*\) bits.*/\1/p')
-if command -v strace >/dev/null; then
+# The kernel bytes a run reads from getrandom, counted by strace.
+kernel_bytes() {
+    local trace bytes
     trace=$(mktemp)
-    strace -f -qq -e trace=getrandom -o "$trace" "$tarvolin" "${run[@]}" >/dev/null
+    strace -f -qq -e trace=getrandom -o "$trace" "$@" >/dev/null
     bytes=$(awk -F'= ' '/getrandom/ { sum += $NF } END { print sum + 0 }' "$trace")
     rm -f "$trace"
+    echo "$bytes"
+}
+
+# The goal's run: a million passwords of 16 with symbols, against the
+# kernel's own delivery of the bytes it reads (head from /dev/urandom), both
+# timed in this run, and those bytes against the entropy delivered.
+length=16 count=1000000
+run=(-l "$length" -s required -n "$count")
+bits=$("$tarvolin" "${run[@]:0:4}" --entropy 2>&1 >/dev/null | sed -n 's/^entropy: \([0-9.]*\) bits.*/\1/p')
+echo
+echo "tarvolin ${run[*]}:"
+if command -v strace >/dev/null; then
+    bytes=$(kernel_bytes "$tarvolin" "${run[@]}")
     awk -v bytes="$bytes" -v bits="$bits" -v count="$count" 'BEGIN {
         per = bytes / count; ideal = bits / 8; ratio = per / ideal
-        printf "  %d bytes, %.2f per password; entropy %.2f bits = %.2f bytes per password\n", bytes, per, bits, ideal
-        printf "  ratio %.3f (goal at most 1.10: %s)\n", ratio, (ratio <= 1.10 ? "met" : "MISSED")
+        printf "  kernel bytes read (getrandom, counted by strace): %d, %.2f per password\n", bytes, per
+        printf "  entropy %.2f bits = %.2f bytes per password\n", bits, ideal
+        printf "  kernel bytes / entropy: %.3f (goal at most 1.05: %s)\n", ratio, (ratio <= 1.05 ? "met" : "MISSED")
+    }'
+    ours=$(best_ms "$tarvolin" "${run[@]}")
+    kernel=$(best_ms head -c "$bytes" /dev/urandom)
+    echo "  wall time, best of 5: tarvolin ${ours} ms, head -c $bytes /dev/urandom ${kernel} ms"
+    awk -v a="$ours" -v b="$kernel" 'BEGIN {
+        r = a / (b > 0 ? b : 1)
+        printf "  tarvolin / kernel delivery: %.2f times (goal at most 2.5: %s)\n", r, (r <= 2.5 ? "met" : "MISSED")
     }'
 else
     echo "  strace is not installed: see Batch_CliKernelBytes above"
 fi
 
+# pwgen for reference, on a tenth of the count: it is far slower.
+count=$((count / 10))
+run=(-l "$length" -s required -n "$count")
 echo
 echo "$count passwords of length $length with symbols, wall time, best of 5:"
 ours=$(best_ms "$tarvolin" "${run[@]}")

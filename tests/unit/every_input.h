@@ -47,9 +47,8 @@ inline void ExpectExactShares(StringEngine& engine,
     std::string password;
     ForEveryInput(2, [&](auto& nextByte) {
         UniformDraws<16, 8> draws;
-        auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
         password = "stale";
-        if (!engine.Sample<8>(password, draw)) {
+        if (!engine.Sample<8>(password, draws, nextByte)) {
             ASSERT_EQ(password, "") << "a failed source left a partial password";
             return;
         }
@@ -62,8 +61,9 @@ inline void ExpectExactShares(StringEngine& engine,
         ASSERT_NE(expected, weight.end()) << "does not conform: " << p;
         EXPECT_EQ(n * total, expected->second * finished) << p;
     }
-    // A good share of the inputs finish, some several attempts deep.
-    EXPECT_GT(finished, 65536u / 16);
+    // A good share of the inputs finish, some several attempts deep. Table
+    // entries are drawn a batch ahead, which two bytes hold less often.
+    EXPECT_GT(finished, 65536u / 32);
 }
 
 }  // namespace tarvolin::test

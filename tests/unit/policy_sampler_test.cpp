@@ -53,6 +53,180 @@ TEST(UniformDraws, EveryPairOfResultsIsEquallyLikely)
     }
 }
 
+// The reciprocal's quotient and remainder against the hardware's, for every
+// number of 16 bits and divisors around every power of two; and at 64 bits
+// for numbers and divisors at the edges of their halves.
+TEST(Reciprocal, DividesEveryNumberOfItsWidth)
+{
+    std::vector<std::uint64_t> divisors;
+    for (std::uint64_t d = 1; d <= 300; ++d) {
+        divisors.push_back(d);
+    }
+    for (int k = 9; k <= 16; ++k) {
+        for (const std::uint64_t d : {(1u << k) - 3, (1u << k) - 1, 1u << k, (1u << k) + 1}) {
+            if (d <= 0xFFFF) {
+                divisors.push_back(d);
+            }
+        }
+    }
+    for (const std::uint64_t d : divisors) {
+        const Reciprocal<16> r(d);
+        for (std::uint64_t x = 0; x <= 0xFFFF; ++x) {
+            const auto [q, rest] = r.Divide(x);
+            if (q != x / d || rest != x % d) {
+                FAIL() << x << " / " << d << ": " << q << " rest " << rest;
+            }
+        }
+    }
+    const std::uint64_t edges[] = {0,
+                                   1,
+                                   2,
+                                   3,
+                                   0x7FFFFFFF,
+                                   0x80000000,
+                                   0xFFFFFFFF,
+                                   0x100000000,
+                                   0x100000001,
+                                   0x5C5C5C5C5C,
+                                   UINT64_MAX / 92,
+                                   UINT64_MAX / 3,
+                                   UINT64_MAX - 1,
+                                   UINT64_MAX};
+    for (const std::uint64_t d : edges) {
+        if (d == 0) {
+            continue;
+        }
+        const Reciprocal<64> r(d);
+        for (const std::uint64_t x : edges) {
+            for (const std::uint64_t y :
+                 {x, x ^ 0xFFFFFFFF, x ^ (std::uint64_t{0xFFFFFFFF} << 32)}) {
+                const auto [q, rest] = r.Divide(y);
+                EXPECT_EQ(q, y / d) << y << " / " << d;
+                EXPECT_EQ(rest, y % d) << y << " / " << d;
+            }
+        }
+    }
+}
+
+// The high half of a product from halves, with every carry: at 16 bits
+// against the product itself, at 64 bits against a long multiplication in
+// 16-bit digits.
+std::uint64_t MulHighByDigits(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t acc[8] = {};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            acc[i + j] += (a >> (16 * i) & 0xFFFF) * (b >> (16 * j) & 0xFFFF);
+        }
+    }
+    for (int k = 0; k < 7; ++k) {
+        acc[k + 1] += acc[k] >> 16;
+        acc[k] &= 0xFFFF;
+    }
+    return acc[4] | acc[5] << 16 | acc[6] << 32 | acc[7] << 48;
+}
+
+TEST(Reciprocal, HighHalfOfAProductCarriesEverything)
+{
+    // Every a against the b whose halves carry most and least.
+    std::vector<std::uint64_t> bs;
+    for (const std::uint64_t high : {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF}) {
+        for (const std::uint64_t low : {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF}) {
+            bs.push_back(high << 8 | low);
+        }
+    }
+    for (std::uint64_t a = 0; a <= 0xFFFF; ++a) {
+        for (const std::uint64_t b : bs) {
+            if (MulHighByHalves<16>(a, b) != (a * b) >> 16) {
+                FAIL() << a << " * " << b;
+            }
+        }
+    }
+    const std::uint64_t halves[] = {0, 1, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+    for (const std::uint64_t a1 : halves) {
+        for (const std::uint64_t a0 : halves) {
+            for (const std::uint64_t b1 : halves) {
+                for (const std::uint64_t b0 : halves) {
+                    const std::uint64_t a = a1 << 32 | a0, b = b1 << 32 | b0;
+                    EXPECT_EQ(MulHighByHalves<64>(a, b), MulHighByDigits(a, b)) << a << " * " << b;
+                    EXPECT_EQ(MulHigh<64>(a, b), MulHighByDigits(a, b)) << a << " * " << b;
+                }
+            }
+        }
+    }
+}
+
+// Digits from two slots, drawn in the interleaved order of attempts (one of
+// the first table, then several of the later), so that batches are split
+// across calls and both slots' leftovers carry: over every input, every
+// sequence of results is equally likely. Two bytes hold a batch of each.
+TEST(UniformDraws, EverySequenceOfDigitsIsEquallyLikely)
+{
+    const std::pair<std::uint32_t, std::uint32_t> radices[] = {{2, 3}, {3, 2},  {1, 3}, {5, 2},
+                                                               {3, 3}, {11, 2}, {92, 1}};
+    for (const auto& [m0, m1] : radices) {
+        std::map<std::vector<std::uint32_t>, std::uint64_t> count;
+        std::uint64_t finished = 0;
+        ForEveryInput(2, [&](auto& nextByte) {
+            UniformDraws<16, 8> draws;
+            draws.UseDigits(0, m0);
+            draws.UseDigits(1, m1);
+            std::vector<std::uint32_t> seen;
+            const auto put = [&seen](std::uint32_t digit) { seen.push_back(digit); };
+            for (const std::uint32_t later : {3u, 2u}) {
+                if (!draws.DrawDigits(0, 1, put, nextByte) ||
+                    !draws.DrawDigits(1, later, put, nextByte)) {
+                    return;
+                }
+            }
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                ASSERT_LT(seen[i], i == 0 || i == 4 ? m0 : m1);
+            }
+            ++count[seen];
+            ++finished;
+        });
+        const std::uint64_t outcomes = std::uint64_t{m0} * m0 * m1 * m1 * m1 * m1 * m1;
+        ASSERT_EQ(count.size(), outcomes) << m0 << ", " << m1;
+        for (const auto& [seen, n] : count) {
+            EXPECT_EQ(n, count.begin()->second) << m0 << ", " << m1;
+        }
+        EXPECT_GT(finished, 65536u / 4) << m0 << ", " << m1;
+    }
+}
+
+// A failed source empties every slot: the digits drawn after it are those of
+// fresh draws, none left over from before.
+TEST(UniformDraws, AFailureDropsTheDigitsHeld)
+{
+    std::vector<std::uint32_t> after, fresh;
+    const std::vector<std::uint8_t> script = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+    const auto reader = [&script](std::size_t& at, std::size_t end) {
+        return [&script, &at, end]() -> std::optional<std::uint8_t> {
+            return at < end ? std::optional<std::uint8_t>(script[at++]) : std::nullopt;
+        };
+    };
+    UniformDraws<64, 32> draws, clean;
+    draws.UseDigits(0, 3);
+    draws.UseDigits(1, 3);
+    clean.UseDigits(1, 3);
+    std::size_t at = 0;
+    auto firstWord = reader(at, 4);
+    const auto ignore = [](std::uint32_t) {};
+    // Twenty base-3 digits are drawn at once: slot 1 keeps nineteen, and
+    // slot 0 then fails for want of bytes.
+    ASSERT_TRUE(draws.DrawDigits(1, 1, ignore, firstWord));
+    EXPECT_FALSE(draws.DrawDigits(0, 1, ignore, firstWord));
+    std::size_t from = 4, cleanFrom = 4;
+    auto rest = reader(from, 8);
+    auto cleanRest = reader(cleanFrom, 8);
+    const auto into = [](std::vector<std::uint32_t>& v) {
+        return [&v](std::uint32_t d) { v.push_back(d); };
+    };
+    ASSERT_TRUE(draws.DrawDigits(1, 5, into(after), rest));
+    ASSERT_TRUE(clean.DrawDigits(1, 5, into(fresh), cleanRest));
+    EXPECT_EQ(after, fresh);
+}
+
 // The production widths: 32-bit refills, read most significant byte first;
 // a value in the sliver above the last multiple of m is kept, not dropped.
 TEST(UniformDraws, KeepsTheSliverOfAWideWord)
@@ -73,22 +247,31 @@ TEST(UniformDraws, KeepsTheSliverOfAWideWord)
     EXPECT_EQ(at, script.size());
 }
 
+// Both ways of drawing: one number at a time, and table entries as digits.
 TEST(UniformDraws, SpendLittleMoreThanTheEntropy)
 {
-    for (const std::uint32_t m : {2u, 26u, 52u, 92u}) {
-        std::uint64_t bytes = 0;
-        test::SeededSource source(m);
-        const auto nextByte = [&] {
-            ++bytes;
-            return source.NextByte();
-        };
-        UniformDraws<64, 32> draws;
-        constexpr int kDraws = 100000;
-        for (int i = 0; i < kDraws; ++i) {
-            ASSERT_TRUE(draws.Draw(m, nextByte).has_value());
+    for (const bool digits : {false, true}) {
+        for (const std::uint32_t m : {2u, 26u, 52u, 92u}) {
+            std::uint64_t bytes = 0;
+            test::SeededSource source(m);
+            const auto nextByte = [&] {
+                ++bytes;
+                return source.NextByte();
+            };
+            UniformDraws<64, 32> draws;
+            constexpr std::uint32_t kDraws = 100000;
+            if (digits) {
+                draws.UseDigits(1, m);
+                ASSERT_TRUE(draws.DrawDigits(
+                    1, kDraws, [](std::uint32_t) {}, nextByte));
+            } else {
+                for (std::uint32_t i = 0; i < kDraws; ++i) {
+                    ASSERT_TRUE(draws.Draw(m, nextByte).has_value());
+                }
+            }
+            const double entropyBytes = kDraws * std::log2(m) / 8;
+            EXPECT_LT(bytes, entropyBytes * 1.001 + 8) << "m " << m << ", digits " << digits;
         }
-        const double entropyBytes = kDraws * std::log2(m) / 8;
-        EXPECT_LT(bytes, entropyBytes * 1.001 + 8) << "m " << m;
     }
 }
 

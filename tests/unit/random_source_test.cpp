@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,31 @@ TEST(LcgRandomSource, NextByteInIsNextByteUntilAccepted)
         default: ASSERT_EQ(sifted.NextByteIn(odd), takeUntil(odd)) << "step " << step; break;
         }
     }
+}
+
+// Four bytes at once are the next four bytes, the first most significant,
+// whether the block holds them or they straddle a refill; a refill that
+// fails gives nothing.
+TEST(SeededSource, NextWordIsFourNextBytes)
+{
+    test::SeededSource words(11, 2), bytes(11, 2);
+    // 4096 is not a multiple of 4 words after the 3 bytes taken first, so
+    // one word straddles the two blocks.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(words.NextByte(), bytes.NextByte());
+    }
+    for (int i = 0; i < 2047; ++i) {
+        const std::optional<std::uint32_t> word = words.NextWord();
+        ASSERT_TRUE(word.has_value()) << i;
+        std::uint32_t expected = 0;
+        for (int k = 0; k < 4; ++k) {
+            expected = expected << 8 | *bytes.NextByte();
+        }
+        ASSERT_EQ(*word, expected) << i;
+    }
+    // 3 + 4 * 2047 = 8191: one byte is left before the third fill fails.
+    EXPECT_FALSE(words.NextWord().has_value());
+    EXPECT_EQ(words.fills(), 3);
 }
 
 TEST(LcgRandomSource, TheSeededByteStreamRepeatsAfterExactly2To24Bytes)

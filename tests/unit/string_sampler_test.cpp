@@ -243,8 +243,7 @@ TEST(StringSampler, AFailingSourceGivesNoPassword)
         std::string password = "stale";
         const auto nextByte = [&] { return source.NextByte(); };
         UniformDraws<64, 32> draws;
-        auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
-        EXPECT_FALSE(engine.Sample<31>(password, draw));
+        EXPECT_FALSE(engine.Sample<31>(password, draws, nextByte));
         EXPECT_EQ(password, "");
     }
 }
