@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/embedded_catalogs.h"
 #include "cli/language.h"
@@ -20,26 +21,29 @@ std::optional<MoCatalog>& ChosenCatalog()
     return catalog;
 }
 
+// Locale names are ASCII; anything else names no catalog.
+std::string Ascii(std::wstring_view text)
+{
+    std::string ascii;
+    for (const wchar_t c : text) {
+        ascii += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return ascii;
+}
+
 std::string Variable(const wchar_t* name)
 {
     const wchar_t* value = _wgetenv(name);
-    std::string ascii;
-    for (; value && *value; ++value) {
-        // Locale names are ASCII; anything else names no catalog.
-        ascii += *value < 0x80 ? static_cast<char>(*value) : '?';
-    }
-    return ascii;
+    return value ? Ascii(value) : std::string();
 }
 
 std::string LocaleField(LCID locale, LCTYPE field)
 {
     wchar_t text[16] = {};
     const int length = GetLocaleInfoW(locale, field, text, static_cast<int>(std::size(text)));
-    std::string ascii;
-    for (int i = 0; i + 1 < length; ++i) {
-        ascii += static_cast<char>(text[i] < 0x80 ? text[i] : '?');
-    }
-    return ascii;
+    // The length counts the NUL.
+    return length > 1 ? Ascii(std::wstring_view(text, static_cast<std::size_t>(length - 1)))
+                      : std::string();
 }
 
 // "ja_JP" for a Japanese UI.

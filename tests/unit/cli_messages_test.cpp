@@ -46,14 +46,6 @@ bool IsAscii(const std::string& text)
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-class FailingSource final : public RandomSource {
-protected:
-    bool Fill(std::span<std::uint8_t>) override { return false; }
-};
-
-// Standard output that takes no byte.
-class FullBuffer final : public std::streambuf {};
-
 enum class Setup {
     Plain,
     NoRandomness,
@@ -66,7 +58,7 @@ enum class Setup {
 
 test::Outcome RunIn(const std::vector<std::string>& args, Setup setup)
 {
-    FullBuffer full;
+    test::FillingBuffer full(0);
     test::FillingBuffer oneLine(9);
     test::FillingBuffer partWay(70000);
     std::streambuf* out = nullptr;
@@ -80,7 +72,7 @@ test::Outcome RunIn(const std::vector<std::string>& args, Setup setup)
         args,
         [setup]() -> std::unique_ptr<RandomSource> {
             switch (setup) {
-            case Setup::NoRandomness: return std::make_unique<FailingSource>();
+            case Setup::NoRandomness: return std::make_unique<test::FailingSource>();
             case Setup::RandomnessEnds: return std::make_unique<test::SeededSource>(7, 2);
             case Setup::OutOfMemory: return std::make_unique<test::ThrowingSource>();
             default: return std::make_unique<test::SeededSource>(7);

@@ -44,11 +44,6 @@
 namespace tarvolin::cli {
 namespace {
 
-class FailingSource final : public RandomSource {
-protected:
-    bool Fill(std::span<std::uint8_t>) override { return false; }
-};
-
 using test::Outcome;
 using test::RunCliWith;
 
@@ -56,7 +51,7 @@ Outcome RunCli(const std::vector<std::string>& args, bool failingSource = false)
 {
     return RunCliWith(args, [failingSource]() -> std::unique_ptr<RandomSource> {
         if (failingSource) {
-            return std::make_unique<FailingSource>();
+            return std::make_unique<test::FailingSource>();
         }
         return std::make_unique<SystemRandomSource>();
     });
