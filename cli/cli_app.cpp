@@ -1,12 +1,16 @@
 #include "cli/cli_app.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "cli/format.h"
 #include "cli/shown.h"
@@ -120,33 +124,38 @@ template <class MakePassword>
 int Stream(std::uint32_t length, std::uint64_t count, MakePassword&& makePassword,
            std::ostream& out, std::ostream& err)
 {
+    // A block of whole lines, filled at a fixed stride: every password has
+    // `length` characters.
     constexpr std::size_t kBlock = 1 << 16;
-    std::string block;
-    block.reserve(kBlock + length + 1);
+    const std::size_t line = std::size_t{length} + 1;
+    std::vector<char> block(std::max(kBlock / line, std::size_t{1}) * line);
+    std::size_t used = 0;
     std::string password;
     const auto flush = [&] {
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        block.clear();
+        out.write(block.data(), static_cast<std::streamsize>(used));
+        used = 0;
         return static_cast<bool>(out);
     };
     for (std::uint64_t i = 0; i < count; ++i) {
         if (const Problem problem = makePassword(password); problem != Problem::None) {
             if (!flush()) {
-                return OutputFailed(out, err, length + 1);
+                return OutputFailed(out, err, line);
             }
             err << (problem == Problem::RandomSourceFailed ? RandomSourceFailedAfter(i)
                                                            : Message(problem))
                 << '\n';
             return kExitFailure;
         }
-        block += password;
-        block += '\n';
-        if (block.size() >= kBlock && !flush()) {
-            return OutputFailed(out, err, length + 1);
+        assert(password.size() == length && "a password has the length asked for");
+        std::memcpy(block.data() + used, password.data(), length);
+        block[used + length] = '\n';
+        used += line;
+        if (used == block.size() && !flush()) {
+            return OutputFailed(out, err, line);
         }
     }
     if (!flush() || !out.flush()) {
-        return OutputFailed(out, err, length + 1);
+        return OutputFailed(out, err, line);
     }
     return kExitOk;
 }

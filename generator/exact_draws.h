@@ -113,63 +113,60 @@ struct PlaceCharacters {
     }
 };
 
+// An attempt without a run limit, its counts checked at the end.
 template <typename Draws, typename NextByte>
-Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& fewest,
-                    const EntryCounts& counts, std::string& password, Draws& draws,
-                    NextByte& nextByte)
+Attempt DrawFreeAttempt(const StringRequest& request, const EntryCounts& counts,
+                        std::string& password, Draws& draws, NextByte& nextByte)
+{
+    const std::uint32_t length = request.length;
+    std::optional<PlaceCharacters> placed = draws.DrawDigits(
+        0, 1, PlaceCharacters{password.data(), request.first.data(), counts.first.data(), 0},
+        nextByte);
+    std::array<std::uint32_t, 8> have{};
+    const std::size_t requirements = counts.needed.size();
+    // Stretches of kStretch characters, the first one holding the first.
+    for (std::uint32_t at = 1, stretch = EntryCounts::kStretch - 1; placed && at < length;
+         stretch = EntryCounts::kStretch) {
+        const std::uint32_t n = std::min(length - at, stretch);
+        placed = draws.DrawDigits(
+            1, n,
+            PlaceCharacters{placed->to, request.later.data(), counts.later.data(), placed->sum},
+            nextByte);
+        at += n;
+        if (placed) {
+            for (std::size_t j = 0; j < requirements; ++j) {
+                have[j] += static_cast<std::uint32_t>(placed->sum >> (8 * j) & 0xFF);
+            }
+            placed->sum = 0;
+        }
+    }
+    if (!placed) {
+        password.clear();
+        return Attempt::Failed;
+    }
+    for (std::size_t j = 0; j < requirements; ++j) {
+        have[j] += static_cast<std::uint32_t>(placed->sum >> (8 * j) & 0xFF);
+        if (have[j] < counts.needed[j]) {
+            return Attempt::Dropped;
+        }
+    }
+    return Attempt::Conforms;
+}
+
+// An attempt under a run limit, checked character by character.
+template <typename Draws, typename NextByte>
+Attempt DrawLimitedAttempt(const StringModel& model, const std::vector<std::uint32_t>& fewest,
+                           std::string& password, Draws& draws, NextByte& nextByte)
 {
     const StringRequest& request = model.Request();
     const std::uint32_t length = request.length;
-    draws.UseDigits(0, static_cast<std::uint32_t>(request.first.size()));
-    if (length > 1) {  // `later` is empty otherwise
-        draws.UseDigits(1, static_cast<std::uint32_t>(request.later.size()));
-    }
-    password.resize(length);
-    const auto failed = [&password] {
-        password.clear();
-        return Attempt::Failed;
-    };
-
-    if (model.RunLimit() == 0) {
-        std::optional<PlaceCharacters> placed = draws.DrawDigits(
-            0, 1, PlaceCharacters{password.data(), request.first.data(), counts.first.data(), 0},
-            nextByte);
-        std::array<std::uint32_t, 8> have{};
-        const std::size_t requirements = counts.needed.size();
-        // Stretches of kStretch characters, the first one holding the first.
-        for (std::uint32_t at = 1, stretch = EntryCounts::kStretch - 1; placed && at < length;
-             stretch = EntryCounts::kStretch) {
-            const std::uint32_t n = std::min(length - at, stretch);
-            placed = draws.DrawDigits(
-                1, n,
-                PlaceCharacters{placed->to, request.later.data(), counts.later.data(), placed->sum},
-                nextByte);
-            at += n;
-            if (placed) {
-                for (std::size_t j = 0; j < requirements; ++j) {
-                    have[j] += static_cast<std::uint32_t>(placed->sum >> (8 * j) & 0xFF);
-                }
-                placed->sum = 0;
-            }
-        }
-        if (!placed) {
-            return failed();
-        }
-        for (std::size_t j = 0; j < requirements; ++j) {
-            have[j] += static_cast<std::uint32_t>(placed->sum >> (8 * j) & 0xFF);
-            if (have[j] < counts.needed[j]) {
-                return Attempt::Dropped;
-            }
-        }
-        return Attempt::Conforms;
-    }
-
     std::size_t state = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
         std::uint32_t entry = 0;
         if (!draws.DrawDigits(
                 i == 0 ? 0 : 1, 1, [&entry](std::uint32_t e) { entry = e; }, nextByte)) {
-            return failed();
+            password.clear();
+            return Attempt::Failed;
         }
         const char c = i == 0 ? request.first[entry] : request.later[entry];
         const std::size_t cell = model.CellOf(c);
@@ -180,6 +177,21 @@ Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& 
         }
     }
     return Attempt::Conforms;
+}
+
+template <typename Draws, typename NextByte>
+Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& fewest,
+                    const EntryCounts& counts, std::string& password, Draws& draws,
+                    NextByte& nextByte)
+{
+    const StringRequest& request = model.Request();
+    draws.UseDigits(0, static_cast<std::uint32_t>(request.first.size()));
+    if (request.length > 1) {  // `later` is empty otherwise
+        draws.UseDigits(1, static_cast<std::uint32_t>(request.later.size()));
+    }
+    password.resize(request.length);
+    return model.RunLimit() == 0 ? DrawFreeAttempt(request, counts, password, draws, nextByte)
+                                 : DrawLimitedAttempt(model, fewest, password, draws, nextByte);
 }
 
 }  // namespace tarvolin

@@ -17,6 +17,20 @@ bool RandomSource::Refill()
     return true;
 }
 
+bool RandomSource::WordAcrossBlocks(std::uint32_t& word)
+{
+    std::uint32_t bytes = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<std::uint8_t> byte = NextByte();
+        if (!byte) {
+            return false;
+        }
+        bytes = bytes << 8 | *byte;
+    }
+    word = bytes;
+    return true;
+}
+
 std::optional<std::uint8_t> RandomSource::SiftAndTake(const ByteSet& accept)
 {
     for (;;) {

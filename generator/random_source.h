@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -29,26 +30,20 @@ public:
         return block_[next_++];
     }
 
-    // The next four bytes as one number, the first most significant; the
-    // same as four calls of NextByte(), in one step while the block holds
-    // them.
-    std::optional<std::uint32_t> NextWord()
+    // The next four bytes as one number into `word`, the first most
+    // significant; the same as four calls of NextByte(), in one step while
+    // the block holds them. False once the underlying source has failed. A
+    // flag rather than an optional, which compilers pass through memory.
+    [[nodiscard]] bool NextWord(std::uint32_t& word)
     {
         if (filled_ - next_ >= 4) {
             const std::uint8_t* const at = block_.data() + next_;
             next_ += 4;
-            return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
+            word = std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
                    std::uint32_t{at[2]} << 8 | at[3];
+            return true;
         }
-        std::uint32_t word = 0;
-        for (int i = 0; i < 4; ++i) {
-            const std::optional<std::uint8_t> byte = NextByte();
-            if (!byte) {
-                return std::nullopt;
-            }
-            word = word << 8 | *byte;
-        }
-        return word;
+        return WordAcrossBlocks(word);
     }
 
     // The next byte of the stream whose value is in `accept`; the bytes before
@@ -75,6 +70,8 @@ private:
     static constexpr std::size_t kBlockSize = 4096;
 
     bool Refill();
+    // Out of line, so that the callers' loops stay small.
+    bool WordAcrossBlocks(std::uint32_t& word);
     std::optional<std::uint8_t> SiftAndTake(const ByteSet& accept);
 
     std::array<std::uint8_t, kBlockSize> block_{};
@@ -88,10 +85,21 @@ private:
 };
 
 // The operating system's cryptographic generator: BCryptGenRandom on Windows,
-// getrandom(2) on Linux. Every real password comes from here.
+// getrandom(2) on Linux. Every real password comes from here. On Linux a
+// source that has used up its first block reads ahead on a thread of its
+// own, so that the kernel's work overlaps the draws of a long run.
 class SystemRandomSource final : public RandomSource {
+public:
+    SystemRandomSource();
+    ~SystemRandomSource() override;
+
 protected:
     bool Fill(std::span<std::uint8_t> block) override;
+
+private:
+    struct ReadAhead;
+    std::unique_ptr<ReadAhead> ahead_;
+    bool started_ = false;
 };
 
 // The C runtime's classic rand(): state = state * 214013 + 2531011, result

@@ -136,7 +136,7 @@ private:
     struct SourceBytes {
         RandomSource& source;
         std::optional<std::uint8_t> operator()() const { return source.NextByte(); }
-        std::optional<std::uint32_t> Word() const { return source.NextWord(); }
+        bool Word(std::uint32_t& word) const { return source.NextWord(word); }
     };
 
     StringEngine engine_;

@@ -7,6 +7,12 @@
 
 namespace tarvolin {
 
+// Windows reads each block when it is needed.
+struct SystemRandomSource::ReadAhead {};
+
+SystemRandomSource::SystemRandomSource() = default;
+SystemRandomSource::~SystemRandomSource() = default;
+
 bool SystemRandomSource::Fill(std::span<std::uint8_t> block)
 {
     static_assert(sizeof block.size() >= sizeof(ULONG));

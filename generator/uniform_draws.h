@@ -144,25 +144,14 @@ public:
     template <typename NextByte>
     std::optional<std::uint32_t> Draw(const StateReciprocal& m, NextByte&& nextByte)
     {
-        assert(m.Divisor() <= kRefillBelow && "a draw from [0, m) needs m <= kRefillBelow");
-        for (;;) {
-            while (range_ < kRefillBelow) {
-                if (!Refill(nextByte)) {
-                    Empty();
-                    return std::nullopt;
-                }
-            }
-            const auto [quotient, sliver] = m.Divide(range_);
-            const std::uint64_t limit = range_ - sliver;
-            if (value_ < limit) {
-                const auto [next, result] = m.Divide(value_);
-                value_ = next;
-                range_ = quotient;
-                return static_cast<std::uint32_t>(result);
-            }
-            value_ -= limit;
-            range_ -= limit;
+        State state = state_;
+        std::uint64_t result = 0;
+        if (!state.Draw(m, nextByte, result)) {
+            Empty();
+            return std::nullopt;
         }
+        state_ = state;
+        return static_cast<std::uint32_t>(result);
     }
 
     // Makes `slot` give digits in [0, m), 1 <= m <= kRefillBelow. A slot
@@ -203,28 +192,31 @@ public:
                                    NextByte& nextByte)
     {
         assert(slot < kDigitSlots && digits_[slot].m > 0 && "UseDigits first");
-        Digits& d = digits_[slot];
+        // What changes is copied out and back, so that it stays in registers
+        // while the sink writes.
+        const Digits& d = digits_[slot];
+        State state = state_;
         const std::uint64_t m = d.m;
-        while (count > 0) {
-            if (d.left == 0) {
-                const std::optional<std::uint32_t> batch = Draw(d.batch, nextByte);
-                if (!batch) {
+        std::uint64_t fraction = d.fraction;
+        std::uint32_t left = d.left;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (left == 0) {
+                std::uint64_t batch = 0;
+                if (!state.Draw(d.batch, nextByte, batch)) {
+                    Empty();
                     return std::nullopt;
                 }
-                d.fraction = *batch * d.toFraction;
-                d.left = d.perBatch;
+                fraction = batch * d.toFraction;
+                left = d.perBatch;
             }
-            const std::uint32_t n = count < d.left ? count : d.left;
-            std::uint64_t fraction = d.fraction;
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const auto [digit, rest] = MulWide<kFractionBits>(fraction, m);
-                sink(static_cast<std::uint32_t>(digit));
-                fraction = rest;
-            }
-            d.fraction = fraction;
-            d.left -= n;
-            count -= n;
+            const auto [digit, rest] = MulWide<kFractionBits>(fraction, m);
+            sink(static_cast<std::uint32_t>(digit));
+            fraction = rest;
+            --left;
         }
+        state_ = state;
+        digits_[slot].fraction = fraction;
+        digits_[slot].left = left;
         return sink;
     }
 
@@ -257,43 +249,72 @@ private:
         std::uint32_t left = 0;
     };
 
-    // A source that reads four bytes at once (Word(), the first byte most
-    // significant) refills 32 bits in one step; the bytes are the same.
-    template <typename NextByte>
-    bool Refill(NextByte& nextByte)
-    {
-        if constexpr (kRefillBits == 32 && requires { nextByte.Word(); }) {
-            const std::optional<std::uint32_t> word = nextByte.Word();
-            if (!word) {
-                return false;
+    // The number uniform on [0, range) that the draws split.
+    struct State {
+        std::uint64_t value = 0;
+        std::uint64_t range = 1;
+
+        // A number uniform on [0, m) into `result`; false when `nextByte` fails.
+        template <typename NextByte>
+        bool Draw(const StateReciprocal& m, NextByte& nextByte, std::uint64_t& result)
+        {
+            assert(m.Divisor() <= kRefillBelow && "a draw from [0, m) needs m <= kRefillBelow");
+            for (;;) {
+                while (range < kRefillBelow) {
+                    if (!Refill(nextByte)) {
+                        return false;
+                    }
+                }
+                const auto [quotient, sliver] = m.Divide(range);
+                const std::uint64_t limit = range - sliver;
+                if (value < limit) {
+                    const auto [next, drawn] = m.Divide(value);
+                    value = next;
+                    range = quotient;
+                    result = drawn;
+                    return true;
+                }
+                value -= limit;
+                range -= limit;
             }
-            value_ = value_ << 32 | *word;
-            range_ <<= 32;
+        }
+
+        // A source that reads four bytes at once (Word(w), the first byte
+        // most significant) refills 32 bits in one step; the bytes are the same.
+        template <typename NextByte>
+        bool Refill(NextByte& nextByte)
+        {
+            if constexpr (kRefillBits == 32 && requires(std::uint32_t w) { nextByte.Word(w); }) {
+                std::uint32_t word = 0;
+                if (!nextByte.Word(word)) {
+                    return false;
+                }
+                value = value << 32 | word;
+                range <<= 32;
+                return true;
+            }
+            for (int i = 0; i < kRefillBits / 8; ++i) {
+                const std::optional<std::uint8_t> byte = nextByte();
+                if (!byte) {
+                    return false;
+                }
+                value = value << 8 | *byte;
+                range <<= 8;
+            }
             return true;
         }
-        for (int i = 0; i < kRefillBits / 8; ++i) {
-            const std::optional<std::uint8_t> byte = nextByte();
-            if (!byte) {
-                return false;
-            }
-            value_ = value_ << 8 | *byte;
-            range_ <<= 8;
-        }
-        return true;
-    }
+    };
 
     void Empty()
     {
-        value_ = 0;
-        range_ = 1;
+        state_ = State{};
         for (Digits& d : digits_) {
             d.fraction = 0;
             d.left = 0;
         }
     }
 
-    std::uint64_t value_ = 0;
-    std::uint64_t range_ = 1;
+    State state_;
     std::array<Digits, kDigitSlots> digits_{};
 };
 

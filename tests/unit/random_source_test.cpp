@@ -116,16 +116,17 @@ TEST(SeededSource, NextWordIsFourNextBytes)
         ASSERT_EQ(words.NextByte(), bytes.NextByte());
     }
     for (int i = 0; i < 2047; ++i) {
-        const std::optional<std::uint32_t> word = words.NextWord();
-        ASSERT_TRUE(word.has_value()) << i;
+        std::uint32_t word = 0;
+        ASSERT_TRUE(words.NextWord(word)) << i;
         std::uint32_t expected = 0;
         for (int k = 0; k < 4; ++k) {
             expected = expected << 8 | *bytes.NextByte();
         }
-        ASSERT_EQ(*word, expected) << i;
+        ASSERT_EQ(word, expected) << i;
     }
     // 3 + 4 * 2047 = 8191: one byte is left before the third fill fails.
-    EXPECT_FALSE(words.NextWord().has_value());
+    std::uint32_t word = 0;
+    EXPECT_FALSE(words.NextWord(word));
     EXPECT_EQ(words.fills(), 3);
 }
 
@@ -164,14 +165,16 @@ TEST(SystemRandomSource, DeliversUniformUnpredictableBytes)
     EXPECT_LT(test::ChiSquare(counts, uniform), test::ChiSquareLimit(255));
 
     // No block repeats any part of the one before (a refill that leaves
-    // stale bytes, or hands out one block twice): a byte equals the one a
-    // block earlier about once in 256, here about 1000 times in all.
-    constexpr std::size_t kBlock = 4096;
-    int sameAsBlockBefore = 0;
-    for (std::size_t i = kBlock; i < kCount; ++i) {
-        sameAsBlockBefore += bytes[i] == bytes[i - kBlock];
+    // stale bytes, or hands out one block twice), nor any buffer read ahead
+    // the one before it: a byte equals the one a block or a buffer earlier
+    // about once in 256, here about 1000 times in all.
+    for (const std::size_t distance : {std::size_t{4096}, std::size_t{1} << 16}) {
+        int sameAsBefore = 0;
+        for (std::size_t i = distance; i < kCount; ++i) {
+            sameAsBefore += bytes[i] == bytes[i - distance];
+        }
+        EXPECT_LT(sameAsBefore, 1500) << distance;
     }
-    EXPECT_LT(sameAsBlockBefore, 1500);
 
     // Two sources do not share a sequence.
     SystemRandomSource another;
