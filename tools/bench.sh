@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# make bench: the Google Benchmark figures, the engine's bounds, then the command line on this
-# machine in this run: the kernel bytes it reads against the entropy it
-# delivers, its time against the kernel's delivery of those bytes, and its
-# speed against pwgen (best of five runs each).
+# make bench: the Google Benchmark figures, the engine's bounds, then the
+# command line on this machine in this run: the kernel bytes it reads against
+# the entropy it delivers, its time against the kernel's delivery of those
+# bytes (best of 11 alternating runs), and its speed against pwgen (best of
+# five runs each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,24 @@ best_ms() {
         if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
     done
     echo "$best"
+}
+
+# The best times of two commands in ms, as "A B": their runs alternate, so a
+# machine whose speed drifts (a shared host) weighs on both alike.
+best_of_alternating() {
+    local rounds=$1 split best_a= best_b= start end ms i
+    shift
+    for ((split = 1; split <= $#; split++)); do [ "${!split}" = "--" ] && break; done
+    local a=("${@:1:split-1}") b=("${@:split+1}")
+    for ((i = 0; i < rounds; i++)); do
+        start=$(date +%s%N); "${a[@]}" >/dev/null; end=$(date +%s%N)
+        ms=$(((end - start) / 1000000))
+        if [ -z "$best_a" ] || [ "$ms" -lt "$best_a" ]; then best_a=$ms; fi
+        start=$(date +%s%N); "${b[@]}" >/dev/null; end=$(date +%s%N)
+        ms=$(((end - start) / 1000000))
+        if [ -z "$best_b" ] || [ "$ms" -lt "$best_b" ]; then best_b=$ms; fi
+    done
+    echo "$best_a $best_b"
 }
 
 # The kernel bytes a run reads from getrandom, counted by strace.
@@ -52,9 +71,8 @@ if command -v strace >/dev/null; then
         printf "  entropy %.2f bits = %.2f bytes per password\n", bits, ideal
         printf "  kernel bytes / entropy: %.3f (goal at most 1.05: %s)\n", ratio, (ratio <= 1.05 ? "met" : "MISSED")
     }'
-    ours=$(best_ms "$tarvolin" "${run[@]}")
-    kernel=$(best_ms head -c "$bytes" /dev/urandom)
-    echo "  wall time, best of 5: tarvolin ${ours} ms, head -c $bytes /dev/urandom ${kernel} ms"
+    read -r ours kernel < <(best_of_alternating 11 "$tarvolin" "${run[@]}" -- head -c "$bytes" /dev/urandom)
+    echo "  wall time, best of 11 alternating runs: tarvolin ${ours} ms, head -c $bytes /dev/urandom ${kernel} ms"
     awk -v a="$ours" -v b="$kernel" 'BEGIN {
         r = a / (b > 0 ? b : 1)
         printf "  tarvolin / kernel delivery: %.2f times (goal at most 2.5: %s)\n", r, (r <= 2.5 ? "met" : "MISSED")
