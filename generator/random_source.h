@@ -100,6 +100,7 @@ private:
     struct ReadAhead;
     std::unique_ptr<ReadAhead> ahead_;
     bool started_ = false;
+    bool inTurn_ = false;
 };
 
 // The C runtime's classic rand(): state = state * 214013 + 2531011, result

@@ -123,19 +123,20 @@ SystemRandomSource::~SystemRandomSource() = default;
 
 bool SystemRandomSource::Fill(std::span<std::uint8_t> block)
 {
-    // A short run reads its one block directly and starts no thread.
+    // A short run reads its one block directly and starts no thread; a run
+    // that cannot have one reads each block in turn.
     if (!started_) {
         started_ = true;
         return ReadRandom(block);
     }
-    if (!ahead_) {
+    if (!ahead_ && !inTurn_) {
         try {
             ahead_ = std::make_unique<ReadAhead>();
         } catch (const std::system_error&) {
-            return ReadRandom(block);  // no thread to be had: read in turn
+            inTurn_ = true;
         }
     }
-    return ahead_->Take(block);
+    return ahead_ ? ahead_->Take(block) : ReadRandom(block);
 }
 
 }  // namespace tarvolin
