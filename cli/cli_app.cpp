@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -116,45 +115,42 @@ int OutputFailed(const std::ostream& out, std::ostream& err, std::uint64_t lineS
     return kExitFailure;
 }
 
+// How many passwords a call made, and why it made no more when it stopped
+// short.
+struct Made {
+    std::size_t count;
+    Problem problem;
+};
+
 // Writes passwords in large blocks so that a long run costs little more than
 // the draws themselves, and never holds more than one block.
-// makePassword(password) makes one password into its argument (storage
-// reused); a template, so the per-password call is direct.
-template <class MakePassword>
-int Stream(std::uint32_t length, std::uint64_t count, MakePassword&& makePassword,
+// makePasswords(out, stride, n) makes up to n passwords of `length`
+// characters at out, out + stride, ...; a template, so the call is direct.
+template <class MakePasswords>
+int Stream(std::uint32_t length, std::uint64_t count, MakePasswords&& makePasswords,
            std::ostream& out, std::ostream& err)
 {
-    // A block of whole lines, filled at a fixed stride: every password has
-    // `length` characters.
+    // A block of whole lines whose newlines stay put: the passwords fill the
+    // rest of each line.
     constexpr std::size_t kBlock = 1 << 16;
     const std::size_t line = std::size_t{length} + 1;
-    std::vector<char> block(std::max(kBlock / line, std::size_t{1}) * line);
-    std::size_t used = 0;
-    std::string password;
-    const auto flush = [&] {
-        out.write(block.data(), static_cast<std::streamsize>(used));
-        used = 0;
-        return static_cast<bool>(out);
-    };
-    for (std::uint64_t i = 0; i < count; ++i) {
-        if (const Problem problem = makePassword(password); problem != Problem::None) {
-            if (!flush()) {
-                return OutputFailed(out, err, line);
-            }
-            err << (problem == Problem::RandomSourceFailed ? RandomSourceFailedAfter(i)
-                                                           : Message(problem))
+    const std::size_t lines = std::max(kBlock / line, std::size_t{1});
+    std::vector<char> block(lines * line, '\n');
+    for (std::uint64_t done = 0; done < count;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, lines));
+        const Made made = makePasswords(block.data(), line, n);
+        if (!out.write(block.data(), static_cast<std::streamsize>(made.count * line))) {
+            return OutputFailed(out, err, line);
+        }
+        done += made.count;
+        if (made.problem != Problem::None) {
+            err << (made.problem == Problem::RandomSourceFailed ? RandomSourceFailedAfter(done)
+                                                                : Message(made.problem))
                 << '\n';
             return kExitFailure;
         }
-        assert(password.size() == length && "a password has the length asked for");
-        std::memcpy(block.data() + used, password.data(), length);
-        block[used + length] = '\n';
-        used += line;
-        if (used == block.size() && !flush()) {
-            return OutputFailed(out, err, line);
-        }
     }
-    if (!flush() || !out.flush()) {
+    if (!out.flush()) {
         return OutputFailed(out, err, line);
     }
     return kExitOk;
@@ -305,18 +301,28 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
         random = makeSystemSource();
     }
     if (plan.literal) {
+        std::string password;
         return Stream(
             length, options.count,
-            [&](std::string& password) {
-                return GeneratePassword(*plan.literal, *random, password);
+            [&](char* to, std::size_t stride, std::size_t n) {
+                for (std::size_t k = 0; k < n; ++k) {
+                    const Problem problem = GeneratePassword(*plan.literal, *random, password);
+                    if (problem != Problem::None) {
+                        return Made{k, problem};
+                    }
+                    assert(password.size() == length && "a password has the length asked for");
+                    std::copy(password.begin(), password.end(), to + k * stride);
+                }
+                return Made{n, Problem::None};
             },
             out, err);
     }
     StringSampler sampler(prepared, *random);
     return Stream(
         length, options.count,
-        [&sampler](std::string& password) {
-            return sampler.Generate(password) ? Problem::None : Problem::RandomSourceFailed;
+        [&sampler](char* to, std::size_t stride, std::size_t n) {
+            const std::size_t made = sampler.Generate(to, stride, n);
+            return Made{made, made < n ? Problem::RandomSourceFailed : Problem::None};
         },
         out, err);
 }

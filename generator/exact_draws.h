@@ -90,12 +90,11 @@ EntryCounts CountEntries(const StringRequest& request);
 // One attempt of independent draws from the tables, repeated until one
 // conforms: this is the request's law by definition. The entries are drawn
 // as digits, slot 0 for `first` and slot 1 for `later`. Without a run limit
-// the whole attempt is drawn straight into `password` and its counts checked
+// the whole attempt is drawn straight into its place and its counts checked
 // at the end. Under a run limit it is dropped as soon as it breaks the limit
 // or its remaining positions are fewer than `fewest` says its needs take: it
 // would fail whatever they held, so dropping it changes nothing but the cost.
-// Returns Conforms with `password` set, Dropped, or Failed with `password`
-// empty.
+// Returns Conforms with the password in its place, Dropped, or Failed.
 enum class Attempt { Conforms, Dropped, Failed };
 
 // Where an attempt without a run limit puts its characters: straight into
@@ -113,50 +112,69 @@ struct PlaceCharacters {
     }
 };
 
-// An attempt without a run limit, its counts checked at the end.
+// What attempts without a run limit read of their request, taken out once so
+// that a run of them keeps it in registers: the password's stores could
+// otherwise alias the request's own fields.
+struct FreeTables {
+    explicit FreeTables(const StringRequest& request, const EntryCounts& counts)
+        : length(request.length),
+          first(request.first.data()),
+          later(request.later.data()),
+          firstCounts(counts.first.data()),
+          laterCounts(counts.later.data()),
+          needed(counts.needed.data()),
+          requirements(counts.needed.size())
+    {
+    }
+
+    std::uint32_t length;
+    const char* first;
+    const char* later;
+    const std::uint64_t* firstCounts;
+    const std::uint64_t* laterCounts;
+    const std::uint32_t* needed;
+    std::size_t requirements;
+};
+
+// An attempt without a run limit into to[0, length), its counts checked at
+// the end. `to` holds nothing of use when it fails.
 template <typename Draws, typename NextByte>
-Attempt DrawFreeAttempt(const StringRequest& request, const EntryCounts& counts,
-                        std::string& password, Draws& draws, NextByte& nextByte)
+Attempt DrawFreeAttempt(const FreeTables& t, char* to, Draws& draws, NextByte& nextByte)
 {
-    const std::uint32_t length = request.length;
-    std::optional<PlaceCharacters> placed = draws.DrawDigits(
-        0, 1, PlaceCharacters{password.data(), request.first.data(), counts.first.data(), 0},
-        nextByte);
+    std::optional<PlaceCharacters> placed =
+        draws.DrawDigits(0, 1, PlaceCharacters{to, t.first, t.firstCounts, 0}, nextByte);
     std::array<std::uint32_t, 8> have{};
-    const std::size_t requirements = counts.needed.size();
     // Stretches of kStretch characters, the first one holding the first.
-    for (std::uint32_t at = 1, stretch = EntryCounts::kStretch - 1; placed && at < length;
+    for (std::uint32_t at = 1, stretch = EntryCounts::kStretch - 1; placed && at < t.length;
          stretch = EntryCounts::kStretch) {
-        const std::uint32_t n = std::min(length - at, stretch);
+        const std::uint32_t n = std::min(t.length - at, stretch);
         placed = draws.DrawDigits(
-            1, n,
-            PlaceCharacters{placed->to, request.later.data(), counts.later.data(), placed->sum},
-            nextByte);
+            1, n, PlaceCharacters{placed->to, t.later, t.laterCounts, placed->sum}, nextByte);
         at += n;
         if (placed) {
-            for (std::size_t j = 0; j < requirements; ++j) {
+            for (std::size_t j = 0; j < t.requirements; ++j) {
                 have[j] += static_cast<std::uint32_t>(placed->sum >> (8 * j) & 0xFF);
             }
             placed->sum = 0;
         }
     }
     if (!placed) {
-        password.clear();
         return Attempt::Failed;
     }
-    for (std::size_t j = 0; j < requirements; ++j) {
+    for (std::size_t j = 0; j < t.requirements; ++j) {
         have[j] += static_cast<std::uint32_t>(placed->sum >> (8 * j) & 0xFF);
-        if (have[j] < counts.needed[j]) {
+        if (have[j] < t.needed[j]) {
             return Attempt::Dropped;
         }
     }
     return Attempt::Conforms;
 }
 
-// An attempt under a run limit, checked character by character.
+// An attempt under a run limit into to[0, length), checked character by
+// character. `to` holds nothing of use when it fails.
 template <typename Draws, typename NextByte>
 Attempt DrawLimitedAttempt(const StringModel& model, const std::vector<std::uint32_t>& fewest,
-                           std::string& password, Draws& draws, NextByte& nextByte)
+                           char* to, Draws& draws, NextByte& nextByte)
 {
     const StringRequest& request = model.Request();
     const std::uint32_t length = request.length;
@@ -165,13 +183,12 @@ Attempt DrawLimitedAttempt(const StringModel& model, const std::vector<std::uint
         std::uint32_t entry = 0;
         if (!draws.DrawDigits(
                 i == 0 ? 0 : 1, 1, [&entry](std::uint32_t e) { entry = e; }, nextByte)) {
-            password.clear();
             return Attempt::Failed;
         }
         const char c = i == 0 ? request.first[entry] : request.later[entry];
         const std::size_t cell = model.CellOf(c);
-        state = i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == password[i - 1]);
-        password[i] = c;
+        state = i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == to[i - 1]);
+        to[i] = c;
         if (state == StringModel::kBroken || fewest[model.NeedOf(state)] > length - 1 - i) {
             return Attempt::Dropped;
         }
@@ -179,19 +196,40 @@ Attempt DrawLimitedAttempt(const StringModel& model, const std::vector<std::uint
     return Attempt::Conforms;
 }
 
-template <typename Draws, typename NextByte>
-Attempt DrawAttempt(const StringModel& model, const std::vector<std::uint32_t>& fewest,
-                    const EntryCounts& counts, std::string& password, Draws& draws,
-                    NextByte& nextByte)
+// Makes `draws` give the request's table entries as digits: slot 0 for
+// `first` and slot 1 for `later`.
+template <typename Draws>
+void UseTables(const StringRequest& request, Draws& draws)
 {
-    const StringRequest& request = model.Request();
     draws.UseDigits(0, static_cast<std::uint32_t>(request.first.size()));
     if (request.length > 1) {  // `later` is empty otherwise
         draws.UseDigits(1, static_cast<std::uint32_t>(request.later.size()));
     }
-    password.resize(request.length);
-    return model.RunLimit() == 0 ? DrawFreeAttempt(request, counts, password, draws, nextByte)
-                                 : DrawLimitedAttempt(model, fewest, password, draws, nextByte);
+}
+
+// Up to `count` conforming passwords, each attempted until one conforms, at
+// out, out + stride, ...: how many were made, fewer than `count` only when
+// `nextByte` has failed. One call draws many, so what an attempt sets up is
+// set up once.
+template <typename Draws, typename NextByte>
+std::size_t DrawAttempts(const StringModel& model, const std::vector<std::uint32_t>& fewest,
+                         const EntryCounts& counts, char* out, std::size_t stride,
+                         std::size_t count, Draws& draws, NextByte& nextByte)
+{
+    UseTables(model.Request(), draws);
+    const FreeTables tables(model.Request(), counts);
+    const bool free = model.RunLimit() == 0;
+    std::size_t made = 0;
+    while (made < count) {
+        char* const to = out + made * stride;
+        const Attempt a = free ? DrawFreeAttempt(tables, to, draws, nextByte)
+                               : DrawLimitedAttempt(model, fewest, to, draws, nextByte);
+        if (a == Attempt::Failed) {
+            break;
+        }
+        made += a == Attempt::Conforms ? 1 : 0;
+    }
+    return made;
 }
 
 }  // namespace tarvolin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,12 +73,13 @@ public:
         auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
         switch (method_) {
         case SamplingMethod::Attempts:
-            for (;;) {
-                const Attempt a = DrawAttempt(model_, fewest_, counts_, password, draws, nextByte);
-                if (a != Attempt::Dropped) {
-                    return a == Attempt::Conforms;
-                }
+            password.resize(model_.Request().length);
+            if (DrawAttempts(model_, fewest_, counts_, password.data(), 0, 1, draws, nextByte) ==
+                0) {
+                password.clear();
+                return false;
             }
+            return true;
         case SamplingMethod::Counts:
         case SamplingMethod::CountsThenCheck: {
             const StringModel& counted = method_ == SamplingMethod::Counts ? model_ : *free_;
@@ -95,6 +98,26 @@ public:
         return false;
     }
 
+    // Up to `count` passwords at out, out + stride, ..., each of the
+    // request's length; how many were made, fewer only when `nextByte`
+    // fails. The same passwords, drawn the same way, as `count` calls of
+    // Sample; attempts are drawn in one run.
+    template <int kDrawBits, typename Draws, typename NextByte>
+    std::size_t SampleMany(char* out, std::size_t stride, std::size_t count, Draws& draws,
+                           NextByte& nextByte)
+    {
+        if (method_ == SamplingMethod::Attempts) {
+            return DrawAttempts(model_, fewest_, counts_, out, stride, count, draws, nextByte);
+        }
+        for (std::size_t made = 0; made < count; ++made) {
+            if (!Sample<kDrawBits>(unranked_, draws, nextByte)) {
+                return made;
+            }
+            std::copy(unranked_.begin(), unranked_.end(), out + made * stride);
+        }
+        return count;
+    }
+
 private:
     void Build();
     bool MeetsRequirements(const std::string& password) const;
@@ -108,6 +131,7 @@ private:
     std::vector<std::uint32_t> maxRank_;  // the number of passwords less one
     std::vector<std::uint32_t> rank_;
     std::vector<std::uint32_t> scratch_;  // a product of the unranking
+    std::string unranked_;                // SampleMany's password before it is placed
 };
 
 // Passwords of a request from a random source. Leftover randomness of one
@@ -127,6 +151,15 @@ public:
     {
         SourceBytes bytes{random_};
         return engine_.Sample<31>(password, draws_, bytes);
+    }
+
+    // Up to `count` passwords at out, out + stride, ...; how many were made,
+    // fewer only when the random source has failed. The same passwords as
+    // `count` calls of Generate, for less per password.
+    std::size_t Generate(char* out, std::size_t stride, std::size_t count)
+    {
+        SourceBytes bytes{random_};
+        return engine_.SampleMany<31>(out, stride, count, draws_, bytes);
     }
 
     SamplingMethod Method() const { return engine_.Method(); }

@@ -192,17 +192,17 @@ public:
                                    NextByte& nextByte)
     {
         assert(slot < kDigitSlots && digits_[slot].m > 0 && "UseDigits first");
-        // What changes is copied out and back, so that it stays in registers
-        // while the sink writes.
+        // What changes per digit is copied out and back, so that it stays in
+        // registers while the sink writes; the state, used once per batch,
+        // stays in memory and leaves the registers to the loop.
         const Digits& d = digits_[slot];
-        State state = state_;
         const std::uint64_t m = d.m;
         std::uint64_t fraction = d.fraction;
         std::uint32_t left = d.left;
         for (std::uint32_t i = 0; i < count; ++i) {
             if (left == 0) {
                 std::uint64_t batch = 0;
-                if (!state.Draw(d.batch, nextByte, batch)) {
+                if (!DrawBatch(d.batch, nextByte, batch)) {
                     Empty();
                     return std::nullopt;
                 }
@@ -214,7 +214,6 @@ public:
             fraction = rest;
             --left;
         }
-        state_ = state;
         digits_[slot].fraction = fraction;
         digits_[slot].left = left;
         return sink;
@@ -248,6 +247,19 @@ private:
         std::uint64_t fraction = 0;
         std::uint32_t left = 0;
     };
+
+    // A batch from the state, which is copied in and out so that its draw
+    // runs in registers.
+    template <typename NextByte>
+    bool DrawBatch(const StateReciprocal& m, NextByte& nextByte, std::uint64_t& result)
+    {
+        State state = state_;
+        if (!state.Draw(m, nextByte, result)) {
+            return false;
+        }
+        state_ = state;
+        return true;
+    }
 
     // The number uniform on [0, range) that the draws split.
     struct State {

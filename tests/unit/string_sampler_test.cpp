@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -245,6 +246,69 @@ TEST(StringSampler, AFailingSourceGivesNoPassword)
         UniformDraws<64, 32> draws;
         EXPECT_FALSE(engine.Sample<31>(password, draws, nextByte));
         EXPECT_EQ(password, "");
+    }
+}
+
+// Many passwords drawn in one call, in calls of several sizes, are the
+// passwords of as many single draws from the same bytes, and a source that
+// fails part-way stops both after the same password; the bytes between the
+// places are left alone.
+TEST(StringEngine, ManyAtOnceAreThePasswordsOfSingleDraws)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    const std::vector<Requirement> six = {
+        Needs("a"), Needs("b"), Needs("c"), Needs("d"), Needs("e"), Needs("f"),
+    };
+    struct Case {
+        StringRequest request;
+        SamplingMethod method;
+    };
+    const Case cases[] = {
+        {{12, printable, printable, {Needs("!#$")}, 0}, SamplingMethod::Attempts},
+        {{9, "ab", "ab0", {Needs("0", 2)}, 1}, SamplingMethod::Attempts},
+        {{6, printable, printable, six, 0}, SamplingMethod::Counts},
+        {{40, printable, printable, {Needs("0123456789", 4)}, 2}, SamplingMethod::CountsThenCheck},
+    };
+    // The system source's way of reading: bytes, and words for refills.
+    struct Bytes {
+        RandomSource& source;
+        std::optional<std::uint8_t> operator()() const { return source.NextByte(); }
+        bool Word(std::uint32_t& word) const { return source.NextWord(word); }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.request));
+        StringEngine single(c.request, c.method), many(c.request, c.method);
+        test::SeededSource singleSource(5, 3), manySource(5, 3);
+        Bytes singleBytes{singleSource}, manyBytes{manySource};
+        UniformDraws<64, 32> singleDraws, manyDraws;
+
+        std::vector<std::string> expected;
+        std::string password;
+        while (single.Sample<31>(password, singleDraws, singleBytes)) {
+            expected.push_back(password);
+        }
+        ASSERT_GT(expected.size(), 100u);
+
+        const std::size_t stride = c.request.length + 1;
+        const std::size_t room = expected.size() + 50;
+        std::string lines(room * stride, '\n');
+        std::size_t made = 0;
+        for (const std::size_t n : {std::size_t{1}, std::size_t{7}, std::size_t{90}, room}) {
+            const std::size_t asked = std::min(n, room - made);
+            const std::size_t got = many.SampleMany<31>(lines.data() + made * stride, stride, asked,
+                                                        manyDraws, manyBytes);
+            made += got;
+            if (got < asked) {
+                break;
+            }
+        }
+        ASSERT_EQ(made, expected.size());
+        for (std::size_t i = 0; i < made; ++i) {
+            ASSERT_EQ(lines.substr(i * stride, c.request.length), expected[i]) << i;
+        }
+        for (std::size_t i = 0; i < room; ++i) {
+            ASSERT_EQ(lines[i * stride + c.request.length], '\n') << i;
+        }
     }
 }
 
