@@ -144,13 +144,11 @@ public:
     template <typename NextByte>
     std::optional<std::uint32_t> Draw(const StateReciprocal& m, NextByte&& nextByte)
     {
-        State state = state_;
         std::uint64_t result = 0;
-        if (!state.Draw(m, nextByte, result)) {
+        if (!DrawFromState(m, nextByte, result)) {
             Empty();
             return std::nullopt;
         }
-        state_ = state;
         return static_cast<std::uint32_t>(result);
     }
 
@@ -202,7 +200,7 @@ public:
         for (std::uint32_t i = 0; i < count; ++i) {
             if (left == 0) {
                 std::uint64_t batch = 0;
-                if (!DrawBatch(d.batch, nextByte, batch)) {
+                if (!DrawFromState(d.batch, nextByte, batch)) {
                     Empty();
                     return std::nullopt;
                 }
@@ -248,10 +246,10 @@ private:
         std::uint32_t left = 0;
     };
 
-    // A batch from the state, which is copied in and out so that its draw
-    // runs in registers.
+    // A number uniform on [0, m) into `result`, false when `nextByte` fails;
+    // the state is copied in and out, so that the draw runs in registers.
     template <typename NextByte>
-    bool DrawBatch(const StateReciprocal& m, NextByte& nextByte, std::uint64_t& result)
+    bool DrawFromState(const StateReciprocal& m, NextByte& nextByte, std::uint64_t& result)
     {
         State state = state_;
         if (!state.Draw(m, nextByte, result)) {
