@@ -15,14 +15,24 @@ build/native/bin/orva_bench --benchmark_counters_tabular=true "$@"
 echo
 build/native/bin/orva_engine_grid ../shared/password-rules
 
+# The wall time of one run of a command, in ms.
+run_ms() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000000))
+}
+
+# The smaller of a best time so far (empty for none) and a new time.
+least() {
+    if [ -z "$1" ] || [ "$2" -lt "$1" ]; then echo "$2"; else echo "$1"; fi
+}
+
 best_ms() {
-    local best= start end ms
+    local best=
     for _ in 1 2 3 4 5; do
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        ms=$(((end - start) / 1000000))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+        best=$(least "$best" "$(run_ms "$@")")
     done
     echo "$best"
 }
@@ -30,17 +40,13 @@ best_ms() {
 # The best times of two commands in ms, as "A B": their runs alternate, so a
 # machine whose speed drifts (a shared host) weighs on both alike.
 best_of_alternating() {
-    local rounds=$1 split best_a= best_b= start end ms i
+    local rounds=$1 split best_a= best_b= i
     shift
     for ((split = 1; split <= $#; split++)); do [ "${!split}" = "--" ] && break; done
     local a=("${@:1:split-1}") b=("${@:split+1}")
     for ((i = 0; i < rounds; i++)); do
-        start=$(date +%s%N); "${a[@]}" >/dev/null; end=$(date +%s%N)
-        ms=$(((end - start) / 1000000))
-        if [ -z "$best_a" ] || [ "$ms" -lt "$best_a" ]; then best_a=$ms; fi
-        start=$(date +%s%N); "${b[@]}" >/dev/null; end=$(date +%s%N)
-        ms=$(((end - start) / 1000000))
-        if [ -z "$best_b" ] || [ "$ms" -lt "$best_b" ]; then best_b=$ms; fi
+        best_a=$(least "$best_a" "$(run_ms "${a[@]}")")
+        best_b=$(least "$best_b" "$(run_ms "${b[@]}")")
     done
     echo "$best_a $best_b"
 }
