@@ -29,6 +29,7 @@ least() {
     if [ -z "$1" ] || [ "$2" -lt "$1" ]; then echo "$2"; else echo "$1"; fi
 }
 
+# The best of five runs of a command, in ms.
 best_ms() {
     local best=
     for _ in 1 2 3 4 5; do

@@ -525,6 +525,16 @@ TEST(Cli, EntropyWithASeedSaysItIsTheSettingsFigure)
     EXPECT_NE(o.err.find("at most 24 bits"), std::string::npos) << o.err;
 }
 
+// A password written through `buffer` fails; `gone` is whether the buffer
+// then says its reader has gone.
+void ExpectTheWriteFails(ReaderAwareBuffer& buffer, bool gone)
+{
+    std::ostream out(&buffer);
+    out << "password\n" << std::flush;
+    EXPECT_FALSE(out);
+    EXPECT_EQ(buffer.ReaderGone(), gone);
+}
+
 #ifndef _WIN32
 // With SIGPIPE ignored (as a parent may leave it), the write fails with
 // EPIPE instead of ending the process; that is the reader gone too.
@@ -539,10 +549,7 @@ TEST(FdOutputBuffer, EpipeMeansTheReaderHasGoneAndOtherFailuresDoNot)
     close(ends[0]);
     {
         FdOutputBuffer buffer(ends[1]);
-        std::ostream out(&buffer);
-        out << "password\n" << std::flush;
-        EXPECT_FALSE(out);
-        EXPECT_TRUE(buffer.ReaderGone());
+        ExpectTheWriteFails(buffer, true);
         EXPECT_EQ(buffer.BytesWritten(), 0u);
     }
     close(ends[1]);
@@ -551,10 +558,7 @@ TEST(FdOutputBuffer, EpipeMeansTheReaderHasGoneAndOtherFailuresDoNot)
     ASSERT_GE(full, 0);
     {
         FdOutputBuffer buffer(full);
-        std::ostream out(&buffer);
-        out << "password\n" << std::flush;
-        EXPECT_FALSE(out);
-        EXPECT_FALSE(buffer.ReaderGone());
+        ExpectTheWriteFails(buffer, false);
     }
     close(full);
 }
@@ -588,10 +592,7 @@ TEST(CrtOutputBuffer, APipeClosedByItsReaderMeansTheReaderHasGone)
     _close(ends[0]);
     {
         CrtOutputBuffer buffer(ends[1]);
-        std::ostream out(&buffer);
-        out << "password\n" << std::flush;
-        EXPECT_FALSE(out);
-        EXPECT_TRUE(buffer.ReaderGone());
+        ExpectTheWriteFails(buffer, true);
     }
     _close(ends[1]);
 }
@@ -603,10 +604,7 @@ TEST(CrtOutputBuffer, OtherWriteFailuresAreNotTheReaderGone)
     ASSERT_GE(fd, 0);
     {
         CrtOutputBuffer buffer(fd);
-        std::ostream out(&buffer);
-        out << "password\n" << std::flush;
-        EXPECT_FALSE(out);
-        EXPECT_FALSE(buffer.ReaderGone());
+        ExpectTheWriteFails(buffer, false);
     }
     _close(fd);
     std::filesystem::remove(path);
