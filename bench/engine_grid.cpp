@@ -16,14 +16,14 @@
 #include <variant>
 #include <vector>
 
-#include "generator/password_rules.h"
-#include "generator/policy_check.h"
-#include "generator/policy_tables.h"
-#include "generator/random_source.h"
-#include "generator/rules_request.h"
-#include "generator/strength.h"
-#include "generator/string_sampler.h"
-#include "generator/uniform_draws.h"
+#include "generator/rules/password_rules.h"
+#include "generator/policy/policy_check.h"
+#include "generator/policy/policy_tables.h"
+#include "generator/random/random_source.h"
+#include "generator/rules/rules_request.h"
+#include "generator/policy/strength.h"
+#include "generator/engine/string_sampler.h"
+#include "generator/random/uniform_draws.h"
 
 namespace {
 

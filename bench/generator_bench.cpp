@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/password_generator.h"
-#include "generator/policy_check.h"
-#include "generator/policy_sampler.h"
-#include "generator/random_source.h"
-#include "generator/strength.h"
+#include "generator/classic/classic_generator.h"
+#include "generator/policy/policy_check.h"
+#include "generator/policy/policy_sampler.h"
+#include "generator/random/random_source.h"
+#include "generator/policy/strength.h"
 
 #include "cli/cli_app.h"
 
@@ -85,9 +85,10 @@ double BytesPerPassword(const SeededCountingSource& source, std::uint64_t count,
 double GeneratorBytesPerPassword(const PasswordSettings& settings)
 {
     SeededCountingSource source;
+    CandidateSource candidates(source);
     return BytesPerPassword(
         source, std::max<std::uint64_t>(200, (1u << 22) / settings.length),
-        [&](std::string& password) { return GeneratePassword(settings, source, password); });
+        [&](std::string& password) { return GeneratePassword(settings, candidates, password); });
 }
 
 // Bytes the policy sampler consumes per password of the batch's policy.
@@ -104,9 +105,10 @@ void Password(benchmark::State& state, std::int32_t symbolMode)
     const PasswordSettings settings{static_cast<std::uint32_t>(state.range(0)), CASE_BOTH,
                                     symbolMode};
     SystemRandomSource source;
+    CandidateSource candidates(source);
     std::string password;
     for (auto _ : state) {
-        if (GeneratePassword(settings, source, password) != Problem::None) {
+        if (GeneratePassword(settings, candidates, password) != Problem::None) {
             state.SkipWithError("no password");
             break;
         }

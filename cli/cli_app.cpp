@@ -20,12 +20,12 @@
 #include "cli/rules_messages.h"
 #include "cli/reader_aware_buffer.h"
 #include "cli/regular_file.h"
-#include "generator/password_generator.h"
-#include "generator/policy_check.h"
-#include "generator/policy_tables.h"
-#include "generator/rules_request.h"
-#include "generator/string_sampler.h"
-#include "generator/strength.h"
+#include "generator/classic/classic_generator.h"
+#include "generator/policy/policy_check.h"
+#include "generator/policy/policy_tables.h"
+#include "generator/rules/rules_request.h"
+#include "generator/engine/string_sampler.h"
+#include "generator/policy/strength.h"
 #include "orva_version.h"
 #include "persistence/settings_format.h"
 
@@ -302,11 +302,12 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
     }
     if (plan.literal) {
         std::string password;
+        CandidateSource candidates(*random);
         return Stream(
             length, options.count,
             [&](char* to, std::size_t stride, std::size_t n) {
                 for (std::size_t k = 0; k < n; ++k) {
-                    const Problem problem = GeneratePassword(*plan.literal, *random, password);
+                    const Problem problem = GeneratePassword(*plan.literal, candidates, password);
                     if (problem != Problem::None) {
                         return Made{k, problem};
                     }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/random_source.h"
+#include "generator/random/random_source.h"
 
 namespace tarvolin::cli {
 

@@ -5,8 +5,8 @@
 
 #include "cli/format.h"
 #include "cli/language.h"
-#include "generator/password_settings.h"
-#include "generator/rules_request.h"
+#include "generator/policy/password_settings.h"
+#include "generator/rules/rules_request.h"
 
 namespace tarvolin::cli {
 

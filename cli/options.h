@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/password_policy.h"
-#include "generator/password_settings.h"
+#include "generator/policy/password_policy.h"
+#include "generator/policy/password_settings.h"
 
 namespace tarvolin::cli {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "generator/password_generator.h"
-#include "generator/policy_check.h"
+#include "generator/policy/settings_check.h"
+#include "generator/policy/policy_check.h"
 
 namespace tarvolin::cli {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "generator/password_rules.h"
-#include "generator/rules_request.h"
+#include "generator/rules/password_rules.h"
+#include "generator/rules/rules_request.h"
 
 namespace tarvolin::cli {
 

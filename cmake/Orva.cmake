@@ -33,7 +33,7 @@ if(NOT WIN32)
 endif()
 
 # Our headers are included by their path from the source root
-# ("generator/alphabet.h"); PUBLIC, so whatever links a library sees them too.
+# ("generator/policy/alphabet.h"); PUBLIC, so whatever links a library sees them too.
 function(orva_source_includes target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()

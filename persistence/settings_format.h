@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "generator/password_settings.h"
+#include "generator/policy/password_settings.h"
 
 namespace tarvolin {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/file.h"
-#include "generator/password_settings.h"
+#include "generator/policy/password_settings.h"
 
 // The settings file "Tarvolin.CFG" beside the executable, read and written
 // through the framework's files, whose failures come back as values.

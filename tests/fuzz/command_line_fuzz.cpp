@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "generator/password_rules.h"
+#include "generator/rules/password_rules.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/unit/cli_run.h"
 #include "tests/unit/test_support.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "generator/password_rules.h"
+#include "generator/rules/password_rules.h"
 
 namespace {
 

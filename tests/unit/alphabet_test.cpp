@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "generator/alphabet.h"
-#include "generator/character_source.h"
-#include "generator/password_settings.h"
-#include "generator/random_source.h"
+#include "generator/policy/alphabet.h"
+#include "generator/classic/character_source.h"
+#include "generator/policy/password_settings.h"
+#include "generator/random/random_source.h"
 #include "tests/unit/test_support.h"
 
 namespace tarvolin {

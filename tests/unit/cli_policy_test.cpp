@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/cli_app.h"
-#include "generator/alphabet.h"
+#include "generator/policy/alphabet.h"
 #include "tests/unit/cli_run.h"
 
 namespace tarvolin::cli {

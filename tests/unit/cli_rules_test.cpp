@@ -13,8 +13,8 @@
 
 #include "cli/cli_app.h"
 #include "cli/language.h"
-#include "generator/password_rules.h"
-#include "generator/random_source.h"
+#include "generator/rules/password_rules.h"
+#include "generator/random/random_source.h"
 #include "tests/unit/cli_run.h"
 #include "tests/unit/rules_corpus.h"
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "generator/string_sampler.h"
-#include "generator/uniform_draws.h"
+#include "generator/engine/string_sampler.h"
+#include "generator/random/uniform_draws.h"
 
 namespace tarvolin::test {
 

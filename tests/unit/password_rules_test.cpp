@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/password_rules.h"
+#include "generator/rules/password_rules.h"
 #include "tests/unit/rules_corpus.h"
 
 namespace tarvolin {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/password_policy.h"
+#include "generator/policy/password_policy.h"
 #include "tests/unit/test_support.h"
 
 namespace tarvolin::test {

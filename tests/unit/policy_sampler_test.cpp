@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "generator/policy_check.h"
-#include "generator/policy_sampler.h"
-#include "generator/policy_tables.h"
-#include "generator/string_sampler.h"
-#include "generator/uniform_draws.h"
+#include "generator/policy/policy_check.h"
+#include "generator/policy/policy_sampler.h"
+#include "generator/policy/policy_tables.h"
+#include "generator/engine/string_sampler.h"
+#include "generator/random/uniform_draws.h"
 #include "tests/unit/every_input.h"
 #include "tests/unit/policy_reference.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/policy_check.h"
-#include "generator/policy_tables.h"
+#include "generator/policy/policy_check.h"
+#include "generator/policy/policy_tables.h"
 #include "tests/unit/policy_reference.h"
 
 namespace tarvolin {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "generator/password_generator.h"
-#include "generator/random_source.h"
+#include "generator/classic/byte_sifter.h"
+#include "generator/classic/classic_generator.h"
+#include "generator/random/random_source.h"
 #include "tests/unit/test_support.h"
 
 namespace tarvolin {
@@ -74,9 +75,10 @@ TEST(LcgRandomSource, EachByteIsTheLowByteOfOneRand)
     }
 }
 
-// NextByteIn sifts whole blocks ahead of time; mixed with NextByte it must
-// still read the stream exactly as one byte at a time would, across blocks.
-TEST(LcgRandomSource, NextByteInIsNextByteUntilAccepted)
+// A sifter sifts whole blocks ahead of time; mixed with NextByte and with
+// another sifter it must still read the stream exactly as one byte at a time
+// would, across blocks.
+TEST(ByteSifter, NextIsNextByteUntilAccepted)
 {
     ByteSet odd{};
     ByteSet rare{};  // one value in 256: often nothing left in a block
@@ -85,6 +87,8 @@ TEST(LcgRandomSource, NextByteInIsNextByteUntilAccepted)
     }
     rare[0x5A] = 1;
     LcgRandomSource sifted(77);
+    ByteSifter oddSifter(odd);
+    ByteSifter rareSifter(rare);
     LcgRandomSource plain(77);
     const auto takeUntil = [&plain](const ByteSet& set) {
         for (;;) {
@@ -98,8 +102,8 @@ TEST(LcgRandomSource, NextByteInIsNextByteUntilAccepted)
         switch (step % 7) {
         case 0:
         case 3: ASSERT_EQ(sifted.NextByte(), plain.NextByte()) << "step " << step; break;
-        case 5: ASSERT_EQ(sifted.NextByteIn(rare), takeUntil(rare)) << "step " << step; break;
-        default: ASSERT_EQ(sifted.NextByteIn(odd), takeUntil(odd)) << "step " << step; break;
+        case 5: ASSERT_EQ(rareSifter.Next(sifted), takeUntil(rare)) << "step " << step; break;
+        default: ASSERT_EQ(oddSifter.Next(sifted), takeUntil(odd)) << "step " << step; break;
         }
     }
 }

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "generator/alphabet.h"
-#include "generator/strength.h"
+#include "generator/policy/alphabet.h"
+#include "generator/policy/strength.h"
 #include "tests/unit/policy_reference.h"
 #include "tests/unit/test_support.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "generator/string_request.h"
+#include "generator/engine/string_request.h"
 
 namespace tarvolin::test {
 

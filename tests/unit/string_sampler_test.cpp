@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "generator/count_table.h"
-#include "generator/string_sampler.h"
-#include "generator/string_statistics.h"
-#include "generator/uniform_draws.h"
+#include "generator/engine/count_table.h"
+#include "generator/engine/string_sampler.h"
+#include "generator/engine/string_statistics.h"
+#include "generator/random/uniform_draws.h"
 #include "tests/unit/every_input.h"
 #include "tests/unit/string_reference.h"
 #include "tests/unit/test_support.h"

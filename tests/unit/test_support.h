@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/random_source.h"
+#include "generator/random/random_source.h"
 
 namespace tarvolin::test {
 

@@ -1,0 +1,110 @@
+#include "generator/engine/exact_draws.h"
+
+namespace tarvolin {
+
+namespace {
+
+// The largest q below `bound` with q * count <= rank; rank is below
+// bound * count. Binary search: bound is a table weight, a few hundred at most.
+std::uint32_t Quotient(ConstLimbs rank, ConstLimbs count, std::uint32_t bound, Limbs product)
+{
+    std::uint32_t low = 0;
+    std::uint32_t high = bound - 1;
+    while (low < high) {
+        const std::uint32_t mid = low + (high - low + 1) / 2;
+        SetMultiple(product, count, mid);
+        if (Compare(product, rank) <= 0) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return low;
+}
+
+// The index-th character of the cell, skipping `skip` if it is one of them.
+char NthOf(const std::string& chars, std::uint32_t index, char skip, bool skipping)
+{
+    for (const char c : chars) {
+        if (skipping && c == skip) {
+            continue;
+        }
+        if (index-- == 0) {
+            return c;
+        }
+    }
+    assert(false && "the index lies within the cell");
+    return chars.front();
+}
+
+}  // namespace
+
+EntryCounts CountEntries(const StringRequest& request)
+{
+    assert(request.requirements.size() <= 8 && "a byte per requirement in 64 bits");
+    EntryCounts counts;
+    const auto words = [&request](const std::string& table) {
+        std::vector<std::uint64_t> out;
+        for (const char c : table) {
+            std::uint64_t word = 0;
+            for (std::size_t j = 0; j < request.requirements.size(); ++j) {
+                word |= std::uint64_t{request.requirements[j].chars.Has(c)} << (8 * j);
+            }
+            out.push_back(word);
+        }
+        return out;
+    };
+    counts.first = words(request.first);
+    counts.later = words(request.later);
+    for (const Requirement& r : request.requirements) {
+        counts.needed.push_back(r.count);
+    }
+    return counts;
+}
+
+void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
+                    std::string& password)
+{
+    const std::uint32_t length = model.Request().length;
+    assert(scratch.size() > table.LimbsFor(length - 1) && "the scratch holds a product");
+    password.clear();
+    std::size_t state = 0;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        const std::uint32_t remaining = length - 1 - i;
+        // Past the first position the rank is below a count of one more
+        // position, which LimbsFor(remaining) holds.
+        const Limbs r =
+            i == 0 ? rank : rank.first(std::min(rank.size(), table.LimbsFor(remaining)));
+        const auto transitions = i == 0 ? model.Start() : model.From(state);
+        bool placed = false;
+        for (const Transition& t : transitions) {
+            const ConstLimbs count = table.Count(remaining, t.to);
+            const Limbs product = scratch.first(count.size() + 1);
+            SetMultiple(product, count, t.weight);
+            if (Compare(r, product) >= 0) {
+                Subtract(r, product);
+                continue;
+            }
+            const std::uint32_t q = Quotient(r, count, t.weight, product);
+            SetMultiple(product, count, q);
+            Subtract(r, product);
+            const Cell& cell = model.Cells()[t.cell];
+            if (t.repeat) {
+                password.push_back(password.back());
+            } else {
+                const std::uint32_t weight = i == 0 ? cell.firstWeight : cell.laterWeight;
+                const bool skipLast =
+                    i > 0 && model.RunLimit() > 0 && model.CellOf(password.back()) == t.cell;
+                password.push_back(
+                    NthOf(cell.chars, q / weight, skipLast ? password.back() : '\0', skipLast));
+            }
+            state = t.to;
+            placed = true;
+            break;
+        }
+        assert(placed && "the rank lies below the count of its state");
+        (void)placed;
+    }
+}
+
+}  // namespace tarvolin

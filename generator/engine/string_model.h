@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "generator/engine/string_request.h"
+
+namespace tarvolin {
+
+// The characters of a request that the constraints cannot tell apart: the
+// same weight in each table and the same requirements. Which one of a cell a
+// position holds changes nothing but the password, so the counts run over
+// cells, and a character is drawn uniformly within its cell.
+struct Cell {
+    std::string chars;
+    std::uint32_t firstWeight = 0;   // entries of `first` per character
+    std::uint32_t laterWeight = 0;   // entries of `later` per character
+    std::uint32_t requirements = 0;  // bit j: the characters count towards requirement j
+};
+
+// One step of a password, from a state to the next: `weight` table entries
+// lead there. Within the cell the entries are the eligible characters in
+// order, each `weight / eligible` times; a repeat is the previous character
+// once more.
+struct Transition {
+    std::uint32_t weight = 0;
+    std::uint32_t to = 0;
+    std::uint16_t cell = 0;
+    bool repeat = false;
+};
+
+// The request as a finite automaton over cells. A state is what the rest of
+// a password depends on: how many characters each requirement still needs
+// (each capped at 0) and, under a run limit, the last character's cell and
+// its run. State 0 of the needs is "everything met".
+class StringModel {
+public:
+    // The limits of what the model tracks: the states of the needs (the
+    // product over requirements of count + 1), the required characters in
+    // all, and the states with their runs. The work of the counts over it is
+    // bounded apart (AnalysisWork, and the engine's choice of method).
+    static constexpr std::size_t kMaxNeedStates = 256;
+    static constexpr std::uint32_t kMaxRequiredCharacters = 64;
+    static constexpr std::size_t kMaxStates = 1 << 16;
+
+    // The request must fit (Fits) and its length be at least 1.
+    explicit StringModel(const StringRequest& request);
+
+    // Whether the request, its requirements simplified, fits those limits.
+    static bool Fits(const StringRequest& request);
+
+    // The requirements that matter: one per set of characters, with the
+    // largest count asked of it, and none that another implies (a subset
+    // asked for as many or more).
+    static std::vector<Requirement> Simplified(std::vector<Requirement> requirements);
+
+    // The request as modelled, with its requirements simplified.
+    const StringRequest& Request() const { return request_; }
+    // Whether every character weighs the same in both tables, so that every
+    // conforming password is equally likely.
+    bool Uniform() const { return uniform_; }
+    const std::vector<Cell>& Cells() const { return cells_; }
+    std::size_t StateCount() const { return stateCount_; }
+    std::size_t NeedStates() const { return needStates_; }
+    // The later positions' transitions of all states together.
+    std::size_t TransitionCount() const { return offsets_[stateCount_]; }
+    // The run limit in force, 0 for none (a limit of the length or more is none).
+    std::uint32_t RunLimit() const { return runLimit_; }
+
+    // The first position's transitions, from before the password.
+    std::span<const Transition> Start() const { return From(stateCount_); }
+    // A later position's transitions from state s.
+    std::span<const Transition> From(std::size_t s) const
+    {
+        return {transitions_.data() + offsets_[s], transitions_.data() + offsets_[s + 1]};
+    }
+    // Whether every requirement is met in state s.
+    bool Accepting(std::size_t s) const { return s / runStates_ == 0; }
+    // The needs of state s, as an index below NeedStates().
+    std::size_t NeedOf(std::size_t s) const { return s / runStates_; }
+
+    // The state after a character of `cell` in state s (`repeat`: the same
+    // character as the last), or kBroken when that breaks the run limit.
+    static constexpr std::size_t kBroken = SIZE_MAX;
+    std::size_t After(std::size_t s, std::size_t cell, bool repeat) const
+    {
+        const std::size_t need = needAfter_[NeedOf(s) * cells_.size() + cell];
+        if (runLimit_ == 0) {
+            return need;
+        }
+        const std::size_t run = repeat ? s % runLimit_ + 2 : 1;
+        return run > runLimit_ ? kBroken : StateOf(need, cell, static_cast<std::uint32_t>(run));
+    }
+    // Without a run limit a state is its needs: the needs after character c.
+    std::size_t NeedAfter(std::size_t need, char c) const
+    {
+        return needAfter_[need * cells_.size() + CellOf(c)];
+    }
+    // The state after the first character, of `cell`.
+    std::size_t AfterFirst(std::size_t cell) const
+    {
+        return StateOf(needAfter_[(needStates_ - 1) * cells_.size() + cell], cell, 1);
+    }
+    // The cell of character c; Cells().size() when no table holds it.
+    std::size_t CellOf(char c) const
+    {
+        return cellOf_[static_cast<unsigned char>(c) % kAsciiLimit];
+    }
+
+    // The total of a table's weights: entries of `first` or of `later`.
+    std::uint32_t FirstEntries() const { return firstEntries_; }
+    std::uint32_t LaterEntries() const { return laterEntries_; }
+
+private:
+    std::size_t NextNeed(std::size_t need, std::uint32_t requirements) const;
+    std::size_t StateOf(std::size_t need, std::size_t cell, std::uint32_t run) const
+    {
+        return need * runStates_ + (runLimit_ > 0 ? cell * runLimit_ + (run - 1) : 0);
+    }
+    void AddTransitions(std::size_t need, std::size_t cell, std::uint32_t run);
+    void AddStart();
+
+    StringRequest request_;
+    std::vector<Cell> cells_;
+    std::vector<std::uint32_t> radix_;  // per requirement: count + 1
+    std::size_t needStates_ = 1;
+    std::uint32_t runLimit_ = 0;  // 0 when runs are not limited
+    std::size_t runStates_ = 1;   // cells x run lengths under a limit, else 1
+    std::size_t stateCount_ = 0;
+    std::vector<Transition> transitions_;
+    std::vector<std::size_t> offsets_;  // stateCount_ + 2 entries; the last state is the start
+    std::uint32_t firstEntries_ = 0;
+    std::uint32_t laterEntries_ = 0;
+    bool uniform_ = true;
+    std::vector<std::uint32_t> needAfter_;  // per need and cell
+    std::array<std::size_t, kAsciiLimit> cellOf_{};
+};
+
+}  // namespace tarvolin
