@@ -5,39 +5,11 @@
 #include <optional>
 
 #include "cli/language.h"
+#include "generator/text/utf8.h"
 
 namespace tarvolin::cli {
 
 namespace {
-
-struct Decoded {
-    std::uint32_t point;
-    std::size_t size;
-};
-
-// The UTF-8 sequence at the start of `text`: shortest form, no surrogate,
-// at most U+10FFFF; nothing for anything else.
-std::optional<Decoded> DecodeUtf8(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t size = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
-    if (size == 0 || lead > 0xf4 || text.size() < size) {
-        return std::nullopt;
-    }
-    std::uint32_t point = lead & (0x7f >> size);
-    for (std::size_t i = 1; i < size; ++i) {
-        if ((byte(i) & 0xc0) != 0x80) {
-            return std::nullopt;
-        }
-        point = point << 6 | (byte(i) & 0x3f);
-    }
-    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (point < kSmallest[size] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) {
-        return std::nullopt;
-    }
-    return Decoded{point, size};
-}
 
 std::string Code(const char* format, unsigned value)
 {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "generator/text/utf8.h"
+
 namespace tarvolin {
 
 namespace {
@@ -54,41 +56,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-// The length of the UTF-8 sequence that starts at `text[pos]`, or 1 when the
-// bytes there are not one (a lone byte is then reported by itself).
-std::size_t Utf8Length(std::string_view text, std::size_t pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    // The second byte's range also rules out overlong forms, surrogates and
-    // code points past U+10FFFF.
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 1;
-    }
-    if (text.size() - pos < length) {
-        return 1;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(text[pos + i]);
-        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) {
-            return 1;
-        }
-    }
-    return length;
 }
 
 // One property as written; a value left empty is kept empty here and dropped
@@ -244,7 +211,8 @@ private:
                 ++pos_;
                 continue;
             }
-            const std::size_t length = Utf8Length(text_, pos_);
+            const auto decoded = DecodeUtf8(text_.substr(pos_));
+            const std::size_t length = decoded ? decoded->size : 1;
             std::string ignored(text_.substr(pos_, length));
             if (std::find(ignored_.begin(), ignored_.end(), ignored) == ignored_.end()) {
                 ignored_.push_back(std::move(ignored));
