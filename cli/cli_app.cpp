@@ -4,10 +4,12 @@
 #include <cassert>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -252,9 +254,95 @@ std::string Refusal(RequestRefusal refusal, bool rules, std::uint32_t length)
                  : Message(Problem::InvalidMode);
 }
 
-}  // namespace
+// A run's plan made ready by the engine: its model, statistics and method
+// (of which the literal steps use only the statistics, for --entropy).
+struct ReadyPlan {
+    Plan plan;
+    PreparedRequest prepared;
+};
 
-namespace {
+// The plan step: the request from the options, made ready and reported
+// (--entropy); or the exit status of a refusal, whose message has gone out.
+std::variant<ReadyPlan, int> PlanRun(const Options& options, std::ostream& err)
+{
+    auto planned = options.rules ? RulesPlan(options, err) : ClassicPlan(options, err);
+    if (const int* status = std::get_if<int>(&planned)) {
+        return *status;
+    }
+    Plan& plan = std::get<Plan>(planned);
+    auto ready = Prepare(plan.request, options.count);
+    if (const auto* refusal = std::get_if<RequestRefusal>(&ready)) {
+        err << Refusal(*refusal, options.rules.has_value(), plan.request.length) << '\n';
+        return kExitUsage;
+    }
+    ReadyPlan run{std::move(plan), std::get<PreparedRequest>(std::move(ready))};
+    if (options.printEntropy) {
+        err << FormatStrength({run.prepared.stats.shannonBits, run.prepared.stats.minEntropyBits});
+        if (options.seed) {
+            err << SeedEntropyNote();
+        }
+    }
+    return run;
+}
+
+// The source step: the seed's fixed sequence, with its warning, or the
+// system's source.
+std::unique_ptr<RandomSource> OpenSource(const Options& options,
+                                         const RandomSourceFactory& makeSystemSource,
+                                         std::ostream& err)
+{
+    if (options.seed) {
+        err << SeedWarning();
+        return std::make_unique<LcgRandomSource>(*options.seed);
+    }
+    return makeSystemSource();
+}
+
+// The stream step: `count` passwords of the plan from `random`, by the
+// literal steps or by the engine.
+int StreamPasswords(const ReadyPlan& run, std::uint64_t count, RandomSource& random,
+                    std::ostream& out, std::ostream& err)
+{
+    const std::uint32_t length = run.plan.request.length;
+    if (run.plan.literal) {
+        std::string password;
+        CandidateSource candidates(random);
+        return Stream(
+            length, count,
+            [&](char* to, std::size_t stride, std::size_t n) {
+                for (std::size_t k = 0; k < n; ++k) {
+                    const Problem problem =
+                        GeneratePassword(*run.plan.literal, candidates, password);
+                    if (problem != Problem::None) {
+                        return Made{k, problem};
+                    }
+                    assert(password.size() == length && "a password has the length asked for");
+                    std::copy(password.begin(), password.end(), to + k * stride);
+                }
+                return Made{n, Problem::None};
+            },
+            out, err);
+    }
+    StringSampler sampler(run.prepared, random);
+    return Stream(
+        length, count,
+        [&sampler](char* to, std::size_t stride, std::size_t n) {
+            const std::size_t made = sampler.Generate(to, stride, n);
+            return Made{made, made < n ? Problem::RandomSourceFailed : Problem::None};
+        },
+        out, err);
+}
+
+// --help and --version.
+int ShowInfo(Action action, std::ostream& out, std::ostream& err)
+{
+    if (action == Action::Help) {
+        out << HelpText();
+    } else {
+        out << "tarvolin " << orva::kVersion << '\n';
+    }
+    return out.flush() ? kExitOk : OutputFailed(out, err);
+}
 
 int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
                  const RandomSourceFactory& makeSystemSource)
@@ -266,66 +354,14 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
     }
     const Options& options = parsed.options;
     if (options.action != Action::Generate) {
-        if (options.action == Action::Help) {
-            out << HelpText();
-        } else {
-            out << "tarvolin " << orva::kVersion << '\n';
-        }
-        return out.flush() ? kExitOk : OutputFailed(out, err);
+        return ShowInfo(options.action, out, err);
     }
-
-    const auto planned = options.rules ? RulesPlan(options, err) : ClassicPlan(options, err);
+    const auto planned = PlanRun(options, err);
     if (const int* status = std::get_if<int>(&planned)) {
         return *status;
     }
-    const Plan& plan = std::get<Plan>(planned);
-    const std::uint32_t length = plan.request.length;
-    auto ready = Prepare(plan.request, options.count);
-    if (const auto* refusal = std::get_if<RequestRefusal>(&ready)) {
-        err << Refusal(*refusal, options.rules.has_value(), length) << '\n';
-        return kExitUsage;
-    }
-    const PreparedRequest& prepared = std::get<PreparedRequest>(ready);
-
-    if (options.printEntropy) {
-        err << FormatStrength({prepared.stats.shannonBits, prepared.stats.minEntropyBits});
-        if (options.seed) {
-            err << SeedEntropyNote();
-        }
-    }
-    std::unique_ptr<RandomSource> random;
-    if (options.seed) {
-        err << SeedWarning();
-        random = std::make_unique<LcgRandomSource>(*options.seed);
-    } else {
-        random = makeSystemSource();
-    }
-    if (plan.literal) {
-        std::string password;
-        CandidateSource candidates(*random);
-        return Stream(
-            length, options.count,
-            [&](char* to, std::size_t stride, std::size_t n) {
-                for (std::size_t k = 0; k < n; ++k) {
-                    const Problem problem = GeneratePassword(*plan.literal, candidates, password);
-                    if (problem != Problem::None) {
-                        return Made{k, problem};
-                    }
-                    assert(password.size() == length && "a password has the length asked for");
-                    std::copy(password.begin(), password.end(), to + k * stride);
-                }
-                return Made{n, Problem::None};
-            },
-            out, err);
-    }
-    StringSampler sampler(prepared, *random);
-    return Stream(
-        length, options.count,
-        [&sampler](char* to, std::size_t stride, std::size_t n) {
-            const std::size_t made = sampler.Generate(to, stride, n);
-            return Made{made, made < n ? Problem::RandomSourceFailed : Problem::None};
-        },
-        out, err);
+    const std::unique_ptr<RandomSource> random = OpenSource(options, makeSystemSource, err);
+    return StreamPasswords(std::get<ReadyPlan>(planned), options.count, *random, out, err);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/regular_file.h"
+#include "win32/file_error.h"
 
 namespace tarvolin::cli {
 
@@ -47,13 +48,12 @@ bool IsDeviceName(const std::filesystem::path& path)
 
 FileProblem ProblemOf(DWORD error)
 {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH: return FileProblem::NotFound;
-    case ERROR_ACCESS_DENIED: return FileProblem::AccessDenied;
-    case ERROR_CANT_RESOLVE_FILENAME: return FileProblem::LinkLoop;
+    switch (win32::FileErrorOf(error)) {
+    case win32::FileError::FileNotFound:
+    case win32::FileError::PathNotFound:
+    case win32::FileError::NetPathNotFound: return FileProblem::NotFound;
+    case win32::FileError::AccessDenied: return FileProblem::AccessDenied;
+    case win32::FileError::LinkLoop: return FileProblem::LinkLoop;
     default: return FileProblem::ReadFailed;
     }
 }

@@ -3,11 +3,11 @@
 #include <limits>
 #include <string_view>
 
-#include "framework/dialog.h"
 #include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/spin_button.h"
 #include "framework/text_parse.h"
+#include "framework/wnd.h"
 
 namespace {
 
@@ -125,5 +125,5 @@ void CDataExchange::Fail(int id, const std::wstring& message)
 {
     m_bFailed = true;
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    m_dialog.GotoDlgCtrl(id);
+    GotoDlgItem(m_dialog.m_hWnd, id);
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-class CDialog;
 class CSpinButtonCtrl;
+class CWnd;
 
 // Show: fields to controls. ReadBack: controls to fields, validated.
 // ReadAsTyped: controls to fields as a user's command takes them, without
@@ -16,12 +16,13 @@ class CSpinButtonCtrl;
 // no button checked leaves its field as it was.
 enum class DataDirection { Show, ReadBack, ReadAsTyped };
 
-// One run of dialog data exchange. When reading, values are collected and
-// written to the fields only by Commit(), and only if every control
-// validated, so a failed read-back leaves every field as it was.
+// One run of dialog data exchange on the controls of `dialog`'s window. When
+// reading, values are collected and written to the fields only by Commit(),
+// and only if every control validated, so a failed read-back leaves every
+// field as it was.
 class CDataExchange {
 public:
-    CDataExchange(CDialog& dialog, DataDirection direction)
+    CDataExchange(const CWnd& dialog, DataDirection direction)
         : m_dialog(dialog), m_direction(direction)
     {
     }
@@ -46,7 +47,7 @@ public:
 private:
     void Fail(int id, const std::wstring& message);
 
-    CDialog& m_dialog;
+    const CWnd& m_dialog;
     DataDirection m_direction;
     bool m_bFailed = false;
     std::vector<std::function<void()>> m_commits;

@@ -2,18 +2,17 @@
 
 #include <exception>
 
+#include "framework/app_context.h"
 #include "framework/data_exchange.h"
 #include "framework/framework_res.h"
 #include "framework/message_box.h"
-#include "framework/win_app.h"
 
 INT_PTR CDialog::DoModal()
 {
-    CWinApp* app = CWinApp::Current();
     // The main dialog itself has no window yet, so it is owned by none.
     const HWND owner = OwnerOrMainWindow(m_pParent ? m_pParent->m_hWnd : nullptr);
     const INT_PTR result =
-        DialogBoxParamW(app ? app->m_hInstance : nullptr, MAKEINTRESOURCEW(m_nIDTemplate), owner,
+        DialogBoxParamW(AfxGetAppContext().m_hInstance, MAKEINTRESOURCEW(m_nIDTemplate), owner,
                         DialogProc, reinterpret_cast<LPARAM>(this));
     m_hWnd = nullptr;
     if (result == -1) {
@@ -37,9 +36,7 @@ bool CDialog::UpdateData(DataDirection direction)
 
 void CDialog::GotoDlgCtrl(int id) const
 {
-    HWND control = GetDlgItem(id);
-    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
-    SendMessageW(control, EM_SETSEL, 0, -1);
+    GotoDlgItem(m_hWnd, id);
 }
 
 BOOL CDialog::OnInitDialog()
@@ -85,8 +82,8 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     const bool helpCommand = message == WM_COMMAND && LOWORD(wParam) == ID_HELP;
     if (message == WM_HELP || helpCommand) {
-        if (CWinApp* app = CWinApp::Current()) {
-            app->OnHelp();
+        if (const auto& onHelp = AfxGetAppContext().m_onHelp) {
+            onHelp();
         }
         return TRUE;
     }

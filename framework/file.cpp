@@ -6,6 +6,7 @@
 #include "framework/framework_res.h"
 #include "framework/message_box.h"
 #include "framework/module_path.h"
+#include "win32/file_error.h"
 
 namespace {
 
@@ -20,44 +21,31 @@ constexpr std::array<UINT, CFileException::endOfFile + 1> kCauseTextIds{
     IDS_FW_FILE_END_OF_FILE,
 };
 
-struct OsErrorCause {
-    DWORD osError;
-    CFileException::Cause cause;
-};
-
-constexpr OsErrorCause kOsErrorCauses[] = {
-    {ERROR_FILE_NOT_FOUND, CFileException::fileNotFound},
-    {ERROR_PATH_NOT_FOUND, CFileException::badPath},
-    {ERROR_INVALID_NAME, CFileException::badPath},
-    {ERROR_BAD_PATHNAME, CFileException::badPath},
-    {ERROR_INVALID_DRIVE, CFileException::badPath},
-    {ERROR_DIRECTORY, CFileException::badPath},
-    {ERROR_TOO_MANY_OPEN_FILES, CFileException::tooManyOpenFiles},
-    {ERROR_ACCESS_DENIED, CFileException::accessDenied},
-    {ERROR_WRITE_PROTECT, CFileException::accessDenied},
-    {ERROR_INVALID_HANDLE, CFileException::invalidFile},
-    {ERROR_CURRENT_DIRECTORY, CFileException::removeCurrentDir},
-    {ERROR_CANNOT_MAKE, CFileException::directoryFull},
-    {ERROR_SEEK, CFileException::badSeek},
-    {ERROR_NEGATIVE_SEEK, CFileException::badSeek},
-    {ERROR_CRC, CFileException::hardIO},
-    {ERROR_GEN_FAILURE, CFileException::hardIO},
-    {ERROR_NOT_READY, CFileException::hardIO},
-    {ERROR_SHARING_VIOLATION, CFileException::sharingViolation},
-    {ERROR_LOCK_VIOLATION, CFileException::lockViolation},
-    {ERROR_DISK_FULL, CFileException::diskFull},
-    {ERROR_HANDLE_DISK_FULL, CFileException::diskFull},
-    {ERROR_HANDLE_EOF, CFileException::endOfFile},
-};
-
 }  // namespace
 
 CFileException::Cause CFileException::OsErrorToCause(DWORD osError)
 {
-    for (const auto& entry : kOsErrorCauses) {
-        if (entry.osError == osError) {
-            return entry.cause;
-        }
+    using win32::FileError;
+    switch (win32::FileErrorOf(osError)) {
+    case FileError::FileNotFound: return fileNotFound;
+    case FileError::PathNotFound:
+    case FileError::BadPath: return badPath;
+    case FileError::TooManyOpenFiles: return tooManyOpenFiles;
+    case FileError::AccessDenied:
+    case FileError::WriteProtected: return accessDenied;
+    case FileError::InvalidHandle: return invalidFile;
+    case FileError::CurrentDirectory: return removeCurrentDir;
+    case FileError::CannotMake: return directoryFull;
+    case FileError::BadSeek: return badSeek;
+    case FileError::HardwareError: return hardIO;
+    case FileError::SharingViolation: return sharingViolation;
+    case FileError::LockViolation: return lockViolation;
+    case FileError::DiskFull: return diskFull;
+    case FileError::EndOfFile: return endOfFile;
+    // The classic causes have no words for these.
+    case FileError::NetPathNotFound:
+    case FileError::LinkLoop:
+    case FileError::Other: break;
     }
     return genericException;
 }

@@ -1,22 +1,20 @@
 #include "framework/message_box.h"
 
-#include "framework/win_app.h"
+#include "framework/app_context.h"
 #include "framework/wnd.h"
 
 int AfxMessageBox(const std::wstring& text, UINT type)
 {
-    CWinApp* app = CWinApp::Current();
-    const wchar_t* caption = app ? app->m_strTitle.c_str() : L"";
-    return MessageBoxW(OwnerOrMainWindow(GetActiveWindow()), text.c_str(), caption, type);
+    return MessageBoxW(OwnerOrMainWindow(GetActiveWindow()), text.c_str(),
+                       AfxGetAppContext().m_strTitle.c_str(), type);
 }
 
 std::wstring LoadResourceString(UINT id)
 {
-    CWinApp* app = CWinApp::Current();
     const wchar_t* text = nullptr;
     // A zero buffer length returns a read-only pointer into the resource.
     const int length =
-        LoadStringW(app ? app->m_hInstance : nullptr, id, reinterpret_cast<LPWSTR>(&text), 0);
+        LoadStringW(AfxGetAppContext().m_hInstance, id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
 }
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "framework/app_context.h"
 #include "framework/dialog.h"
 #include "framework/framework_res.h"
 #include "framework/message_box.h"
@@ -45,6 +46,10 @@ int CWinApp::Run(HINSTANCE instance)
     const std::wstring path = GetModulePath();
     m_strTitle = PathBaseName(path);
     m_strHelpPath = PathWithoutExtension(path) + L".HLP";
+    CAppContext& context = AfxGetAppContext();
+    context.m_hInstance = m_hInstance;
+    context.m_strTitle = m_strTitle;
+    context.m_onHelp = [this] { OnHelp(); };
 
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
@@ -60,14 +65,17 @@ int CWinApp::Run(HINSTANCE instance)
         // GetMessage gives -1 when the loop itself fails.
         m_nExitCode = got == 0 ? static_cast<int>(message.wParam) : 1;
     }
+    // The context names this object's handler: it does not outlive the run.
+    context = CAppContext{};
     return m_nExitCode;
 }
 
 BOOL CWinApp::RunMainDialog(CDialog& dialog)
 {
-    m_pMainWnd = &dialog;
+    CAppContext& context = AfxGetAppContext();
+    context.m_pMainWnd = &dialog;
     const INT_PTR result = dialog.DoModal();
-    m_pMainWnd = nullptr;
+    context.m_pMainWnd = nullptr;
     if (result == -1) {
         m_nExitCode = 1;
     }

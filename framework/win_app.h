@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "framework/app_context.h"
+
 class CDialog;
-class CWnd;
 
 // The application object. Exactly one is constructed statically; the entry
-// point finds it through Current() and runs it.
+// point finds it through Current() and runs it. While it runs, it gives the
+// rest of the framework its module, title, main window and help
+// (CAppContext).
 class CWinApp {
 public:
     CWinApp();
@@ -38,7 +41,6 @@ public:
     BOOL RunMainDialog(CDialog& dialog);
 
     HINSTANCE m_hInstance = nullptr;
-    CWnd* m_pMainWnd = nullptr;
     int m_nExitCode = 0;
     std::wstring m_strTitle;     // the executable's base name: every message box's caption
     std::wstring m_strHelpPath;  // the executable's path with ".HLP"
@@ -46,5 +48,3 @@ public:
 private:
     static CWinApp* s_current;
 };
-
-inline constexpr UINT ID_HELP = 0xE146;

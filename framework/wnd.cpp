@@ -1,6 +1,6 @@
 #include "framework/wnd.h"
 
-#include "framework/win_app.h"
+#include "framework/app_context.h"
 
 std::wstring GetWindowTextString(HWND hWnd)
 {
@@ -11,13 +11,20 @@ std::wstring GetWindowTextString(HWND hWnd)
     return text;
 }
 
+void GotoDlgItem(HWND dialog, int id)
+{
+    HWND control = ::GetDlgItem(dialog, id);
+    SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
 HWND OwnerOrMainWindow(HWND preferred)
 {
     if (preferred) {
         return preferred;
     }
-    CWinApp* app = CWinApp::Current();
-    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    const CWnd* main = AfxGetAppContext().m_pMainWnd;
+    return main ? main->m_hWnd : nullptr;
 }
 
 std::wstring CWnd::GetDlgItemText(int id) const

@@ -23,6 +23,10 @@ public:
 // The text of any window of this process.
 std::wstring GetWindowTextString(HWND hWnd);
 
+// Moves the focus in a dialog to its control `id` as the Tab key would, with
+// all of the control's text selected.
+void GotoDlgItem(HWND dialog, int id);
+
 // The owner of a new dialog or message box: `preferred` when there is one,
 // else the application's main window, else none.
 HWND OwnerOrMainWindow(HWND preferred = nullptr);

@@ -12,6 +12,10 @@
 #define IDS_INVALID_SETTINGS 112
 #define IDS_RANDOM_SOURCE_FAILED 113
 #define IDS_LENGTH_NOT_STORABLE 114
+// The password export's texts ("%1": the file's path).
+#define IDS_CANNOT_CREATE_FILE 115
+#define IDS_PASSWORD_FILE_FILTER 116
+#define IDS_PASSWORD_SAVED 117
 #define IDM_ABOUTBOX 0x0010
 
 #define IDC_CREATE 1001

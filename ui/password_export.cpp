@@ -4,13 +4,8 @@
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
 #include "framework/unicode.h"
+#include "resources/resource.h"
 #include "ui/tarvolin_dlg.h"
-
-namespace {
-
-constexpr const wchar_t* kCannotCreate = L"ﾌｧｲﾙは作成できません.";
-
-}  // namespace
 
 void CTarvolinDlg::OnSavePassword()
 {
@@ -18,7 +13,7 @@ void CTarvolinDlg::OnSavePassword()
         return;
     }
     CFileDialog dialog(false, L"txt", L"password.txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       L"PASSWORD ﾌｧｲﾙ (*.txt) | *.txt|", this);
+                       LoadResourceString(IDS_PASSWORD_FILE_FILTER), this);
     if (dialog.DoModal() != IDOK) {
         return;
     }
@@ -28,8 +23,8 @@ void CTarvolinDlg::OnSavePassword()
     CReplacingFile file(path);
     CFileException error;
     if (!file.Open(error)) {
-        // 「ﾌｧｲﾙは作成できません.」: nothing was made and their old file is untouched.
-        AfxMessageBox(kCannotCreate, MB_OK | MB_ICONEXCLAMATION);
+        // Cannot create: nothing was made and their old file is untouched.
+        AfxMessageBox(LoadResourceString(IDS_CANNOT_CREATE_FILE), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     file.File().WriteString(framework::WideToUtf8(m_strPassword));
@@ -39,9 +34,9 @@ void CTarvolinDlg::OnSavePassword()
         return;
     }
     if (!file.Replace(error)) {
-        // 「ﾌｧｲﾙは作成できません.」, as for the open: their old file is untouched.
-        AfxMessageBox(kCannotCreate, MB_OK | MB_ICONEXCLAMATION);
+        // Cannot create, as for the open: their old file is untouched.
+        AfxMessageBox(LoadResourceString(IDS_CANNOT_CREATE_FILE), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    AfxMessageBox(path + L"に保存しました.", MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(FormatResourceString(IDS_PASSWORD_SAVED, path), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -3,7 +3,8 @@
 // and the Win32 calls that find and read (window_find.cpp) and press
 // (window_input.cpp) another process's windows, read its message boxes
 // (message_box.cpp), take screenshots (pixels.cpp) and drive ORVA's main
-// dialog (main_dialog.cpp). Tests register themselves with E2E_TEST.
+// dialog (main_dialog.cpp). Tests register themselves with E2E_TEST, or with
+// E2E_APP_TEST when they run on one copy of the program, started.
 #pragma once
 
 #include <windows.h>
@@ -361,5 +362,20 @@ std::vector<RegisteredTest> RegisteredTests();
     static void name();                                                              \
     static const ::e2e::TestRegistration name##_registration(#name, name, __FILE__); \
     static void name()
+
+// Defines a test on one scenario's copy of the program, started, with App's
+// arguments after the name: `E2E_APP_TEST(test_x, L"x") { ... }`. The body
+// has the copy as `app` and its main dialog as `main`, and runs only once
+// that dialog is up; a start that failed has failed a check.
+#define E2E_APP_TEST(name, ...)                             \
+    static void name##_started(::e2e::App& app, HWND main); \
+    E2E_TEST(name)                                          \
+    {                                                       \
+        ::e2e::App app(__VA_ARGS__);                        \
+        if (HWND main = app.Start()) {                      \
+            name##_started(app, main);                      \
+        }                                                   \
+    }                                                       \
+    static void name##_started([[maybe_unused]] ::e2e::App& app, [[maybe_unused]] HWND main)
 
 }  // namespace e2e

@@ -95,13 +95,8 @@ void CheckMainUnchanged(const App& app, HWND main, const MainState& before)
 
 }  // namespace
 
-E2E_TEST(test_about_by_button)
+E2E_APP_TEST(test_about_by_button, L"about-by-button")
 {
-    App app(L"about-by-button");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     const MainState initial = Prepare(main);
     static const struct {
         const char* how;
@@ -135,13 +130,8 @@ E2E_TEST(test_about_by_button)
     app.Quit();
 }
 
-E2E_TEST(test_about_by_system_menu)
+E2E_APP_TEST(test_about_by_system_menu, L"about-by-system-menu")
 {
-    App app(L"about-by-system-menu");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     const MainState initial = Prepare(main);
 
     const Snapshot beforeButton(app.Pid());

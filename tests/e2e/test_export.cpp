@@ -72,13 +72,9 @@ bool AnswerOverwritePrompt(const Snapshot& before, HWND saveAs, int answer,
     return true;
 }
 
-// A running program with one created password of `length` characters.
-std::wstring StartAndCreate(App& app, const wchar_t* length = L"8")
+// Creates the first password of the running program, of `length` characters.
+std::wstring CreateFirst(HWND main, const wchar_t* length = L"8")
 {
-    HWND main = app.Start();
-    if (!main) {
-        return {};
-    }
     SetItemText(main, IDC_LENGTH, length);
     const std::wstring password = Create(main);
     ok(password.size() == std::wcstoul(length, nullptr, 10),
@@ -89,13 +85,8 @@ std::wstring StartAndCreate(App& app, const wchar_t* length = L"8")
 
 }  // namespace
 
-E2E_TEST(test_export_before_create)
+E2E_APP_TEST(test_export_before_create, L"export-before-create")
 {
-    App app(L"export-before-create");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     // Only a created password counts, not text typed into the box.
     static const wchar_t* const boxTexts[] = {L"", L"typed-by-hand"};
     for (const wchar_t* boxText : boxTexts) {
@@ -111,14 +102,9 @@ E2E_TEST(test_export_before_create)
     app.Quit();
 }
 
-E2E_TEST(test_export_new_file)
+E2E_APP_TEST(test_export_new_file, L"export-new-file")
 {
-    App app(L"export-new-file");
-    const std::wstring password = StartAndCreate(app, L"4");
-    HWND main = app.Main();
-    if (!main) {
-        return;
-    }
+    const std::wstring password = CreateFirst(main, L"4");
     HWND saveAs = OpenSaveAs(app, main);
     if (!saveAs) {
         app.Quit();
@@ -167,11 +153,11 @@ E2E_TEST(test_export_edited_box)
     for (size_t i = 0; i < std::size(rows); ++i) {
         Context row("row %u (%s)", unsigned(i), rows[i].what);
         App app(L"export-edited-box-" + std::to_wstring(i));
-        const std::wstring password = StartAndCreate(app);
-        HWND main = app.Main();
+        HWND main = app.Start();
         if (!main) {
             continue;
         }
+        const std::wstring password = CreateFirst(main);
         SetItemText(main, IDC_PASSWORD, L"edited-by-user");
         if (rows[i].failedQuit) {
             SetItemText(main, IDC_LENGTH, L"abc");
@@ -200,20 +186,15 @@ E2E_TEST(test_export_edited_box)
     }
 }
 
-E2E_TEST(test_export_overwrite)
+E2E_APP_TEST(test_export_overwrite, L"export-overwrite")
 {
-    App app(L"export-overwrite");
     const std::wstring path = app.Dir() + L"existing.txt";
     const std::string old = "old content that is longer than the password\r\n";
-    if (!app.Prepared() || !WriteText(path, old)) {
+    if (!WriteText(path, old)) {
         ok(false, "cannot prepare %s\n", U8(path).c_str());
         return;
     }
-    const std::wstring password = StartAndCreate(app);
-    HWND main = app.Main();
-    if (!main) {
-        return;
-    }
+    const std::wstring password = CreateFirst(main);
     {
         Context step("answer No");
         HWND saveAs = OpenSaveAs(app, main);
@@ -251,14 +232,9 @@ E2E_TEST(test_export_overwrite)
     app.Quit();
 }
 
-E2E_TEST(test_export_default_extension)
+E2E_APP_TEST(test_export_default_extension, L"export-default-extension")
 {
-    App app(L"export-default-extension");
-    const std::wstring password = StartAndCreate(app);
-    HWND main = app.Main();
-    if (!main) {
-        return;
-    }
+    const std::wstring password = CreateFirst(main);
     HWND saveAs = OpenSaveAs(app, main);
     if (saveAs) {
         const std::wstring typed = app.Dir() + L"noext";
@@ -273,14 +249,9 @@ E2E_TEST(test_export_default_extension)
     app.Quit();
 }
 
-E2E_TEST(test_export_cancel)
+E2E_APP_TEST(test_export_cancel, L"export-cancel")
 {
-    App app(L"export-cancel");
-    StartAndCreate(app);
-    HWND main = app.Main();
-    if (!main) {
-        return;
-    }
+    CreateFirst(main);
     HWND saveAs = OpenSaveAs(app, main);
     if (saveAs) {
         SetItemText(saveAs, kFileNameBox, app.Dir() + L"cancelled.txt");
@@ -323,8 +294,10 @@ E2E_TEST(test_export_read_only)
                                FILE_ATTRIBUTE_NORMAL, nullptr);
             ok(lock != INVALID_HANDLE_VALUE, "cannot lock %s\n", U8(path).c_str());
         }
-        StartAndCreate(app);
-        HWND main = app.Main();
+        HWND main = app.Start();
+        if (main) {
+            CreateFirst(main);
+        }
         HWND saveAs = main ? OpenSaveAs(app, main) : nullptr;
         if (saveAs) {
             const Snapshot beforeSave = SaveAs(app, saveAs, path);

@@ -142,13 +142,8 @@ std::wstring CreateExpectingNoBox(App& app, HWND main)
 
 }  // namespace
 
-E2E_TEST(test_first_start)
+E2E_APP_TEST(test_first_start, L"first-start")
 {
-    App app(L"first-start");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     ok(Text(main) == texts::kMainCaption, "expected the caption \"Tarvolin\", got %s\n",
        Quote(Text(main)).c_str());
     const MainState state = ReadMain(main);
@@ -194,13 +189,8 @@ E2E_TEST(test_first_start)
     app.Quit();
 }
 
-E2E_TEST(test_system_menu)
+E2E_APP_TEST(test_system_menu, L"system-menu")
 {
-    App app(L"system-menu");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     // Wine keeps menus in the owning process, so the menu can only be read
     // from here where that works; the keyboard test below runs everywhere.
     HMENU menu = GetSystemMenu(main, FALSE);
@@ -248,13 +238,8 @@ E2E_TEST(test_system_menu)
     app.Quit();
 }
 
-E2E_TEST(test_create_modes)
+E2E_APP_TEST(test_create_modes, L"create-modes")
 {
-    App app(L"create-modes");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     // 64 characters make a violated rule all but certain to show; under both
     // cases a password without one of the cases has a chance below 1e-8.
     static const struct {
@@ -300,13 +285,8 @@ E2E_TEST(test_create_modes)
     app.Quit();
 }
 
-E2E_TEST(test_create_lengths)
+E2E_APP_TEST(test_create_lengths, L"create-lengths")
 {
-    App app(L"create-lengths");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     // Lengths beyond the spin's 1 to 255 are used as typed; the text is read
     // with atoi's rules.
     static const struct {
@@ -344,16 +324,11 @@ E2E_TEST(test_create_lengths)
     app.Quit();
 }
 
-E2E_TEST(test_unchecked_groups)
+E2E_APP_TEST(test_unchecked_groups, L"unchecked-groups")
 {
     // Groups left with no button checked (another program can do that, a
     // user cannot) keep the modes that 作成 last read from them, for 作成 and
     // この設定を保存 alike, and stay unchecked.
-    App app(L"unchecked-groups");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     SetSettings(main, L"64", IDC_LOWER_ONLY, IDC_NEED_SYMBOL);
     const std::wstring first = Create(main);
     ok(first.size() == 64 && Violation(first, IDC_LOWER_ONLY, IDC_NEED_SYMBOL).empty(),
@@ -392,13 +367,8 @@ E2E_TEST(test_unchecked_groups)
     app.Quit();
 }
 
-E2E_TEST(test_bad_lengths)
+E2E_APP_TEST(test_bad_lengths, L"bad-lengths")
 {
-    App app(L"bad-lengths");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     const std::wstring created = Create(main);
     ok(created.size() == 8, "expected a first password of 8 characters, got %s\n",
        Quote(created).c_str());
@@ -441,13 +411,8 @@ E2E_TEST(test_bad_lengths)
     app.Quit();
 }
 
-E2E_TEST(test_length_spin)
+E2E_APP_TEST(test_length_spin, L"length-spin")
 {
-    App app(L"length-spin");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     HWND spin = GetDlgItem(main, IDC_LENGTH_SPIN);
     HWND edit = GetDlgItem(main, IDC_LENGTH);
     ok(spin && ClassName(spin) == UPDOWN_CLASSW, "expected an up-down control %d, got %s\n",
@@ -590,13 +555,8 @@ E2E_TEST(test_cancel_closes)
     }
 }
 
-E2E_TEST(test_help_key)
+E2E_APP_TEST(test_help_key, L"help-key")
 {
-    App app(L"help-key");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     // No help file ships: F1, and the help command it stands for, name the
     // missing file and leave the dialog working. F1 goes through the keyboard
     // queue: only there does the system turn it into WM_HELP, so a posted
@@ -628,13 +588,8 @@ E2E_TEST(test_help_key)
     app.Quit();
 }
 
-E2E_TEST(test_renamed_exe)
+E2E_APP_TEST(test_renamed_exe, L"renamed", L"FOO.EXE")
 {
-    App app(L"renamed", L"FOO.EXE");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     ok(Text(main) == texts::kMainCaption, "expected the dialog caption \"Tarvolin\", got %s\n",
        Quote(Text(main)).c_str());
     SetItemText(main, IDC_LENGTH, L"0");

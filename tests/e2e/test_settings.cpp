@@ -68,13 +68,8 @@ void CheckFolderHolds(const std::wstring& dir, std::vector<std::wstring> expecte
 
 }  // namespace
 
-E2E_TEST(test_settings_round_trip)
+E2E_APP_TEST(test_settings_round_trip, L"settings-round-trip")
 {
-    App app(L"settings-round-trip");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     static const struct {
         const wchar_t* length;
         int caseButton;
@@ -106,15 +101,10 @@ E2E_TEST(test_settings_round_trip)
     app.Quit();
 }
 
-E2E_TEST(test_settings_save_refused)
+E2E_APP_TEST(test_settings_save_refused, L"settings-save-refused")
 {
     // A length that does not fit the file's byte is refused, not wrapped.
     static const wchar_t* const lengths[] = {L"300", L"256", L"0", L"abc", L"-1", L"65535"};
-    App app(L"settings-save-refused");
-    HWND main = app.Start();
-    if (!main) {
-        return;
-    }
     {
         Context row("no file yet");
         SetItemText(main, IDC_LENGTH, L"300");

@@ -17,46 +17,18 @@ namespace {
 
 // ---------------------------------------------------------------- error codes
 
-struct CauseCase {
-    DWORD osError;
-    CFileException::Cause cause;
-};
-
-// Written out from the system's error list, not from the mapping's table.
-const CauseCase kCauseCases[] = {
-    {ERROR_FILE_NOT_FOUND, CFileException::fileNotFound},
-    {ERROR_PATH_NOT_FOUND, CFileException::badPath},
-    {ERROR_INVALID_NAME, CFileException::badPath},
-    {ERROR_BAD_PATHNAME, CFileException::badPath},
-    {ERROR_INVALID_DRIVE, CFileException::badPath},
-    {ERROR_DIRECTORY, CFileException::badPath},
-    {ERROR_TOO_MANY_OPEN_FILES, CFileException::tooManyOpenFiles},
-    {ERROR_ACCESS_DENIED, CFileException::accessDenied},
-    {ERROR_WRITE_PROTECT, CFileException::accessDenied},
-    {ERROR_INVALID_HANDLE, CFileException::invalidFile},
-    {ERROR_CURRENT_DIRECTORY, CFileException::removeCurrentDir},
-    {ERROR_CANNOT_MAKE, CFileException::directoryFull},
-    {ERROR_SEEK, CFileException::badSeek},
-    {ERROR_NEGATIVE_SEEK, CFileException::badSeek},
-    {ERROR_CRC, CFileException::hardIO},
-    {ERROR_GEN_FAILURE, CFileException::hardIO},
-    {ERROR_NOT_READY, CFileException::hardIO},
-    {ERROR_SHARING_VIOLATION, CFileException::sharingViolation},
-    {ERROR_LOCK_VIOLATION, CFileException::lockViolation},
-    {ERROR_DISK_FULL, CFileException::diskFull},
-    {ERROR_HANDLE_DISK_FULL, CFileException::diskFull},
-    {ERROR_HANDLE_EOF, CFileException::endOfFile},
-    // Anything else is the general cause, success and unknown codes included.
-    {ERROR_SUCCESS, CFileException::genericException},
-    {ERROR_FILENAME_EXCED_RANGE, CFileException::genericException},
-    {ERROR_NOT_ENOUGH_MEMORY, CFileException::genericException},
-    {0xFFFFFFFF, CFileException::genericException},
-};
-
-TEST(FileErrors, SystemErrorsMapToTheirCause)
+// The causes of real failures are checked on real files below. These codes
+// have no cause of their own: success, unknown codes, and the codes the
+// command line tells apart that the classic causes have no words for.
+TEST(FileErrors, OtherCodesAreTheGeneralCause)
 {
-    for (const CauseCase& c : kCauseCases) {
-        EXPECT_EQ(CFileException::OsErrorToCause(c.osError), c.cause) << "error " << c.osError;
+    const DWORD codes[] = {
+        ERROR_SUCCESS, ERROR_FILENAME_EXCED_RANGE, ERROR_NOT_ENOUGH_MEMORY,
+        0xFFFFFFFF,    ERROR_BAD_NETPATH,          ERROR_CANT_RESOLVE_FILENAME,
+    };
+    for (const DWORD code : codes) {
+        EXPECT_EQ(CFileException::OsErrorToCause(code), CFileException::genericException)
+            << "error " << code;
     }
 }
 
@@ -320,12 +292,45 @@ TEST_F(FileTest, ReplaceFailsOnATargetLockedAfterOpen)
     EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Tarvolin.CFG"});
 }
 
-TEST_F(FileTest, ReplaceOnAFullDisk)
+// What a failed open reports for paths that cannot name a file, for a folder
+// and for a file another handle holds: the cause is what the user reads. A
+// missing file (below) and a read-only or locked target (above) have tests
+// of their own.
+TEST_F(FileTest, FailedOpensReportTheirCause)
 {
-    // Wine maps drives to folders of the host; a small volume to fill would
-    // need a mount, which a test may not make. The write itself failing for
-    // want of room is tested on the host's full device below.
-    GTEST_SKIP() << "no small volume can be had under Wine without mounting one";
+    const std::wstring file = m_dir + L"Tarvolin.CFG";
+    Write(file, kOld);
+    const std::wstring locked = m_dir + L"locked.cfg";
+    Write(locked, kOld);
+    const CLockedFile lock(locked);
+    ASSERT_TRUE(lock.Held());
+
+    const struct {
+        const char* what;
+        std::wstring path;
+        unsigned flags;
+        CFileException::Cause cause;
+    } cases[] = {
+        {"a missing folder", m_dir + L"missing\\Tarvolin.CFG", CBufferedFile::modeRead,
+         CFileException::badPath},
+        {"a file named as a folder", file + L"\\Tarvolin.CFG", CBufferedFile::modeRead,
+         CFileException::badPath},
+        {"a wildcard in the name", m_dir + L"*.cfg",
+         CBufferedFile::modeCreate | CBufferedFile::modeWrite, CFileException::badPath},
+        {"a folder", m_dir.substr(0, m_dir.size() - 1), CBufferedFile::modeRead,
+         CFileException::accessDenied},
+        {"a file held without sharing", locked, CBufferedFile::modeRead,
+         CFileException::sharingViolation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBufferedFile opened;
+        CFileException error;
+        EXPECT_FALSE(opened.Open(c.path, c.flags, error));
+        EXPECT_EQ(error.m_cause, c.cause) << "error " << error.m_lOsError;
+        EXPECT_NE(error.m_lOsError, 0u);
+        EXPECT_EQ(error.m_strFileName, c.path);
+    }
 }
 
 TEST_F(FileTest, BufferedOpenReadAndCloseReportTheirFailures)
