@@ -107,16 +107,11 @@ TEST(WordCase, ChangesOnlyAsciiLetters)
         std::string_view cased;
     };
     const Case cases[] = {
-        {"aPPle", WordCase::Lower, "apple"},
-        {"aPPle", WordCase::Title, "Apple"},
-        {"aPPle", WordCase::Upper, "APPLE"},
-        {"t-SHIRT", WordCase::Title, "T-shirt"},
-        {"3d", WordCase::Title, "3d"},
-        {"", WordCase::Title, ""},
-        {"ébÈne", WordCase::Title, "ébÈne"},
-        {"ébÈne", WordCase::Upper, "éBÈNE"},
-        {"ÉBÈNE", WordCase::Lower, "ÉbÈne"},
-        {"りんご", WordCase::Upper, "りんご"},
+        {"aPPle", WordCase::Lower, "apple"}, {"aPPle", WordCase::Title, "Apple"},
+        {"aPPle", WordCase::Upper, "APPLE"}, {"t-SHIRT", WordCase::Title, "T-shirt"},
+        {"3d", WordCase::Title, "3d"},       {"", WordCase::Title, ""},
+        {"ébÈne", WordCase::Title, "ébÈne"}, {"ébÈne", WordCase::Upper, "éBÈNE"},
+        {"ÉBÈNE", WordCase::Lower, "ÉbÈne"}, {"りんご", WordCase::Upper, "りんご"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CasedWord(c.word, c.form), c.cased)
