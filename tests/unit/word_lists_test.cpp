@@ -143,47 +143,49 @@ TEST(BuiltinLists, NamesTheThreeListsDefaultFirst)
     EXPECT_EQ(BuiltinWordList(""), std::nullopt);
 }
 
+// The built-in list `name`, after checking its size, its ends, that its words
+// are distinct and made of `allowed` only.
+WordList CheckedList(std::string_view name, std::size_t size, std::string_view first,
+                     std::string_view last, std::string_view allowed)
+{
+    const WordList words = BuiltinWordList(name).value_or(WordList{});
+    EXPECT_EQ(words.size(), size) << name;
+    if (!words.empty()) {
+        EXPECT_EQ(words.front(), first) << name;
+        EXPECT_EQ(words.back(), last) << name;
+    }
+    EXPECT_TRUE(Distinct(words)) << name;
+    EXPECT_TRUE(AllOf(words, allowed)) << name;
+    return words;
+}
+
+constexpr std::string_view kLowerAndHyphen = "abcdefghijklmnopqrstuvwxyz-";
+
 TEST(BuiltinLists, EffListsAreEffsWords)
 {
-    const auto longList = BuiltinWordList("eff-long");
-    ASSERT_TRUE(longList);
-    EXPECT_EQ(longList->size(), 7776u);
-    EXPECT_EQ(longList->front(), "abacus");
-    EXPECT_EQ(longList->back(), "zoom");
-    EXPECT_TRUE(Distinct(*longList));
-    EXPECT_TRUE(AllOf(*longList, "abcdefghijklmnopqrstuvwxyz-"));
+    const WordList longList = CheckedList("eff-long", 7776, "abacus", "zoom", kLowerAndHyphen);
     WordList hyphenated;
-    std::copy_if(longList->begin(), longList->end(), std::back_inserter(hyphenated),
+    std::copy_if(longList.begin(), longList.end(), std::back_inserter(hyphenated),
                  [](const std::string& w) { return w.find('-') != w.npos; });
     EXPECT_EQ(hyphenated, (WordList{"drop-down", "felt-tip", "t-shirt", "yo-yo"}));
 
-    // EFF's first short list (its second one starts at "aardvark").
-    const auto shortList = BuiltinWordList("eff-short");
-    ASSERT_TRUE(shortList);
-    EXPECT_EQ(shortList->size(), 1296u);
-    EXPECT_EQ(shortList->front(), "acid");
-    EXPECT_EQ(shortList->back(), "zoom");
-    EXPECT_TRUE(Distinct(*shortList));
-    EXPECT_TRUE(AllOf(*shortList, "abcdefghijklmnopqrstuvwxyz-"));
-    for (const std::string& w : *shortList) {
+    // EFF's first short list, of words up to 5 letters (its second one starts
+    // at "aardvark").
+    const WordList shortList = CheckedList("eff-short", 1296, "acid", "zoom", kLowerAndHyphen);
+    for (const std::string& w : shortList) {
         EXPECT_LE(w.size(), 5u) << w;
     }
 }
 
 TEST(BuiltinLists, JaIsTheBip39ListInDistinctAsciiLetters)
 {
-    const auto ja = BuiltinWordList("ja");
-    ASSERT_TRUE(ja);
-    EXPECT_EQ(ja->size(), 2048u);
-    EXPECT_TRUE(Distinct(*ja));
-    EXPECT_TRUE(AllOf(*ja, kLower));
-    // The file's order, its decomposed voicing marks composed: あいこくしん,
-    // あいだ, がっこう, はろうぃん, われる.
-    EXPECT_EQ((*ja)[0], "aikokushin");
-    EXPECT_EQ((*ja)[2], "aida");
-    EXPECT_EQ((*ja)[348], "gakkou");
-    EXPECT_EQ((*ja)[1586], "harowin");
-    EXPECT_EQ((*ja)[2047], "wareru");
+    // The file's order, its decomposed voicing marks composed: あいこくしん
+    // first, われる last, あいだ, がっこう and はろうぃん between.
+    const WordList ja = CheckedList("ja", 2048, "aikokushin", "wareru", kLower);
+    ASSERT_EQ(ja.size(), 2048u);
+    EXPECT_EQ(ja[2], "aida");
+    EXPECT_EQ(ja[348], "gakkou");
+    EXPECT_EQ(ja[1586], "harowin");
 }
 
 }  // namespace
