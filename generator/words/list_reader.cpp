@@ -1,5 +1,6 @@
 #include "generator/words/list_reader.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -103,13 +104,18 @@ std::variant<WordList, ListProblem> ReadWordList(std::string_view bytes,
             if (IsControl(point)) {
                 return problem(ListProblem::ControlCharacter);
             }
-            for (const char32_t separator : separatorPoints) {
-                if (point == separator) {
+        }
+        // As the words are written: with separator A, upper-case apple holds one.
+        std::vector<std::string> forms = Forms(word, wordCase);
+        for (const std::string& form : forms) {
+            for (const char32_t point : Points(form)) {
+                if (std::find(separatorPoints.begin(), separatorPoints.end(), point) !=
+                    separatorPoints.end()) {
                     return problem(ListProblem::SeparatorCharacter);
                 }
             }
         }
-        for (std::string& form : Forms(word, wordCase)) {
+        for (std::string& form : forms) {
             const auto [at, added] = lineOfForm.try_emplace(std::move(form), lineNumber);
             if (!added && at->second != lineNumber) {
                 return problem(ListProblem::Duplicate, at->second);

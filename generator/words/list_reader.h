@@ -31,7 +31,8 @@ struct ListProblem {
 // written in.
 // A byte order mark at the start is skipped. Blanks around a word (spaces,
 // tabs, ideographic spaces U+3000) are not part of it, those inside are; a
-// control character is one of C0, DEL or C1. The first problem in the file's
+// control character is one of C0, DEL or C1. A word holds a separator when
+// any form the case mode writes it in does. The first problem in the file's
 // order is the one reported.
 std::variant<WordList, ListProblem> ReadWordList(std::string_view bytes,
                                                  std::string_view separators, WordCase wordCase);

@@ -3,9 +3,9 @@
 // the separator set, that many bytes of separators, then the file's bytes.
 // Oracles: a list has at least 2 words, each a line of the file in the file's
 // order, without its blanks around it, valid UTF-8 with no control character
-// and no character of the separators, and no two of them equal once written
-// in ASCII lower case (what every case mode writes alike); a problem names a
-// line the file has (none for too few words), a duplicate an earlier one.
+// and no character of the separators in any form its case mode writes, and no two of them equal
+// once written in ASCII lower case (what every case mode writes alike); a problem names a line the
+// file has (none for too few words), a duplicate an earlier one.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "generator/text/utf8.h"
 #include "generator/words/list_reader.h"
+#include "generator/words/word_case.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::string AsciiLower(std::string_view word)
     return lower;
 }
 
-void CheckWord(std::string_view word, std::string_view separators)
+void CheckWord(std::string_view word, std::string_view separators, tarvolin::WordCase wordCase)
 {
     Check(!word.empty(), "a word is not empty");
     Check(tarvolin::IsValidUtf8(word), "a word is UTF-8");
@@ -54,11 +55,20 @@ void CheckWord(std::string_view word, std::string_view separators)
               "a word holds no control character");
         rest.remove_prefix(c->size);
     }
-    for (std::string_view rest = separators; !rest.empty();) {
-        const auto c = tarvolin::DecodeUtf8(rest);
-        const std::size_t size = c ? c->size : 1;
-        Check(!c || word.find(rest.substr(0, size)) == word.npos, "a word holds no separator");
-        rest.remove_prefix(size);
+    for (const tarvolin::WordCase form :
+         {tarvolin::WordCase::Lower, tarvolin::WordCase::Title, tarvolin::WordCase::Upper}) {
+        if (form != wordCase &&
+            (wordCase != tarvolin::WordCase::Mixed || form == tarvolin::WordCase::Upper)) {
+            continue;
+        }
+        const std::string written = tarvolin::CasedWord(word, form);
+        for (std::string_view rest = separators; !rest.empty();) {
+            const auto c = tarvolin::DecodeUtf8(rest);
+            const std::size_t size = c ? c->size : 1;
+            Check(!c || written.find(rest.substr(0, size)) == written.npos,
+                  "a word as written holds no separator");
+            rest.remove_prefix(size);
+        }
     }
 }
 
@@ -96,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const WordList& words = std::get<WordList>(read);
     Check(words.size() >= 2, "a list has at least 2 words");
     std::set<std::string> written;
-    std::size_t from = 0;
+    std::size_t from = file.starts_with("\xef\xbb\xbf") ? 3 : 0;  // past a byte order mark
     for (const std::string& word : words) {
-        CheckWord(word, separators);
+        CheckWord(word, separators, wordCase);
         Check(written.insert(AsciiLower(word)).second, "no two words are written alike");
         // A later line of the file holds the word with at most blanks around it.
         const std::size_t at = file.find(word, from);

@@ -60,6 +60,8 @@ TEST(ListReader, ReadsOneWordALine)
         {"Äpfel\näpfel\n", WordList{"Äpfel", "äpfel"}, "-", WordCase::Mixed},
         {"drop-down\nyo-yo\n", WordList{"drop-down", "yo-yo"}, ""},
         {"drop-down\nyo-yo\n", WordList{"drop-down", "yo-yo"}, "_."},
+        {"apple\nbanana\n", WordList{"apple", "banana"}, "A", WordCase::Lower},
+        {"fig\nbanana\n", WordList{"fig", "banana"}, "A", WordCase::Mixed},
     };
     for (const Case& c : cases) {
         ExpectReads(c);
@@ -90,6 +92,10 @@ TEST(ListReader, RefusesWithTheLine)
         {"apple\ndrop-down\n", P{P::SeparatorCharacter, 2}},
         {"apple\nnaka\xe3\x83\xbbguro\n", P{P::SeparatorCharacter, 2}, "-\xe3\x83\xbb"},
         {"apple\nice cream\n", P{P::SeparatorCharacter, 2}, " "},
+        // As the case mode writes the word.
+        {"fig\nlemon\napple\n", P{P::SeparatorCharacter, 3}, "A", WordCase::Upper},
+        {"fig\nlemon\napple\n", P{P::SeparatorCharacter, 3}, "A", WordCase::Mixed},
+        {"fig\nlemon\nbanana\n", P{P::SeparatorCharacter, 3}, "A", WordCase::Upper},
         // Duplicates once written in the case mode.
         {"apple\nbanana\napple\n", P{P::Duplicate, 3, 1}},
         {"apple\n apple \n", P{P::Duplicate, 2, 1}},
