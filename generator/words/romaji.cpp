@@ -1,5 +1,7 @@
 #include "generator/words/romaji.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "generator/text/utf8.h"
@@ -96,13 +98,9 @@ std::optional<std::pair<std::size_t, std::string>> NextSyllable(std::u32string_v
             return std::pair{pair.kana.size(), std::string(pair.romaji)};
         }
     }
-    const Syllable* single = nullptr;
-    for (const Syllable& s : kSingles) {
-        if (s.kana[0] == kana[0]) {
-            single = &s;
-        }
-    }
-    if (single == nullptr) {
+    const Syllable* single = std::find_if(std::begin(kSingles), std::end(kSingles),
+                                          [&](const Syllable& s) { return s.kana[0] == kana[0]; });
+    if (single == std::end(kSingles)) {
         return std::nullopt;
     }
     const std::string_view romaji = single->romaji;
@@ -133,7 +131,7 @@ std::optional<std::string> KanaToRomaji(std::string_view text)
     while (!kana.empty()) {
         const char32_t first = kana[0];
         if (first == kSmallTsu || first == kN || first == kLongMark) {
-            // Each needs a consonant after it (っ) or a vowel before it (ー).
+            // None of these has a consonant for a っ before it to double.
             if (doubling) {
                 return std::nullopt;
             }
