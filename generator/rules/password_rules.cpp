@@ -460,11 +460,9 @@ CharSet ClassChars(const ClassList& classes, const CharSet& alphabet)
 
 CharSet PasswordChars(const ClassList& classes)
 {
-    CharSet alphabet = CharSet::Range(kFirstPrintable, kLastPrintable);
-    if (classes.custom.Has(' ')) {
-        alphabet.Add(' ');
-    }
-    return ClassChars(classes, alphabet);
+    PasswordRules alone;
+    alone.required.push_back(classes);
+    return ClassChars(classes, RulesAlphabet(alone));
 }
 
 }  // namespace tarvolin
