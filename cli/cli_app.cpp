@@ -90,9 +90,12 @@ std::string Reason(FileProblem problem)
 
 std::string FormatStrength(const Strength& strength)
 {
+    // An entropy is never below nothing; the sums behind a law of one
+    // password can still end a hair below zero, or at -0, which would print
+    // as -0.00.
     char line[96];
     std::snprintf(line, sizeof line, "entropy: %.2f bits, min-entropy: %.2f bits\n",
-                  strength.shannonBits, strength.minEntropyBits);
+                  std::max(0.0, strength.shannonBits), std::max(0.0, strength.minEntropyBits));
     return line;
 }
 

@@ -58,7 +58,9 @@ std::optional<std::int32_t> ParseChoice(std::string_view text, const std::array<
 }
 
 // A comma-separated list of class names, each with an optional count
-// (`digit=2`; 1 without), set in `counts`.
+// (`digit=2`; 1 without), set in `counts`. A class named again, here or in
+// another --require, keeps its largest count, as the rules keep the tightest
+// of a repeated limit.
 bool ParseClasses(std::string_view text, ClassCounts& counts)
 {
     for (;;) {
@@ -73,7 +75,8 @@ bool ParseClasses(std::string_view text, ClassCounts& counts)
         if (!value || !count || *count == 0) {
             return false;
         }
-        counts[static_cast<std::size_t>(*value)] = *count;
+        std::uint32_t& kept = counts[static_cast<std::size_t>(*value)];
+        kept = std::max(kept, *count);
         if (comma == std::string_view::npos) {
             return true;
         }

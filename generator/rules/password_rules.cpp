@@ -419,17 +419,27 @@ std::string CanonicalRules(const PasswordRules& rules)
     return text;
 }
 
-CharSet PasswordChars(const ClassList& classes)
+CharSet RulesAlphabet(const PasswordRules& rules)
 {
-    const CharSet printable = CharSet::Range(kFirstPrintable, kLastPrintable);
+    CharSet alphabet = CharSet::Range(kFirstPrintable, kLastPrintable);
+    bool space = rules.allowed && rules.allowed->custom.Has(' ');
+    for (const ClassList& clause : rules.required) {
+        space = space || clause.custom.Has(' ');
+    }
+    if (space) {
+        alphabet.Add(' ');
+    }
+    return alphabet;
+}
+
+CharSet ClassChars(const ClassList& classes, const CharSet& alphabet)
+{
     const CharSet upper = CharSet::Range('A', 'Z');
     const CharSet lower = CharSet::Range('a', 'z');
     const CharSet digit = CharSet::Range('0', '9');
-    // A list the parser made holds nothing else; one built by hand must not
-    // bring control characters into a password either.
-    CharSet chars = classes.custom & CharSet::Range(' ', kLastPrintable);
+    CharSet chars = classes.custom;
     if (classes.Has(RuleClass::AsciiPrintable) || classes.Has(RuleClass::Unicode)) {
-        chars |= printable;
+        chars |= alphabet;
     }
     if (classes.Has(RuleClass::Upper)) {
         chars |= upper;
@@ -441,9 +451,18 @@ CharSet PasswordChars(const ClassList& classes)
         chars |= digit;
     }
     if (classes.Has(RuleClass::Special)) {
-        chars |= printable - upper - lower - digit;
+        chars |= alphabet - upper - lower - digit;
     }
-    return chars;
+    // A list the parser made holds nothing outside printable ASCII and the
+    // space; one built by hand must not bring control characters in either.
+    return chars & alphabet;
+}
+
+CharSet PasswordChars(const ClassList& classes)
+{
+    PasswordRules alone;
+    alone.required.push_back(classes);
+    return ClassChars(classes, RulesAlphabet(alone));
 }
 
 }  // namespace tarvolin

@@ -79,9 +79,19 @@ std::variant<PasswordRules, RulesError> ParsePasswordRules(std::string_view text
 // (less `ignored`, whose characters it leaves out).
 std::string CanonicalRules(const PasswordRules& rules);
 
-// The characters a class list brings into a password: printable ASCII from
-// `!` to `~`; `special` and `ascii-printable` (and `unicode`, read as it)
-// never bring the space, a custom class that names it does.
+// The characters a password of the rules may hold: printable ASCII from `!`
+// to `~`, and the space once a custom class of the rules names it. Only a
+// custom class brings the space in; `special` and `ascii-printable` never do.
+CharSet RulesAlphabet(const PasswordRules& rules);
+
+// The characters of `alphabet` that a class list stands for. As the
+// language reads them, `special` is every one that is not a letter or a
+// digit, `ascii-printable` (and `unicode`, read as it) every one: so the
+// space, once the alphabet holds it, meets them as it meets a custom class.
+CharSet ClassChars(const ClassList& classes, const CharSet& alphabet);
+
+// The characters a class list brings into a password by itself: its classes
+// within printable ASCII and the space when its own custom class names it.
 CharSet PasswordChars(const ClassList& classes);
 
 }  // namespace tarvolin

@@ -14,16 +14,16 @@ const CharSet& Printable()
     return printable;
 }
 
-// The rules' allowed characters: every allowed value and every required
-// clause, or all of printable ASCII when they name none.
-CharSet AllowedChars(const PasswordRules& rules)
+// The rules' allowed characters within their alphabet: every allowed value
+// and every required clause, or the whole alphabet when they name none.
+CharSet AllowedChars(const PasswordRules& rules, const CharSet& alphabet)
 {
     if (!rules.allowed && rules.required.empty()) {
-        return Printable();
+        return alphabet;
     }
-    CharSet allowed = rules.allowed ? PasswordChars(*rules.allowed) : CharSet();
+    CharSet allowed = rules.allowed ? ClassChars(*rules.allowed, alphabet) : CharSet();
     for (const ClassList& clause : rules.required) {
-        allowed |= PasswordChars(clause);
+        allowed |= ClassChars(clause, alphabet);
     }
     return allowed;
 }
@@ -72,10 +72,11 @@ std::variant<StringRequest, RulesProblem> RulesRequest(const PasswordRules& rule
     request.length = std::get<std::uint32_t>(length);
     request.maxConsecutive = rules.maxConsecutive.value_or(0);
 
-    const CharSet ruled = AllowedChars(rules);
+    const CharSet alphabet = RulesAlphabet(rules);
+    const CharSet ruled = AllowedChars(rules, alphabet);
     const CharSet allowed = ruled - options.excluded;
     for (std::size_t i = 0; i < rules.required.size(); ++i) {
-        const CharSet chars = PasswordChars(rules.required[i]) - options.excluded;
+        const CharSet chars = ClassChars(rules.required[i], alphabet) - options.excluded;
         if (chars.Empty()) {
             return RulesProblem{RulesProblem::ClauseEmpty, request.length, 0, 0, i + 1};
         }

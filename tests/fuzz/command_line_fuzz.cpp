@@ -11,14 +11,19 @@
 //
 // Oracles: every printed password obeys what the options ask (length,
 // alphabet, case, symbol mode, exclusions, required classes and counts, or a
-// site's rules); status 2 prints nothing; status 1 comes only from a failing
-// source (or a settings file free text names) and leaves whole, valid lines only; status 0 prints
-// exactly the count asked; plain classic options are never refused.
+// site's rules, read apart from the engine's tables); status 2 prints
+// nothing; status 1 comes only from a failing source (or a settings file
+// free text names) and leaves whole, valid lines only; status 0 prints
+// exactly the count asked; plain classic options are never refused. At
+// lengths up to 3, every string is tried: rules are refused exactly when no
+// string meets them, and --entropy prints log2 of how many do.
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,6 +36,7 @@
 #include "generator/rules/password_rules.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/unit/cli_run.h"
+#include "tests/unit/rules_reference.h"
 #include "tests/unit/test_support.h"
 
 namespace {
@@ -180,13 +186,8 @@ private:
     std::uint64_t state_ = 0x9E3779B97F4A7C15;
 };
 
-bool IsPasswordSymbol(unsigned char c)
-{
-    return c >= '!' && c <= '~' && test::IsNonAlnum(c);
-}
-
 // How many characters of each class (upper, lower, digit, symbol).
-std::array<std::uint32_t, 4> ClassCountsOf(std::string_view password, bool rules)
+std::array<std::uint32_t, 4> ClassCountsOf(std::string_view password)
 {
     std::array<std::uint32_t, 4> counts{};
     for (const unsigned char c : password) {
@@ -196,16 +197,11 @@ std::array<std::uint32_t, 4> ClassCountsOf(std::string_view password, bool rules
             ++counts[1];
         } else if (test::IsAsciiDigit(c)) {
             ++counts[2];
-        } else if (rules ? IsPasswordSymbol(c) : test::InAlphabetTable(c)) {
+        } else if (test::InAlphabetTable(c)) {
             ++counts[3];
         }
     }
     return counts;
-}
-
-bool InSet(const CharSet& set, unsigned char c)
-{
-    return set.Has(static_cast<char>(c));
 }
 
 void CheckClassic(std::string_view password, const cli::Options& options)
@@ -229,7 +225,7 @@ void CheckClassic(std::string_view password, const cli::Options& options)
         Check(test::IsAsciiLetter(static_cast<unsigned char>(password[0])),
               "a letter first unless -s only");
     }
-    const auto counts = ClassCountsOf(password, false);
+    const auto counts = ClassCountsOf(password);
     if (symbols == SYMBOLS_REQUIRED) {
         Check(counts[3] >= 1, "a symbol under required");
     }
@@ -238,57 +234,102 @@ void CheckClassic(std::string_view password, const cli::Options& options)
     }
 }
 
-void CheckRules(std::string_view password, const cli::Options& options, const PasswordRules& rules)
+// The length a run of the rules takes, or nothing when the rules refuse the
+// one asked: -l within minlength..maxlength (at most 1024), or 20 brought
+// within them.
+std::optional<std::uint32_t> RulesLength(const cli::Options& options, const PasswordRules& rules)
 {
-    std::uint32_t length = options.length.value_or(20);
-    if (!options.length) {
-        length = std::max(length, rules.minLength.value_or(0));
-        length = std::min(length, rules.maxLength.value_or(length));
+    const std::uint32_t min = std::max<std::uint32_t>(rules.minLength.value_or(1), 1);
+    const std::uint32_t max = std::min<std::uint32_t>(rules.maxLength.value_or(1024), 1024);
+    if (min > max) {
+        return std::nullopt;
     }
-    Check(password.size() == length, "-l, or 20 raised to minlength and lowered to maxlength");
-    Check(password.size() >= rules.minLength.value_or(0) &&
-              password.size() <= rules.maxLength.value_or(1024) && password.size() <= 1024,
-          "a length within minlength..maxlength, at most 1024");
+    if (options.length) {
+        return *options.length >= min && *options.length <= max ? options.length : std::nullopt;
+    }
+    return std::clamp<std::uint32_t>(20, min, max);
+}
 
-    CharSet allowed;
-    if (rules.allowed) {
-        allowed |= PasswordChars(*rules.allowed);
-    }
-    for (const ClassList& clause : rules.required) {
-        allowed |= PasswordChars(clause);
-    }
-    if (!rules.allowed && rules.required.empty()) {
-        allowed = CharSet::Range('!', '~');
-    }
-    // Only a custom class names the space; no named class brings it.
-    bool spaceNamed = rules.allowed && rules.allowed->custom.Has(' ');
-    for (const ClassList& clause : rules.required) {
-        spaceNamed = spaceNamed || clause.custom.Has(' ');
-    }
-    std::uint32_t run = 0;
-    for (std::size_t i = 0; i < password.size(); ++i) {
-        const auto c = static_cast<unsigned char>(password[i]);
+void CheckRules(std::string_view password, std::uint32_t length, const test::RulesByHand& hand)
+{
+    Check(password.size() == length, "-l, or 20 raised to minlength and lowered to maxlength");
+    for (const char c : password) {
         Check((c >= '!' && c <= '~') || c == ' ', "printable ASCII or the space");
-        Check(InSet(allowed, c), "a character the rules allow");
-        Check(c != ' ' || spaceNamed, "a space only from a custom class");
-        Check(options.excluded.find(static_cast<char>(c)) == std::string::npos,
-              "no excluded character");
-        run = i > 0 && password[i] == password[i - 1] ? run + 1 : 1;
-        Check(!rules.maxConsecutive || run <= *rules.maxConsecutive,
-              "no run longer than max-consecutive");
     }
-    for (const ClassList& clause : rules.required) {
-        const CharSet chars = PasswordChars(clause);
-        bool met = false;
-        for (const unsigned char c : password) {
-            met = met || InSet(chars, c);
-        }
-        Check(met, "every required clause met");
+    // The rules, the exclusions and --require's counts, read on their own:
+    // a space only from a custom class, then a member of every class that
+    // holds it.
+    const std::string_view violation = test::ViolationByHand(hand, password);
+    Check(violation.empty(), violation.data());
+}
+
+// The lengths whose every string the oracle tries: their count decides
+// whether a refusal is right and what --entropy prints.
+constexpr std::uint32_t kCountedLength = 3;
+
+// Whether the engine's documented bounds (64 required characters in all,
+// 256 combinations of what the requirements still need) may refuse a request
+// that some string meets.
+bool BeyondTheEngine(const test::RulesByHand& hand)
+{
+    std::uint64_t characters = hand.clauses.size();
+    std::uint64_t combinations = std::uint64_t{1} << std::min<std::size_t>(hand.clauses.size(), 9);
+    for (const std::uint32_t count : hand.counts) {
+        characters += count;
+        combinations *= std::min<std::uint64_t>(count, 256) + 1;
     }
-    const auto counts = ClassCountsOf(password, true);
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        Check(counts[i] >= options.required[i], "each --require class as often as asked");
+    return characters > 64 || combinations > 256;
+}
+
+// A short run of the rules against every string counted by hand: refused
+// exactly when none meets them (or the engine's bounds may refuse it), and
+// the entropy is log2 of their number, for Shannon and min-entropy alike.
+void CheckRulesCount(const test::Outcome& outcome, const cli::Options& options,
+                     const test::RulesByHand& hand, std::uint32_t length)
+{
+    const std::uint64_t count = test::CountByHand(hand, length);
+    if (count == 0) {
+        Check(outcome.status == 2, "rules that no string meets are refused");
+        return;
     }
+    if (outcome.status == 2) {
+        Check(BeyondTheEngine(hand), "rules that some string meets are not refused");
+        return;
+    }
+    if (!options.printEntropy) {
+        return;
+    }
+    const auto at = outcome.err.find("entropy: ");
+    double shannon = -1;
+    double least = -1;
+    Check(at != std::string::npos &&
+              std::sscanf(outcome.err.c_str() + at, "entropy: %lf bits, min-entropy: %lf bits",
+                          &shannon, &least) == 2,
+          "--entropy prints its line");
+    const double bits = std::log2(static_cast<double>(count));
+    Check(std::abs(shannon - bits) <= 0.0051 && std::abs(least - bits) <= 0.0051,
+          "the entropy is log2 of the number of strings the rules accept");
+    Check(!std::signbit(shannon) && !std::signbit(least), "no figure below nothing, not -0.00");
+}
+
+// A run's rules read on their own, and the length they give it.
+struct RulesRun {
+    test::RulesByHand hand;
+    std::optional<std::uint32_t> length;
+};
+
+std::optional<RulesRun> ReadRulesRun(const cli::Options& options)
+{
+    if (!options.rules) {
+        return std::nullopt;
+    }
+    const auto read = ParsePasswordRules(*options.rules);
+    if (!std::holds_alternative<PasswordRules>(read)) {
+        return std::nullopt;
+    }
+    const PasswordRules& rules = std::get<PasswordRules>(read);
+    return RulesRun{test::ReadByHand(rules, options.excluded, options.required),
+                    RulesLength(options, rules)};
 }
 
 }  // namespace
@@ -321,6 +362,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             options.required == ClassCounts{} &&
             (options.symbolMode != SYMBOLS_REQUIRED || options.length.value_or(8) >= 2);
         Check(!plain, "plain classic options are not refused");
+        // Rules that nothing else refuses are refused only when no string
+        // meets them.
+        const bool rulesAlone = parsed.error.empty() && options.action == cli::Action::Generate &&
+                                !options.caseMode && !options.symbolMode && !options.settingsFile;
+        const std::optional<RulesRun> run = ReadRulesRun(options);
+        if (rulesAlone && run && run->length && *run->length <= kCountedLength) {
+            CheckRulesCount(outcome, options, run->hand, *run->length);
+        }
         return 0;
     }
     Check(parsed.error.empty(), "an argument the parser refuses gives status 2");
@@ -341,18 +390,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(outcome.out.empty() || outcome.out.back() == '\n', "no partial password");
 
-    std::optional<PasswordRules> rules;
+    const std::optional<RulesRun> run = ReadRulesRun(options);
     if (options.rules) {
-        auto read = ParsePasswordRules(*options.rules);
-        Check(std::holds_alternative<PasswordRules>(read), "rules that do not parse are refused");
-        rules = std::get<PasswordRules>(std::move(read));
+        Check(run.has_value(), "rules that do not parse are refused");
+        Check(run->length.has_value(), "a length outside the rules' range is refused");
+        if (*run->length <= kCountedLength) {
+            CheckRulesCount(outcome, options, run->hand, *run->length);
+        }
     }
     for (const std::string& password : outcome.lines) {
         if (noAmbiguous) {
             Check(password.find_first_of("0O1Il|") == std::string::npos, "-B: no look-alike");
         }
-        if (rules) {
-            CheckRules(password, options, *rules);
+        if (run) {
+            CheckRules(password, *run->length, run->hand);
         } else {
             CheckClassic(password, options);
         }

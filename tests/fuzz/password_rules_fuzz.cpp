@@ -1,7 +1,9 @@
 // The password-rules parser on any bytes: it never crashes, a reading's
 // canonical text parses back to the same reading (less the characters it
 // left out) and is its own canonical text, and an error names an offset in
-// the text (its length when the end came too soon).
+// the text (its length when the end came too soon). The request a reading
+// gives holds the characters that the classes mean, read apart from the
+// engine's tables: the alphabet and each required clause's characters.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <variant>
 
 #include "generator/rules/password_rules.h"
+#include "generator/rules/rules_request.h"
+#include "tests/unit/rules_reference.h"
 
 namespace {
 
@@ -42,5 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(std::get<PasswordRules>(again) == reading, "the canonical text reads the same");
     Check(CanonicalRules(std::get<PasswordRules>(again)) == canonical,
           "the canonical text is its own canonical text");
+
+    const test::RulesByHand hand = test::ReadByHand(reading);
+    const auto request = RulesRequest(reading, RulesOptions{});
+    if (const auto* r = std::get_if<StringRequest>(&request)) {
+        Check(r->first == hand.alphabet && r->later == hand.alphabet,
+              "the request's table is the characters the rules allow");
+        Check(r->requirements.size() == hand.clauses.size(), "one requirement for each clause");
+        for (std::size_t j = 0; j < hand.clauses.size(); ++j) {
+            Check(r->requirements[j].chars.Chars() == hand.clauses[j] &&
+                      r->requirements[j].count == 1,
+                  "each clause needs one of the characters its classes mean");
+        }
+    } else if (std::get<RulesProblem>(request).kind == RulesProblem::ClauseEmpty) {
+        const std::size_t clause = std::get<RulesProblem>(request).clause;
+        Check(clause >= 1 && clause <= hand.clauses.size() && hand.clauses[clause - 1].empty(),
+              "only a clause of no character is empty");
+    }
     return 0;
 }

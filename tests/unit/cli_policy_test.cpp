@@ -178,6 +178,11 @@ TEST(CliPolicy, RefusalsSayWhichPartConflictsAndDrawNothing)
          "To require upper case letters, lower case letters, digits, symbols, make the length at "
          "least 4."},
         {{"-l", "1", "--require", "digit"}, "To require digits, make the length at least 2."},
+        // A class given twice keeps its largest count.
+        {{"-l", "3", "--require", "digit=3,digit"},
+         "To require digits, make the length at least 4."},
+        {{"-l", "3", "--require", "digit=3", "--require", "digit"},
+         "To require digits, make the length at least 4."},
         {{"-c", "lower", "-x", "abcdefghijklmnopqrstuvwxyz"},
          "Every letter that may come first is excluded."},
         {{"-s", "only", "-x", "!\"#$%&'()*+,-./:;<=>?@[^_`{|}~"}, "Every symbol is excluded."},

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -14,9 +16,12 @@
 #include "cli/cli_app.h"
 #include "cli/language.h"
 #include "generator/rules/password_rules.h"
+#include "generator/rules/rules_request.h"
 #include "generator/random/random_source.h"
 #include "tests/unit/cli_run.h"
 #include "tests/unit/rules_corpus.h"
+#include "tests/unit/rules_reference.h"
+#include "tests/unit/string_reference.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -26,48 +31,13 @@ test::Outcome RunCli(const std::vector<std::string>& args)
     return test::RunCliWith(args, [] { return std::make_unique<SystemRandomSource>(); });
 }
 
-// What the rules allow, read from the reading: the allowed values and the
-// required clauses, or every printable character but the space.
-std::string AllowedOf(const PasswordRules& rules)
-{
-    if (!rules.allowed && rules.required.empty()) {
-        std::string all;
-        for (char c = '!'; c <= '~'; ++c) {
-            all += c;
-        }
-        return all;
-    }
-    CharSet allowed = rules.allowed ? PasswordChars(*rules.allowed) : CharSet();
-    for (const ClassList& clause : rules.required) {
-        allowed |= PasswordChars(clause);
-    }
-    return allowed.Chars();
-}
-
-// Whether a password meets the rules, checked character by character.
+// Whether a password meets the rules, read on their own.
 std::string Violation(const PasswordRules& rules, const std::string& password, std::uint32_t length)
 {
     if (password.size() != length) {
         return "length " + std::to_string(password.size());
     }
-    const std::string allowed = AllowedOf(rules);
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < password.size(); ++i) {
-        if (allowed.find(password[i]) == std::string::npos) {
-            return std::string("not allowed: ") + password[i];
-        }
-        run = i > 0 && password[i] == password[i - 1] ? run + 1 : 1;
-        if (rules.maxConsecutive && run > *rules.maxConsecutive) {
-            return "a run of " + std::to_string(run);
-        }
-    }
-    for (std::size_t j = 0; j < rules.required.size(); ++j) {
-        const std::string chars = PasswordChars(rules.required[j]).Chars();
-        if (password.find_first_of(chars) == std::string::npos) {
-            return "required clause " + std::to_string(j + 1) + " unmet";
-        }
-    }
-    return "";
+    return std::string(test::ViolationByHand(test::ReadByHand(rules), password));
 }
 
 // log2 of the number of strings the rules accept at a length, by inclusion
@@ -75,7 +45,8 @@ std::string Violation(const PasswordRules& rules, const std::string& password, s
 // limit that avoid the clauses of each subset, signed by its size.
 double Log2Count(const PasswordRules& rules, std::uint32_t length)
 {
-    const std::string allowed = AllowedOf(rules);
+    const test::RulesByHand hand = test::ReadByHand(rules);
+    const std::string& allowed = hand.alphabet;
     const std::uint32_t limit = rules.maxConsecutive.value_or(0);
     const auto runLimited = [&](std::size_t k) -> long double {
         if (k == 0) {
@@ -110,7 +81,7 @@ double Log2Count(const PasswordRules& rules, std::uint32_t length)
         int size = 0;
         for (std::size_t j = 0; j < clauses; ++j) {
             if (subset >> j & 1) {
-                avoided |= PasswordChars(rules.required[j]);
+                avoided.Add(hand.clauses[j]);
                 ++size;
             }
         }
@@ -123,10 +94,19 @@ double Log2Count(const PasswordRules& rules, std::uint32_t length)
     return static_cast<double>(std::log2(count));
 }
 
+// The --entropy line's first figure, -1 when there is none. Neither figure
+// has a sign: a figure of nothing is 0.00.
 double EntropyOf(const std::string& err)
 {
     const auto at = err.find("entropy: ");
-    return at == std::string::npos ? -1 : std::stod(err.substr(at + 9));
+    double shannon = -1, least = -1;
+    if (at == std::string::npos ||
+        std::sscanf(err.c_str() + at, "entropy: %lf bits, min-entropy: %lf bits", &shannon,
+                    &least) != 2) {
+        return -1;
+    }
+    EXPECT_FALSE(std::signbit(shannon) || std::signbit(least)) << err;
+    return shannon;
 }
 
 struct RulesCase {
@@ -149,6 +129,8 @@ TEST(CliRules, PasswordsMeetTheRulesAndTheEntropyCountsThem)
         {"allowed: [- ]", {"-l", "12"}, 12},
         {"minlength: 25; maxlength: 64", {}, 25},
         {"maxlength: 6; required: [abc]; required: [cde]", {}, 6},
+        // One string only: no entropy at all.
+        {"required: [0]; required: digit, upper", {"-l", "1"}, 1},
     };
     for (const RulesCase& c : cases) {
         SCOPED_TRACE(c.rules);
@@ -173,6 +155,91 @@ TEST(CliRules, TheSpaceComesOnlyFromACustomClass)
         const test::Outcome o = RunCli({"--rules", rules, "-l", "64", "-n", "50"});
         ASSERT_EQ(o.status, kExitOk) << rules << ": " << o.err;
         EXPECT_EQ(o.out.find(' ') != std::string::npos, spaces) << rules;
+    }
+}
+
+struct SpaceCase {
+    std::string rules;
+    std::string excluded;  // -x
+    std::string require;   // --require
+    ClassCounts counts{};  // what --require asks
+};
+
+// A space that a custom class brings in is a member of special,
+// ascii-printable and unicode wherever they stand: the refusals, the
+// entropy, the passwords and the request drawn from all follow what a
+// brute-force count of the rules' own reading gives.
+TEST(CliRules, ASpaceFromACustomClassMeetsSpecialPrintableAndUnicode)
+{
+    const SpaceCase cases[] = {
+        {"required: special; required: [ ]", "", "", {}},
+        {"required: special; allowed: [ ]", "", "", {}},
+        {"required: unicode; required: [- ]", "", "", {}},
+        {"required: ascii-printable; required: [ ]", "", "", {}},
+        {"allowed: [ ]; required: unicode", "", "", {}},
+        {"allowed: ascii-printable, [ ]; max-consecutive: 1", "!", "", {}},
+        {"required: [ ab]; required: special; max-consecutive: 1", "", "", {}},
+        {"required: special; required: digit; allowed: [ 0]", "", "", {}},
+        {"required: upper, special; required: [ ]; allowed: lower", "", "", {}},
+        {"required: [ ]; required: unicode; required: special, digit; max-consecutive: 2",
+         "",
+         "",
+         {}},
+        // Without a custom class that names it, no space at all.
+        {"required: special", "", "", {}},
+        {"required: unicode; allowed: [-]", "", "", {}},
+        // -x takes the space away again.
+        {"required: special; required: [ ]", " ", "", {}},
+        {"required: special; required: [ a]", " ", "", {}},
+        // --require symbol stays the 32 symbols, and upper is not allowed here.
+        {"required: [ ]; allowed: special", "", "symbol", {0, 0, 0, 1}},
+        {"required: special, [ ]", "", "upper", {1, 0, 0, 0}},
+    };
+    for (const SpaceCase& c : cases) {
+        const PasswordRules rules = std::get<PasswordRules>(ParsePasswordRules(c.rules));
+        const test::RulesByHand hand = test::ReadByHand(rules, c.excluded, c.counts);
+        for (std::uint32_t length = 1; length <= 3; ++length) {
+            SCOPED_TRACE(c.rules + " -x '" + c.excluded + "' --require '" + c.require + "' -l " +
+                         std::to_string(length));
+            const std::uint64_t count = test::CountByHand(hand, length);
+            std::vector<std::string> args{"--rules", c.rules, "-l",       std::to_string(length),
+                                          "-n",      "40",    "--entropy"};
+            if (!c.excluded.empty()) {
+                args.insert(args.end(), {"-x", c.excluded});
+            }
+            if (!c.require.empty()) {
+                args.insert(args.end(), {"--require", c.require});
+            }
+            const test::Outcome o = RunCli(args);
+            if (count == 0) {
+                EXPECT_EQ(o.status, kExitUsage) << o.err;
+                EXPECT_EQ(o.out, "");
+            } else {
+                ASSERT_EQ(o.status, kExitOk) << o.err;
+                EXPECT_NEAR(EntropyOf(o.err), std::log2(static_cast<double>(count)), 0.0051)
+                    << o.err;
+                ASSERT_EQ(o.lines.size(), 40u);
+                for (const std::string& password : o.lines) {
+                    ASSERT_EQ(password.size(), length) << password;
+                    EXPECT_EQ(test::ViolationByHand(hand, password), "") << "'" << password << "'";
+                }
+            }
+            if (length > 2) {
+                continue;  // the request's law, enumerated, is small enough up to here
+            }
+            // The request the passwords are drawn from holds each such string
+            // once and nothing else.
+            std::map<std::string, std::uint64_t> expected;
+            test::ForEachByHand(hand, length,
+                                [&](std::string_view s) { expected[std::string(s)] = 1; });
+            const auto request =
+                RulesRequest(rules, RulesOptions{length, CharSet(c.excluded), c.counts});
+            if (const auto* r = std::get_if<StringRequest>(&request)) {
+                EXPECT_EQ(test::EnumerateRequest(*r).weight, expected);
+            } else {
+                EXPECT_EQ(count, 0u);
+            }
+        }
     }
 }
 

@@ -301,6 +301,35 @@ TEST(PasswordRulesChars, BringPrintableAsciiAndTheSpaceOnlyWhenNamed)
     }
 }
 
+// Once any custom class of the rules brings the space in, it is a member of
+// every class that holds it, in every clause.
+TEST(PasswordRulesChars, TheSpaceBroughtInIsSpecialPrintableAndUnicode)
+{
+    const std::string printable = CharSet::Range('!', '~').Chars();
+    const std::string special = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+    const auto read = [](const char* text) {
+        return std::get<PasswordRules>(ParsePasswordRules(text));
+    };
+    EXPECT_EQ(RulesAlphabet(read("required: special; allowed: ascii-printable")).Chars(),
+              printable);
+    EXPECT_EQ(RulesAlphabet({}).Chars(), printable);
+    for (const char* text : {"required: digit; allowed: [ ]", "required: [x ]; required: upper"}) {
+        SCOPED_TRACE(text);
+        const CharSet alphabet = RulesAlphabet(read(text));
+        EXPECT_EQ(alphabet.Chars(), " " + printable);
+        const std::pair<ClassList, std::string> cases[] = {
+            {Classes({RC::Special}), " " + special},
+            {Classes({RC::AsciiPrintable}), " " + printable},
+            {Classes({RC::Unicode}), " " + printable},
+            {Classes({RC::Digit, RC::Upper}), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+            {Classes({RC::Lower}, "-"), "-abcdefghijklmnopqrstuvwxyz"},
+        };
+        for (const auto& [classes, chars] : cases) {
+            EXPECT_EQ(ClassChars(classes, alphabet).Chars(), chars) << Show(classes);
+        }
+    }
+}
+
 TEST(PasswordRulesCorpus, ReaderDecodesTheStringEscapes)
 {
     test::CorpusReader reader(
