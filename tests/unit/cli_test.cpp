@@ -183,10 +183,10 @@ struct ErrorCase {
 TEST(Cli, ErrorsSayWhyAndPrintNothing)
 {
     const ErrorCase cases[] = {
-        {{"-l", "0"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
-        {{"-l", "65536"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
-        {{"-l", "-4"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
-        {{"-l", "8x"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
+        {{"-l", "0"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
+        {{"-l", "65536"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
+        {{"-l", "-4"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
+        {{"-l", "8x"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
         {{"-l", "1", "-s", "required"},
          kExitUsage,
          "To require symbols, make the length at least 2."},
@@ -269,7 +269,7 @@ TEST(Cli, HelpListsExactlyTheOptionsOfTheTableInItsOrder)
     }
     std::vector<ListedOption> table;
     for (const OptionDef& option : OptionTable()) {
-        table.emplace_back(option.longName, option.shortName, option.takesValue);
+        table.emplace_back(option.longName, option.shortName, option.TakesValue());
     }
     EXPECT_EQ(help, table);
     // The range it states is the one the parser enforces.
