@@ -22,20 +22,32 @@ std::string Summary(const ParseResult& r)
     const Options& o = r.options;
     std::string s;
     const auto add = [&s](const std::string& part) { s += (s.empty() ? "" : " ") + part; };
-    if (o.action == Action::Help) add("help");
-    if (o.action == Action::Version) add("version");
-    if (o.length) add("length=" + std::to_string(*o.length));
-    if (o.caseMode) add("case=" + std::to_string(*o.caseMode));
-    if (o.symbolMode) add("symbols=" + std::to_string(*o.symbolMode));
-    if (o.count != 1) add("count=" + std::to_string(o.count));
-    if (o.settingsFile) add("settings=" + *o.settingsFile);
-    if (o.seed) add("seed=" + std::to_string(*o.seed));
-    if (o.printEntropy) add("entropy");
-    if (!o.excluded.empty()) add("exclude=" + o.excluded);
+    if (o.action == Action::Help)
+        add("help");
+    if (o.action == Action::Version)
+        add("version");
+    if (o.length)
+        add("length=" + std::to_string(*o.length));
+    if (o.caseMode)
+        add("case=" + std::to_string(*o.caseMode));
+    if (o.symbolMode)
+        add("symbols=" + std::to_string(*o.symbolMode));
+    if (o.count != 1)
+        add("count=" + std::to_string(o.count));
+    if (o.settingsFile)
+        add("settings=" + *o.settingsFile);
+    if (o.seed)
+        add("seed=" + std::to_string(*o.seed));
+    if (o.printEntropy)
+        add("entropy");
+    if (!o.excluded.empty())
+        add("exclude=" + o.excluded);
     for (std::size_t c = 0; c < o.required.size(); ++c) {
-        if (o.required[c] != 0) add("require" + std::to_string(c) + "=" + std::to_string(o.required[c]));
+        if (o.required[c] != 0)
+            add("require" + std::to_string(c) + "=" + std::to_string(o.required[c]));
     }
-    if (o.rules) add("rules=" + *o.rules);
+    if (o.rules)
+        add("rules=" + *o.rules);
     return s;
 }
 
