@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <wchar.h>
+#endif
 
 #include "cli/cli_app.h"
 #include "cli/format.h"
@@ -466,6 +471,39 @@ TEST(CliMessages, HelpListsTheSameOptionsInBothLanguages)
     EXPECT_EQ(optionColumns(english), optionColumns(japanese));
     EXPECT_GE(optionColumns(english).size(), 13u);
 }
+
+#ifndef _WIN32
+// Display columns as a terminal counts them: wcwidth gives a Japanese
+// character two.
+int Columns(const std::string& line)
+{
+    std::wstring wide(line.size() + 1, L'\0');
+    const std::size_t n = std::mbstowcs(wide.data(), line.c_str(), wide.size());
+    if (n == static_cast<std::size_t>(-1)) {
+        return -1;
+    }
+    wide.resize(n);
+    return ::wcswidth(wide.c_str(), wide.size());
+}
+
+TEST(CliMessages, HelpFitsIn80ColumnsInEachLanguage)
+{
+    for (const Variables& variables : {kEnglish[0], kJapanese[0]}) {
+        const test::UserLanguage language(variables);
+        ASSERT_TRUE(OutputIsUtf8() || IsAscii(HelpText())) << Describe(variables);
+        const std::string help = HelpText();
+        std::size_t start = 0;
+        for (std::size_t end; (end = help.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            const std::string line = help.substr(start, end - start);
+            const int columns = Columns(line);
+            EXPECT_GE(columns, 0) << Describe(variables) << line;
+            EXPECT_LE(columns, 80) << Describe(variables) << line;
+        }
+        EXPECT_EQ(start, help.size()) << "the help ends with a newline";
+    }
+}
+#endif
 
 std::string EntropyLine(const std::string& err)
 {
