@@ -28,7 +28,6 @@
 #include "generator/rules_request.h"
 #include "generator/string_sampler.h"
 #include "generator/strength.h"
-#include "orva_version.h"
 #include "persistence/settings_format.h"
 
 namespace tarvolin::cli {
@@ -275,7 +274,7 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
         if (options.action == Action::Help) {
             out << HelpText();
         } else {
-            out << "tarvolin " << orva::kVersion << '\n';
+            out << VersionText();
         }
         return out.flush() ? kExitOk : OutputFailed(out, err);
     }

@@ -4,6 +4,7 @@
 #include "cli/language.h"
 #include "cli/options.h"
 #include "generator/rules_request.h"
+#include "orva_version.h"
 
 namespace tarvolin::cli {
 
@@ -63,6 +64,13 @@ std::string HelpText()
                "  0  success\n"
                "  1  the random source or a file failed\n"
                "  2  a usage error, or settings that no password can meet\n");
+}
+
+std::string VersionText()
+{
+    return "tarvolin " + std::string(orva::kVersion) + "\n" + std::string(orva::kCopyright) + "\n" +
+           Format(Translate("%1$s: free to use, copy, change and share; no warranty.\n"),
+                  {orva::kLicenseName});
 }
 
 }  // namespace tarvolin::cli

@@ -33,8 +33,13 @@ done
 unexpected=$(cd "$usr" && find . -type f | sed 's|^\./||' | grep -vxF -f <(printf '%s\n' "${expected_files[@]}") || true)
 [[ -z $unexpected ]] || fail "installed but not expected: $unexpected"
 
-out=$("$usr/bin/tarvolin" --version) || fail "tarvolin --version exited with $?"
-[[ $out == "tarvolin $version" ]] || fail "tarvolin --version printed '$out', expected 'tarvolin $version'"
+# The version, then the copyright and the licence's name as LICENSE gives them.
+licence=$(dirname "$0")/../../LICENSE
+expected_version="tarvolin $version
+$(grep -m1 '^Copyright ' "$licence")
+$(head -n 1 "$licence"): free to use, copy, change and share; no warranty."
+out=$(LC_ALL=C "$usr/bin/tarvolin" --version) || fail "tarvolin --version exited with $?"
+[[ $out == "$expected_version" ]] || fail "tarvolin --version printed '$out', expected '$expected_version'"
 
 # The language follows the locale, through the catalog installed beside it.
 help_ja=$(LC_ALL=ja_JP.UTF-8 "$usr/bin/tarvolin" --help | head -n 1)

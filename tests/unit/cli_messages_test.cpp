@@ -486,12 +486,12 @@ int Columns(const std::string& line)
     return ::wcswidth(wide.c_str(), wide.size());
 }
 
-TEST(CliMessages, HelpFitsIn80ColumnsInEachLanguage)
+TEST(CliMessages, HelpAndVersionFitIn80ColumnsInEachLanguage)
 {
     for (const Variables& variables : {kEnglish[0], kJapanese[0]}) {
         const test::UserLanguage language(variables);
         ASSERT_TRUE(OutputIsUtf8() || IsAscii(HelpText())) << Describe(variables);
-        const std::string help = HelpText();
+        const std::string help = HelpText() + VersionText();
         std::size_t start = 0;
         for (std::size_t end; (end = help.find('\n', start)) != std::string::npos;
              start = end + 1) {

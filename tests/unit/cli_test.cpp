@@ -235,7 +235,9 @@ TEST(Cli, HelpAndVersion)
     EXPECT_NE(o.out.find("--length"), std::string::npos);
     o = RunCli({"--version"});
     EXPECT_EQ(o.status, kExitOk);
-    EXPECT_EQ(o.out, "tarvolin " + std::string(orva::kVersion) + "\n");
+    EXPECT_EQ(o.out, "tarvolin " + std::string(orva::kVersion) + "\n" +
+                         std::string(orva::kCopyright) + "\n" +
+                         "MIT License: free to use, copy, change and share; no warranty.\n");
 }
 
 using ListedOption = std::tuple<std::string, std::string, bool>;  // long, short, takes a value
