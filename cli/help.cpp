@@ -18,16 +18,23 @@ std::string OptionLines()
 {
     std::string text;
     for (const OptionDef& option : OptionTable()) {
-        std::string names = option.shortName.empty() ? std::string("      ")
-                                                     : "  " + std::string(option.shortName) + ", ";
-        names += option.longName;
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) where a
+        // literal is added to a temporary string.
+        std::string names(option.shortName.empty() ? 6 : 2, ' ');
+        if (!option.shortName.empty()) {
+            names.append(option.shortName).append(", ");
+        }
+        names.append(option.longName);
         if (option.TakesValue()) {
-            names += " " + std::string(option.valueName);
+            names.append(" ").append(option.valueName);
         }
         const std::string indent(kDescriptionColumn, ' ');
-        text += names.size() + 2 > kDescriptionColumn
-                    ? names + "\n" + indent
-                    : names + std::string(kDescriptionColumn - names.size(), ' ');
+        text.append(names);
+        if (names.size() + 2 > kDescriptionColumn) {
+            text.append("\n").append(indent);
+        } else {
+            text.append(kDescriptionColumn - names.size(), ' ');
+        }
         const std::string description = option.describe();
         for (const char c : description) {
             text += c;
