@@ -66,7 +66,11 @@ for page in man/man1 man/ja/man1; do
     warnings=$(zcat "$gz" | preconv -e utf-8 | groff -man -ww -z -Tutf8 2>&1) ||
         fail "groff failed on $page/tarvolin.1.gz"
     [[ -z $warnings ]] || fail "groff warns on $page/tarvolin.1.gz: $warnings"
-    text=$(zcat "$gz" | preconv -e utf-8 | groff -man -Tutf8 2>/dev/null | sed 's/.\x08//g')
+    text=$(zcat "$gz" | preconv -e utf-8 | groff -man -Tutf8 -P-cbou 2>/dev/null)
+    # No lone backslash, no space between Japanese characters that the
+    # source did not write.
+    faults=$(python3 "$(dirname "$0")/check-man-text.py" <(zcat "$gz") <(printf '%s\n' "$text") 2>&1) ||
+        fail "$page/tarvolin.1.gz renders badly: $faults"
     for option in "${options[@]}"; do
         grep -q -- "$option" <<<"$text" || fail "$page/tarvolin.1.gz does not describe $option"
     done
