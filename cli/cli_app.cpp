@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -13,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/diagnostic.h"
 #include "cli/format.h"
 #include "cli/shown.h"
 #include "cli/help.h"
@@ -28,7 +30,6 @@
 #include "generator/rules/rules_request.h"
 #include "generator/engine/string_sampler.h"
 #include "generator/policy/strength.h"
-#include "orva_version.h"
 #include "persistence/settings_format.h"
 
 namespace tarvolin::cli {
@@ -37,22 +38,22 @@ namespace {
 
 std::string SeedWarning()
 {
-    return Translate(
+    return Diagnostic(Translate(
         "Note: --seed gives a predictable sequence, for reproducing output. Never use it for "
-        "secret passwords.\n");
+        "secret passwords.\n"));
 }
 
 std::string SeedEntropyNote()
 {
-    return Translate(
+    return Diagnostic(Translate(
         "Note: these figures are the settings' distribution, not the seed's. --seed output is "
-        "fixed by one of 2^24 seeds, so its entropy is at most 24 bits.\n");
+        "fixed by one of 2^24 seeds, so its entropy is at most 24 bits.\n"));
 }
 
-// The usage line that follows every usage error.
-std::string TryHelp()
+// A usage error, and the line that follows every one.
+std::string UsageError(std::string_view message)
 {
-    return Translate("Try 'tarvolin --help' for more information.\n");
+    return Diagnostic(message) + Translate("Try 'tarvolin --help' for more information.\n");
 }
 
 std::filesystem::path Utf8Path(const std::string& utf8)
@@ -100,22 +101,25 @@ std::string FormatStrength(const Strength& strength)
 }
 
 // A reader that has gone wants no more output and no message. Otherwise the
-// message says how many whole passwords of `lineSize` bytes got out.
+// message gives the system's reason (in its own words, which the C library
+// translates) and says how many whole passwords of `lineSize` bytes got out.
 int OutputFailed(const std::ostream& out, std::ostream& err, std::uint64_t lineSize = 0)
 {
     if (ReaderGone(out)) {
         return kExitFailure;
     }
+    const int error = WriteError(out);
+    const std::string reason = error != 0 ? std::strerror(error) : Translate("unknown error");
     const std::uint64_t whole = lineSize == 0 ? 0 : BytesWritten(out) / lineSize;
     if (whole == 0) {
-        err << Translate("Could not write to standard output.\n");
+        err << Diagnostic(Format(Translate("Could not write to standard output: %1$s."), {reason}));
     } else {
-        err << Format(TranslatePlural("Could not write to standard output; stopped after "
-                                      "writing %1$s whole password.\n",
-                                      "Could not write to standard output; stopped after "
-                                      "writing %1$s whole passwords.\n",
-                                      whole),
-                      {std::to_string(whole)});
+        err << Diagnostic(Format(TranslatePlural("Could not write to standard output: %1$s; "
+                                                 "stopped after writing %2$s whole password.",
+                                                 "Could not write to standard output: %1$s; "
+                                                 "stopped after writing %2$s whole passwords.",
+                                                 whole),
+                                 {reason, std::to_string(whole)}));
     }
     return kExitFailure;
 }
@@ -149,9 +153,9 @@ int Stream(std::uint32_t length, std::uint64_t count, MakePasswords&& makePasswo
         }
         done += made.count;
         if (made.problem != Problem::None) {
-            err << (made.problem == Problem::RandomSourceFailed ? RandomSourceFailedAfter(done)
-                                                                : Message(made.problem))
-                << '\n';
+            err << Diagnostic(made.problem == Problem::RandomSourceFailed
+                                  ? RandomSourceFailedAfter(done)
+                                  : Message(made.problem));
             return kExitFailure;
         }
     }
@@ -177,8 +181,8 @@ std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
                                     ? LoadSettingsFile(*options.settingsFile, settings)
                                     : FileProblem::None;
     if (problem != FileProblem::None) {
-        err << Format(Translate("Could not read the settings file %1$s: %2$s.\n"),
-                      {Shown(*options.settingsFile), Reason(problem)});
+        err << Diagnostic(Format(Translate("Could not read the settings file %1$s: %2$s."),
+                                 {Shown(*options.settingsFile), Reason(problem)}));
         return kExitFailure;
     }
     settings.length = options.length.value_or(settings.length);
@@ -193,7 +197,7 @@ std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
     PasswordPolicy policy{settings, {}, options.required};
     policy.Exclude(options.excluded);
     if (const PolicyProblem problem = CheckPolicy(policy); problem.problem != Problem::None) {
-        err << Message(problem) << '\n';
+        err << Diagnostic(Message(problem));
         return kExitUsage;
     }
     Plan plan{PolicyRequest(policy), {}};
@@ -224,23 +228,24 @@ std::optional<std::string_view> ConflictWithRules(const Options& options)
 std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
 {
     if (const auto option = ConflictWithRules(options)) {
-        err << Format(Translate("--rules and %1$s cannot be given together: the rules decide "
-                                "the kinds of characters.\n"),
-                      {*option})
-            << TryHelp();
+        err << UsageError(Format(Translate("--rules and %1$s cannot be given together: the rules "
+                                           "decide the kinds of characters."),
+                                 {*option}));
         return kExitUsage;
     }
     const auto parsed = ParsePasswordRules(*options.rules);
     if (const auto* error = std::get_if<RulesError>(&parsed)) {
-        err << Message(*error) << '\n';
+        err << UsageError(Message(*error));
         return kExitUsage;
     }
     const PasswordRules& rules = std::get<PasswordRules>(parsed);
-    err << IgnoredNote(rules);
+    if (const std::string note = IgnoredNote(rules); !note.empty()) {
+        err << Diagnostic(note);
+    }
     const auto request = RulesRequest(
         rules, RulesOptions{options.length, CharSet(options.excluded), options.required});
     if (const auto* problem = std::get_if<RulesProblem>(&request)) {
-        err << Message(*problem) << '\n';
+        err << Diagnostic(Message(*problem));
         return kExitUsage;
     }
     return Plan{std::get<StringRequest>(request), {}};
@@ -275,7 +280,7 @@ std::variant<ReadyPlan, int> PlanRun(const Options& options, std::ostream& err)
     Plan& plan = std::get<Plan>(planned);
     auto ready = Prepare(plan.request, options.count);
     if (const auto* refusal = std::get_if<RequestRefusal>(&ready)) {
-        err << Refusal(*refusal, options.rules.has_value(), plan.request.length) << '\n';
+        err << Diagnostic(Refusal(*refusal, options.rules.has_value(), plan.request.length));
         return kExitUsage;
     }
     ReadyPlan run{std::move(plan), std::get<PreparedRequest>(std::move(ready))};
@@ -342,7 +347,7 @@ int ShowInfo(Action action, std::ostream& out, std::ostream& err)
     if (action == Action::Help) {
         out << HelpText();
     } else {
-        out << "tarvolin " << orva::kVersion << '\n';
+        out << VersionText();
     }
     return out.flush() ? kExitOk : OutputFailed(out, err);
 }
@@ -352,7 +357,7 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
 {
     const ParseResult parsed = ParseArguments(args);
     if (!parsed.error.empty()) {
-        err << parsed.error << '\n' << TryHelp();
+        err << UsageError(parsed.error);
         return kExitUsage;
     }
     const Options& options = parsed.options;
@@ -377,7 +382,7 @@ int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostre
     } catch (const std::bad_alloc&) {
         // Whole blocks of passwords only have gone out; the message needs no
         // memory of its own.
-        err << Translate("Out of memory.\n");
+        err << Diagnostic(Translate("Out of memory."));
         return kExitFailure;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 
 namespace tarvolin::cli {
@@ -30,7 +31,7 @@ CrtOutputBuffer::Written CrtOutputBuffer::WriteOnce(const char* text, std::size_
     if (written > 0) {
         return {static_cast<std::size_t>(written), false};
     }
-    return {0, written < 0 && IsReaderGoneError(_doserrno)};
+    return {0, written < 0 && IsReaderGoneError(_doserrno), written < 0 ? errno : EIO};
 }
 
 }  // namespace tarvolin::cli

@@ -16,7 +16,9 @@ FdOutputBuffer::Written FdOutputBuffer::WriteOnce(const char* text, std::size_t 
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        return {0, n < 0 && errno == EPIPE};
+        // A write of nothing with no error is not expected of a file; it
+        // still stops the output, as EIO would.
+        return {0, n < 0 && errno == EPIPE, n < 0 ? errno : EIO};
     }
 }
 

@@ -1,66 +1,83 @@
 #include "cli/help.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "cli/format.h"
 #include "cli/language.h"
-#include "generator/policy/password_settings.h"
+#include "cli/options.h"
 #include "generator/rules/rules_request.h"
+#include "orva_version.h"
 
 namespace tarvolin::cli {
 
+namespace {
+
+// Names from column 3, descriptions from column 26, as GNU programs lay
+// them out; a name too long for its column puts its description below it.
+constexpr std::size_t kDescriptionColumn = 25;
+
+std::string OptionLines()
+{
+    std::string text;
+    for (const OptionDef& option : OptionTable()) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) where a
+        // literal is added to a temporary string.
+        std::string names(option.shortName.empty() ? 6 : 2, ' ');
+        if (!option.shortName.empty()) {
+            names.append(option.shortName).append(", ");
+        }
+        names.append(option.longName);
+        if (option.TakesValue()) {
+            names.append(" ").append(option.valueName);
+        }
+        const std::string indent(kDescriptionColumn, ' ');
+        text.append(names);
+        if (names.size() + 2 > kDescriptionColumn) {
+            text.append("\n").append(indent);
+        } else {
+            text.append(kDescriptionColumn - names.size(), ' ');
+        }
+        const std::string description = option.describe();
+        for (const char c : description) {
+            text += c;
+            if (c == '\n') {
+                text += indent;
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string HelpText()
 {
-    // TRANSLATORS: the option lines keep their layout: names from column 3,
-    // descriptions from column 26, continuation lines indented to it.
-    // xgettext:c-format
-    const char* options = Translate(
-        "  -l, --length N         length in characters (%1$s to %2$s, default %3$s)\n"
-        "  -c, --case MODE        upper (upper case only), lower (lower case only),\n"
-        "                         both (either, the default)\n"
-        "  -s, --symbols MODE     none (no symbols, the default), required (at least\n"
-        "                         one symbol), only (symbols only)\n"
-        "  -n, --count N          how many passwords to make (default 1)\n"
-        "  -x, --exclude CHARS    never use the characters in CHARS (ASCII only; given\n"
-        "                         again, adds more)\n"
-        "  -B, --no-ambiguous     never use the look-alikes 0 O 1 I l |\n"
-        "      --require CLASSES  upper, lower, digit, symbol, separated by commas: at\n"
-        "                         least one character of each; with a count, as in\n"
-        "                         digit=2, at least that many; a class given twice\n"
-        "                         keeps the larger count (-s required is symbol)\n"
-        "      --rules RULES      make passwords that meet a site's password rules (the\n"
-        "                         passwordrules format); not with -c, -s or --settings\n"
-        "      --settings FILE    read the settings from FILE (the Tarvolin.CFG format)\n"
-        "      --entropy          write the entropy and min-entropy to standard error\n"
-        "      --seed N           use a fixed sequence, for reproducing output (0 to\n"
-        "                         %4$s); never for secrets. Only N modulo 2^24 counts,\n"
-        "                         and the sequence repeats after 2^24 bytes\n"
-        "  -h, --help             show this help\n"
-        "      --version          show the version\n");
     // xgettext:c-format
     const char* rules = Translate(
-        "Example: --rules 'minlength: 8; maxlength: 16; required: upper; required: digit;\n"
-        "  required: [!#$%%&*@^]; allowed: lower; max-consecutive: 2'\n"
+        "Example: --rules 'minlength: 8; maxlength: 16; required: upper;\n"
+        "  required: digit; required: [!#$%%&*@^]; allowed: lower; max-consecutive: 2'\n"
         "  Every string of that length that meets the rules is equally likely. The\n"
         "  characters are ASCII from ! to ~, and the space only when a character class\n"
         "  names it, as in [ ]. Give the length with -l (from minlength to maxlength);\n"
-        "  without it, the length is %1$s brought within the rules' range.\n"
-        "  The longest is %2$s characters. The work of exact counting grows with the\n"
-        "  square of the length, so lengths stop where any password takes under 10 ms.\n");
+        "  without it, the length is %1$s brought within the rules' range. The longest\n"
+        "  is %2$s characters.\n");
     return std::string(Translate("Usage: tarvolin [OPTION]...\n"
                                  "Makes random passwords and writes them to standard output, "
                                  "one per line.\n")) +
-           "\n" +
-           Format(options, {std::to_string(kMinLength), std::to_string(kMaxLength),
-                            std::to_string(PasswordSettings{}.length),
-                            std::to_string(std::numeric_limits<std::uint32_t>::max())}) +
-           "\n" +
+           "\n" + OptionLines() + "\n" +
            Format(rules, {std::to_string(kDefaultRulesLength), std::to_string(kMaxRulesLength)}) +
            "\n" +
            Translate(
-               "Exit status: 0 success, 1 a failure of the random source or a file, 2 a "
-               "usage error or settings that cannot be met\n");
+               "Exit status:\n"
+               "  0  success\n"
+               "  1  the random source or a file failed\n"
+               "  2  a usage error, or settings that no password can meet\n");
+}
+
+std::string VersionText()
+{
+    return "tarvolin " + std::string(orva::kVersion) + "\n" + std::string(orva::kCopyright) + "\n" +
+           Format(Translate("%1$s: free to use, copy, change and share; no warranty.\n"),
+                  {orva::kLicenseName});
 }
 
 }  // namespace tarvolin::cli

@@ -8,4 +8,8 @@ namespace tarvolin::cli {
 // enforce.
 std::string HelpText();
 
+// What --version prints: the version, then the copyright and the licence as
+// LICENSE states them.
+std::string VersionText();
+
 }  // namespace tarvolin::cli

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "cli/diagnostic.h"
 #include "cli/language.h"
 
 #include <cstdio>
@@ -20,6 +21,8 @@
 #else
 #include <unistd.h>
 
+#include <csignal>
+
 #include "cli/fd_output_buffer.h"
 #endif
 
@@ -28,7 +31,9 @@ namespace {
 // Outside the run, which reports its own; the message needs no memory.
 int OutOfMemory()
 {
-    std::fputs(tarvolin::cli::Translate("Out of memory.\n"), stderr);
+    std::fputs("tarvolin: ", stderr);
+    std::fputs(tarvolin::cli::Translate("Out of memory."), stderr);
+    std::fputs("\n", stderr);
     return tarvolin::cli::kExitFailure;
 }
 
@@ -73,7 +78,8 @@ int Main(int argc, wchar_t** argv)
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
-        std::cerr << tarvolin::cli::Translate("An argument is not valid UTF-16.\n");
+        std::cerr << tarvolin::cli::Diagnostic(
+            tarvolin::cli::Translate("An argument is not valid UTF-16."));
         return tarvolin::cli::kExitUsage;
     }
     // Not std::cout: its failed writes do not say that the reader has gone.
@@ -101,6 +107,10 @@ int wmain(int argc, wchar_t** argv)
 #else
 int main(int argc, char** argv)
 {
+    // Past a file size limit (ulimit -f) SIGXFSZ would end us without a word;
+    // ignored, the write fails with EFBIG, and the message says so and how
+    // many whole passwords the file holds.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         tarvolin::cli::UseUserLanguage();
         const std::vector<std::string> args(argv + 1, argv + argc);

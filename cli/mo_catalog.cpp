@@ -100,7 +100,9 @@ std::optional<MoCatalog> MoCatalog::Read(std::span<const unsigned char> bytes)
         for (std::uint32_t i = 0; i < catalog.count_; ++i) {
             const std::uint64_t length = catalog.Word(table + 8 * std::size_t{i});
             const std::uint64_t offset = catalog.Word(table + 8 * std::size_t{i} + 4);
-            if (offset + length >= bytes.size() || bytes[offset + length] != 0) {
+            // Below the size once checked, the end fits a size_t on every build.
+            if (offset + length >= bytes.size() ||
+                bytes[static_cast<std::size_t>(offset + length)] != 0) {
                 return std::nullopt;
             }
         }

@@ -51,6 +51,7 @@ bool OutputBuffer::Write(const char* text, std::size_t size)
         if (written.bytes == 0) {
             failed_ = true;
             readerGone_ = written.readerGone;
+            error_ = written.error;
         } else {
             // Never past the end, whatever a platform's count includes.
             const std::size_t bytes = std::min(written.bytes, size);

@@ -19,15 +19,17 @@ public:
 
     bool ReaderGone() const final { return readerGone_; }
     std::uint64_t BytesWritten() const final { return written_; }
+    int WriteError() const final { return error_; }
 
 protected:
     OutputBuffer();
 
     // One write of up to `size` bytes: how many went out, or none when it
-    // failed, and then whether because the reader has gone.
+    // failed, and then whether because the reader has gone and the errno.
     struct Written {
         std::size_t bytes;
         bool readerGone;
+        int error = 0;
     };
     virtual Written WriteOnce(const char* text, std::size_t size) = 0;
 
@@ -45,6 +47,7 @@ private:
     std::uint64_t written_ = 0;
     bool failed_ = false;
     bool readerGone_ = false;
+    int error_ = 0;
 };
 
 }  // namespace tarvolin::cli

@@ -17,6 +17,8 @@ class ReaderAwareBuffer : public std::streambuf {
 public:
     virtual bool ReaderGone() const = 0;
     virtual std::uint64_t BytesWritten() const = 0;
+    // The C library's errno of the failed write, 0 when there is none.
+    virtual int WriteError() const { return 0; }
 };
 
 // Whether `out` writes through a ReaderAwareBuffer whose reader has gone.
@@ -31,6 +33,13 @@ inline std::uint64_t BytesWritten(const std::ostream& out)
 {
     const auto* buffer = dynamic_cast<const ReaderAwareBuffer*>(out.rdbuf());
     return buffer != nullptr ? buffer->BytesWritten() : 0;
+}
+
+// The errno of the write that failed through `out`, when its buffer knows it.
+inline int WriteError(const std::ostream& out)
+{
+    const auto* buffer = dynamic_cast<const ReaderAwareBuffer*>(out.rdbuf());
+    return buffer != nullptr ? buffer->WriteError() : 0;
 }
 
 }  // namespace tarvolin::cli

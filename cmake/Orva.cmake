@@ -2,6 +2,13 @@
 
 # Warnings for C++ only: windres rejects -W options.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Wpedantic;-Wconversion;-Wno-sign-conversion>")
+# The builds CI makes (the native, win64 and win32 presets) fail on a warning
+# in our code; third-party code built here (GoogleTest) is exempt where it is
+# added, and its headers are system headers.
+option(ORVA_WERROR "Treat warnings in the project's own code as errors" OFF)
+if(ORVA_WERROR)
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Werror>")
+endif()
 
 # Reproducible binaries: no build folder in __FILE__ or debug info (the build
 # folder's map is checked first, so it wins inside the source tree).

@@ -11,6 +11,7 @@ packages=(
     dpkg-dev debhelper lintian groff-base zsh fish
     wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales imagemagick
     pwgen strace
+    libc-l10n  # the C library's own catalogs, which translate strerror
     clang libclang-rt-14-dev  # make fuzz: clang with libFuzzer and its sanitizer runtimes
     xkcdpass python3-mnemonic  # the built-in word lists: EFF's, and BIP39's Japanese one
 )

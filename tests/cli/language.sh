@@ -7,8 +7,8 @@
 # there LANGUAGE makes the English choice.
 set -uo pipefail
 
-english_usage=$'Unknown option: --bogus\nTry \'tarvolin --help\' for more information.'
-japanese_usage=$'不明なオプションです: --bogus\n使い方は tarvolin --help で確認できます。'
+english_usage=$'tarvolin: Unknown option: --bogus\nTry \'tarvolin --help\' for more information.'
+japanese_usage=$'tarvolin: 不明なオプションです: --bogus\n使い方は tarvolin --help で確認できます。'
 
 wine=0
 [[ $# -gt 1 ]] && wine=1

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder as `make install` does and checks
 # what a user gets: tarvolin runs, says its version and speaks Japanese through
-# its installed catalog, both man pages render
-# without a warning and name every option, and the bash, zsh and fish
-# completions load in their shells, offer every option and complete values.
+# its installed catalog, both man pages render cleanly (no warning, no lone
+# backslash, no space the source did not write between Japanese characters)
+# and name every option, and the bash, zsh and fish completions load in their
+# shells, offer every option, complete values, and typed with Tab and Enter
+# lead to commands that tarvolin accepts.
 # Usage: check-install-tree.sh CMAKE BUILD_DIR VERSION
 set -euo pipefail
 cmake=$1 build=$2 version=$3
@@ -33,8 +35,13 @@ done
 unexpected=$(cd "$usr" && find . -type f | sed 's|^\./||' | grep -vxF -f <(printf '%s\n' "${expected_files[@]}") || true)
 [[ -z $unexpected ]] || fail "installed but not expected: $unexpected"
 
-out=$("$usr/bin/tarvolin" --version) || fail "tarvolin --version exited with $?"
-[[ $out == "tarvolin $version" ]] || fail "tarvolin --version printed '$out', expected 'tarvolin $version'"
+# The version, then the copyright and the licence's name as LICENSE gives them.
+licence=$(dirname "$0")/../../LICENSE
+expected_version="tarvolin $version
+$(grep -m1 '^Copyright ' "$licence")
+$(head -n 1 "$licence"): free to use, copy, change and share; no warranty."
+out=$(LC_ALL=C "$usr/bin/tarvolin" --version) || fail "tarvolin --version exited with $?"
+[[ $out == "$expected_version" ]] || fail "tarvolin --version printed '$out', expected '$expected_version'"
 
 # The language follows the locale, through the catalog installed beside it.
 help_ja=$(LC_ALL=ja_JP.UTF-8 "$usr/bin/tarvolin" --help | head -n 1)
@@ -61,45 +68,43 @@ for page in man/man1 man/ja/man1; do
     warnings=$(zcat "$gz" | preconv -e utf-8 | groff -man -ww -z -Tutf8 2>&1) ||
         fail "groff failed on $page/tarvolin.1.gz"
     [[ -z $warnings ]] || fail "groff warns on $page/tarvolin.1.gz: $warnings"
-    text=$(zcat "$gz" | preconv -e utf-8 | groff -man -Tutf8 2>/dev/null | sed 's/.\x08//g')
+    text=$(zcat "$gz" | preconv -e utf-8 | groff -man -Tutf8 -P-cbou 2>/dev/null)
+    # No lone backslash, no space between Japanese characters that the
+    # source did not write.
+    faults=$(python3 "$(dirname "$0")/check-man-text.py" <(zcat "$gz") <(printf '%s\n' "$text") 2>&1) ||
+        fail "$page/tarvolin.1.gz renders badly: $faults"
     for option in "${options[@]}"; do
         grep -q -- "$option" <<<"$text" || fail "$page/tarvolin.1.gz does not describe $option"
     done
     grep -q 'pwgen(1)' <<<"$text" || fail "$page/tarvolin.1.gz names no pwgen(1)"
 done
 
-# The completion as bash runs it, in a clean shell; compopt only works inside
-# a real completion, so it is a no-op here.
+# The completion as bash runs it, on a line as typed.
 completion=$usr/share/bash-completion/completions/tarvolin
-complete_words() {
-    env -i PATH="$PATH" bash --norc --noprofile -c '
-        compopt() { :; }
-        source "$1" || exit 3
-        [[ $(complete -p tarvolin) == "complete -F _tarvolin tarvolin" ]] || exit 4
-        shift
-        COMP_WORDS=("$@")
-        COMP_CWORD=$(($# - 1))
-        COMPREPLY=()
-        _tarvolin
-        printf "%s\n" "${COMPREPLY[@]}"' bash "$completion" "$@"
-}
-got=$(complete_words tarvolin --len) || fail "the completion does not load or register (status $?)"
+# shellcheck source=tests/install/complete-line.bash
+source "$(dirname "$0")/complete-line.bash"
+got=$(complete_line "$completion" "tarvolin --len") || fail "the completion does not load or register (status $?)"
 [[ $got == --length ]] || fail "completion of --len gave '$got', expected --length"
-got=$(complete_words tarvolin -) || true
+got=$(complete_line "$completion" "tarvolin -") || true
 for option in "${options[@]}" "${short_options[@]}"; do
     grep -qx -- "$option" <<<"$got" || fail "bash: completion of - does not offer $option"
 done
+# What bash puts in place of its last word ("=" counts as one).
 cases=(
-    "--case ''|upper lower both"
-    "--symbols r|required"
-    "--require upper,d|upper,digit,"
-    "-c = lo|lower"
-    "-l ''|"
+    "tarvolin --case |upper lower both"
+    "tarvolin --symbols r|required"
+    "tarvolin --require upper,d|upper,digit"
+    "tarvolin --require upper,digit=2,|2,lower 2,symbol"
+    "tarvolin --case=lo|lower"
+    "tarvolin --ca=|=upper =lower =both"
+    "tarvolin -Bc l|lower"
+    "tarvolin -l |"
+    "tarvolin -- -|"
 )
 for row in "${cases[@]}"; do
-    eval "words=(${row%%|*})"
-    got=$(complete_words tarvolin "${words[@]}" | tr '\n' ' ' | sed 's/ $//') || true
-    [[ $got == "${row#*|}" ]] || fail "bash: completion of '${row%%|*}' gave '$got', expected '${row#*|}'"
+    line=${row%%|*}
+    got=$(complete_line "$completion" "$line" | tr '\n' ' ' | sed 's/ $//') || true
+    [[ $got == "${row#*|}" ]] || fail "bash: completion of '$line' gave '$got', expected '${row#*|}'"
 done
 
 # zsh and fish complete a line as typed: what each offers, sorted, one line
@@ -114,6 +119,10 @@ shell_cases=(
     "tarvolin --symbols=o|only|--symbols=only"
     "tarvolin --require upper,d|digit|upper,digit"
     "tarvolin --require=upper,digit=2,s|symbol|--require=upper,digit=2,symbol"
+    "tarvolin --require |digit lower symbol upper|digit lower symbol upper"
+    "tarvolin --require=u|upper|--require=upper"
+    "tarvolin --require digit=2,upper,|lower symbol|digit=2,upper,lower digit=2,upper,symbol"
+    "tarvolin --require upper,u|-|-"
     "tarvolin --settings $usr/share/fish/vendor_completions.d/tarv|tarvolin.fish|$usr/share/fish/vendor_completions.d/tarvolin.fish"
     "tarvolin -l |-|-"
     "tarvolin --seed |-|-"
@@ -152,6 +161,11 @@ for line in "${lines[@]}"; do
     got+=("$(cut -f1 <<<"$out" | tr '\n' ' ')")
 done
 check_shell fish "${got[@]}"
+
+# Typed as a user types, Tab then Enter, in each shell: the command that
+# runs and its status.
+out=$(python3 "$(dirname "$0")/type-completions.py" "$usr/bin/tarvolin" "$completion" "$zsh_dir" "$fish_file" 2>&1) ||
+    fail "typing in the shells: $out"
 
 if ((failures)); then
     echo "$failures failure(s) in the install tree" >&2

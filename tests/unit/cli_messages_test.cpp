@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <wchar.h>
+#endif
 
 #include "cli/cli_app.h"
 #include "cli/format.h"
@@ -93,244 +100,269 @@ struct Said {
     const char* japanese;
     Setup setup = Setup::Plain;
     // "%2$s" stands for characters of the input outside ASCII: written as
-    // they are where the output is UTF-8, otherwise by their codes.
+    // they are where the output is UTF-8, otherwise by their codes; "%3$s"
+    // for the system's reason for a failed write (a full disk here), in the
+    // C library's words.
     const char* quotedAsIs = "";
     const char* quotedAsCodes = "";
 };
 
 const Said kSaid[] = {
     // Usage errors.
-    {{"--bogus"}, Ends::UsageError, "Unknown option: --bogus\n", "不明なオプションです: --bogus\n"},
-    {{"-l"}, Ends::UsageError, "Option -l needs a value.\n", "オプション -l には値が必要です。\n"},
+    {{"--bogus"},
+     Ends::UsageError,
+     "tarvolin: Unknown option: --bogus\n",
+     "tarvolin: 不明なオプションです: --bogus\n"},
+    {{"-l"},
+     Ends::UsageError,
+     "tarvolin: Option -l needs a value.\n",
+     "tarvolin: オプション -l には値が必要です。\n"},
     {{"--help=x"},
      Ends::UsageError,
-     "Option --help takes no value.\n",
-     "オプション --help は値を取りません。\n"},
+     "tarvolin: Option --help takes no value.\n",
+     "tarvolin: オプション --help は値を取りません。\n"},
     {{"-l", "0"},
      Ends::UsageError,
-     "The length must be a whole number from 1 to 65535.\n",
-     "文字数は1から65535までの整数を入力してください。\n"},
+     "tarvolin: --length takes a whole number from 1 to 65535.\n",
+     "tarvolin: --length には1から65535までの整数を指定してください。\n"},
+    {{"16"}, Ends::UsageError, "tarvolin: Extra operand: 16\n", "tarvolin: 余分な引数です: 16\n"},
+    {{"--s", "x"},
+     Ends::UsageError,
+     "tarvolin: Option --s is ambiguous: it could be --symbols, --settings, --seed.\n",
+     "tarvolin: オプション --s はあいまいです。--symbols、--settings、--seed "
+     "のどれかを指定してください。\n"},
     {{"-c", "title"},
      Ends::UsageError,
-     "--case takes upper, lower or both.\n",
-     "--case には upper、lower、both のいずれかを指定してください。\n"},
+     "tarvolin: --case takes upper, lower or both.\n",
+     "tarvolin: --case には upper、lower、both のいずれかを指定してください。\n"},
     {{"-s", "some"},
      Ends::UsageError,
-     "--symbols takes none, required or only.\n",
-     "--symbols には none、required、only のいずれかを指定してください。\n"},
+     "tarvolin: --symbols takes none, required or only.\n",
+     "tarvolin: --symbols には none、required、only のいずれかを指定してください。\n"},
     {{"-n", "0"},
      Ends::UsageError,
-     "--count takes a whole number from 1 to 18446744073709551615.\n",
-     "--count には1から18446744073709551615までの整数を指定してください。\n"},
+     "tarvolin: --count takes a whole number from 1 to 18446744073709551615.\n",
+     "tarvolin: --count には1から18446744073709551615までの整数を指定してください。\n"},
     {{"-x", "é"},
      Ends::UsageError,
-     "--exclude takes ASCII characters only.\n",
-     "--exclude には ASCII 文字だけを指定してください。\n"},
+     "tarvolin: --exclude takes ASCII characters only.\n",
+     "tarvolin: --exclude には ASCII 文字だけを指定してください。\n"},
     {{"--require", "Upper"},
      Ends::UsageError,
-     "--require takes upper, lower, digit and symbol, separated by commas. A count from 1 to "
-     "65535 may follow one, as in digit=2.\n",
-     "--require には upper、lower、digit、symbol をコンマで区切って指定してください。個数は "
-     "digit=2 のように1から65535までで付けられます。\n"},
+     "tarvolin: --require takes upper, lower, digit and symbol, separated by commas. A count from "
+     "1 to 65535 may follow one, as in digit=2.\n",
+     "tarvolin: --require には upper、lower、digit、symbol "
+     "をコンマで区切って指定してください。個数は digit=2 のように1から65535までで付けられます。\n"},
     {{"--settings="},
      Ends::UsageError,
-     "--settings takes the path of a settings file.\n",
-     "--settings には設定ファイルのパスを指定してください。\n"},
+     "tarvolin: --settings takes the path of a settings file.\n",
+     "tarvolin: --settings には設定ファイルのパスを指定してください。\n"},
     {{"--seed", "-1"},
      Ends::UsageError,
-     "--seed takes a whole number from 0 to 4294967295.\n",
-     "--seed には0から4294967295までの整数を指定してください。\n"},
+     "tarvolin: --seed takes a whole number from 0 to 4294967295.\n",
+     "tarvolin: --seed には0から4294967295までの整数を指定してください。\n"},
     // Requests that no password meets.
     {{"-c", "upper", "--require", "lower"},
      Ends::Refused,
-     "Requiring lower case letters conflicts with --case upper.\n",
-     "小文字を必ず入れる指定は、「大文字のみ」の設定と両立しません。\n"},
+     "tarvolin: Requiring lower case letters conflicts with --case upper.\n",
+     "tarvolin: 小文字を必ず入れる指定は --case upper と両立しません。\n"},
     {{"-c", "lower", "--require", "upper"},
      Ends::Refused,
-     "Requiring upper case letters conflicts with --case lower.\n",
-     "大文字を必ず入れる指定は、「小文字のみ」の設定と両立しません。\n"},
+     "tarvolin: Requiring upper case letters conflicts with --case lower.\n",
+     "tarvolin: 大文字を必ず入れる指定は --case lower と両立しません。\n"},
     {{"-s", "none", "--require", "symbol"},
      Ends::Refused,
-     "Requiring symbols conflicts with --symbols none.\n",
-     "記号を必ず入れる指定は、「記号は入れない」の設定と両立しません。\n"},
+     "tarvolin: Requiring symbols conflicts with --symbols none.\n",
+     "tarvolin: 記号を必ず入れる指定は --symbols none と両立しません。\n"},
     {{"-s", "only", "--require", "digit"},
      Ends::Refused,
-     "Requiring digits conflicts with --symbols only.\n",
-     "数字を必ず入れる指定は、「すべて記号」の設定と両立しません。\n"},
+     "tarvolin: Requiring digits conflicts with --symbols only.\n",
+     "tarvolin: 数字を必ず入れる指定は --symbols only と両立しません。\n"},
     {{"-x", "0123456789", "--require", "digit"},
      Ends::Refused,
-     "The settings require digits, but all of them are excluded.\n",
-     "数字を必ず入れる指定がありますが、数字はすべて除外されています。\n"},
+     "tarvolin: The settings require digits, but all of them are excluded.\n",
+     "tarvolin: 数字を必ず入れる指定がありますが、数字はすべて除外されています。\n"},
     {{"-l", "3", "--require", "upper,lower,digit,symbol"},
      Ends::Refused,
-     "To require upper case letters, lower case letters, digits, symbols, make the length at "
-     "least 4.\n",
-     "大文字、小文字、数字、記号を必ず入れるには、文字数を4以上にしてください。\n"},
+     "tarvolin: To require upper case letters, lower case letters, digits, symbols, make the "
+     "length at least 4.\n",
+     "tarvolin: 大文字、小文字、数字、記号を必ず入れるには、文字数を4以上にしてください。\n"},
     {{"-c", "lower", "-x", "abcdefghijklmnopqrstuvwxyz"},
      Ends::Refused,
-     "Every letter that may come first is excluded. Exclude fewer characters.\n",
-     "先頭に置ける英字がすべて除外されています。除外する文字を減らしてください。\n"},
+     "tarvolin: Every letter that may come first is excluded. Exclude fewer characters.\n",
+     "tarvolin: 先頭に置ける英字がすべて除外されています。除外する文字を減らしてください。\n"},
     {{"-s", "only", "-x", test::kSymbols},
      Ends::Refused,
-     "Every symbol is excluded. Exclude fewer characters.\n",
-     "使える記号がすべて除外されています。除外する文字を減らしてください。\n"},
+     "tarvolin: Every symbol is excluded. Exclude fewer characters.\n",
+     "tarvolin: 使える記号がすべて除外されています。除外する文字を減らしてください。\n"},
     {{"--rules", "allowed: lower", "--require", "lower=65"},
      Ends::Refused,
-     "Too many required characters. Require fewer classes or smaller counts.\n",
-     "必ず入れる文字の指定が多すぎます。指定する文字種か個数を減らしてください。\n"},
+     "tarvolin: Too many required characters. Require fewer classes or smaller counts.\n",
+     "tarvolin: 必ず入れる文字の指定が多すぎます。指定する文字種か個数を減らしてください。\n"},
     // Files, the random source and standard output.
     {{"--settings", "/no/such/Tarvolin.CFG"},
      Ends::Failure,
-     "Could not read the settings file /no/such/Tarvolin.CFG: no such file.\n",
-     "設定ファイル /no/such/Tarvolin.CFG を読み込めませんでした (ファイルがありません)。\n"},
+     "tarvolin: Could not read the settings file /no/such/Tarvolin.CFG: no such file.\n",
+     "tarvolin: 設定ファイル /no/such/Tarvolin.CFG を読み込めませんでした: "
+     "ファイルがありません。\n"},
     {{"--settings", "."},
      Ends::Failure,
-     "Could not read the settings file .: not a regular file.\n",
-     "設定ファイル . を読み込めませんでした (通常のファイルではありません)。\n"},
+     "tarvolin: Could not read the settings file .: not a regular file.\n",
+     "tarvolin: 設定ファイル . を読み込めませんでした: 通常のファイルではありません。\n"},
     {{"--\x1b[31mred"},
      Ends::UsageError,
-     "Unknown option: --\\e[31mred\n",
-     "不明なオプションです: --\\e[31mred\n"},
-    {{"-n", "3"}, Ends::Failure, "Out of memory.\n", "メモリが足りません。\n", Setup::OutOfMemory},
+     "tarvolin: Unknown option: --\\e[31mred\n",
+     "tarvolin: 不明なオプションです: --\\e[31mred\n"},
+    {{"-n", "3"},
+     Ends::Failure,
+     "tarvolin: Out of memory.\n",
+     "tarvolin: メモリが足りません。\n",
+     Setup::OutOfMemory},
     {{"-n", "20000", "-l", "8"},
      Ends::Failure,
-     "Could not write to standard output; stopped after writing 1 whole password.\n",
-     "標準出力に書き込めませんでした。パスワードを1個書き出したところで止めました。\n",
+     "tarvolin: Could not write to standard output: %3$s; stopped after writing 1 whole "
+     "password.\n",
+     "tarvolin: 標準出力に書き込めませんでした: "
+     "%3$s。パスワードを1個書き出したところで止めました。\n",
      Setup::StdoutTakesOneLine},
     {{"-n", "20000", "-l", "8"},
      Ends::Failure,
-     "Could not write to standard output; stopped after writing 7777 whole passwords.\n",
-     "標準出力に書き込めませんでした。パスワードを7777個書き出したところで止めました。\n",
+     "tarvolin: Could not write to standard output: %3$s; stopped after writing 7777 whole "
+     "passwords.\n",
+     "tarvolin: 標準出力に書き込めませんでした: "
+     "%3$s。パスワードを7777個書き出したところで止めました。\n",
      Setup::StdoutTakes70000Bytes},
     {{"-n", "5"},
      Ends::Failure,
-     "Could not get random numbers. No password was made.\n",
-     "乱数を取得できませんでした。パスワードは作成されていません。\n",
+     "tarvolin: Could not get random numbers. No password was made.\n",
+     "tarvolin: 乱数を取得できませんでした。パスワードは作成されていません。\n",
      Setup::NoRandomness},
     {{"-n", "100000"},
      Ends::Failure,
-     "Could not get random numbers; stopped after writing %1$s passwords.\n",
-     "乱数を取得できませんでした。パスワードを%1$s個書き出したところで止めました。\n",
+     "tarvolin: Could not get random numbers; stopped after writing %1$s passwords.\n",
+     "tarvolin: 乱数を取得できませんでした。パスワードを%1$s個書き出したところで止めました。\n",
      Setup::RandomnessEnds},
     {{"-n", "3"},
      Ends::Failure,
-     "Could not write to standard output.\n",
-     "標準出力に書き込めませんでした。\n",
+     "tarvolin: Could not write to standard output: %3$s.\n",
+     "tarvolin: 標準出力に書き込めませんでした: %3$s。\n",
      Setup::StdoutFull},
     // The notes beside the passwords.
     {{"--seed", "5", "--entropy", "-l", "10"},
      Ends::Ok,
-     "entropy: 59.29 bits, min-entropy: 59.29 bits\n"
-     "Note: these figures are the settings' distribution, not the seed's. --seed output is "
-     "fixed by one of 2^24 seeds, so its entropy is at most 24 bits.\n"
-     "Note: --seed gives a predictable sequence, for reproducing output. Never use it for "
-     "secret passwords.\n",
-     "entropy: 59.29 bits, min-entropy: 59.29 bits\n"
-     "注意: この値は設定による分布のもので、シードのものではありません。--seed の出力は2^24通り"
-     "のシードで決まるため、エントロピーは最大24ビットです。\n"
-     "注意: --seed の出力は再現用の予測できる系列です。秘密のパスワードには使わないでください。\n"},
+     "entropy: 59.29 bits, min-entropy: 59.29 bits\ntarvolin: Note: these figures are the "
+     "settings' distribution, not the seed's. --seed output is fixed by one of 2^24 seeds, so its "
+     "entropy is at most 24 bits.\ntarvolin: Note: --seed gives a predictable sequence, for "
+     "reproducing output. Never use it for secret passwords.\n",
+     "entropy: 59.29 bits, min-entropy: 59.29 bits\ntarvolin: 注意: "
+     "この値は設定による分布のもので、シードのものではありません。--seed "
+     "の出力は2^24通りのシードで決まるため、エントロピーは最大24ビットです。\ntarvolin: 注意: "
+     "--seed の出力は再現用の予測できる系列です。秘密のパスワードには使わないでください。\n"},
     {{"--rules", "required: [a’£]; required: [\x1b]", "-l", "4"},
      Ends::Ok,
-     "Note: the characters outside ASCII in the rules' character classes, %2$s \\e, were "
+     "tarvolin: Note: the characters outside ASCII in the rules' character classes, %2$s \\e, were "
      "ignored.\n",
-     "注意: 規則の文字クラスにある ASCII 以外の文字 %2$s \\e は無視しました。\n",
+     "tarvolin: 注意: 規則の文字クラスにある ASCII 以外の文字 %2$s \\e は無視しました。\n",
      Setup::Plain,
      "’ £",
      "U+2019 U+00A3"},
     // Site rules that cannot be read.
     {{"--rules", "allowed: lower", "-c", "upper"},
      Ends::UsageError,
-     "--rules and --case cannot be given together: the rules decide the kinds of "
+     "tarvolin: --rules and --case cannot be given together: the rules decide the kinds of "
      "characters.\n",
-     "--rules と --case は同時に指定できません。文字の種類は規則が決めます。\n"},
+     "tarvolin: --rules と --case は同時に指定できません。文字の種類は規則が決めます。\n"},
     {{"--rules", ";"},
-     Ends::Refused,
-     "--rules, character 1: expected a property name (required, allowed, max-consecutive, "
-     "minlength, maxlength).\n",
-     "--rules の1文字目: プロパティ名 (required、allowed、max-consecutive、minlength、maxlength) "
-     "が必要です。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 1: expected a property name (required, allowed, "
+     "max-consecutive, minlength, maxlength).\n",
+     "tarvolin: --rules の1文字目: プロパティ名 "
+     "(required、allowed、max-consecutive、minlength、maxlength) が必要です。\n"},
     {{"--rules", "colour: red"},
-     Ends::Refused,
-     "--rules, character 1: \"colour\" is not a property of the rules. Use required, allowed, "
-     "max-consecutive, minlength or maxlength.\n",
-     "--rules の1文字目: 「colour」は規則のプロパティではありません。required、allowed、"
-     "max-consecutive、minlength、maxlength のいずれかを指定してください。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 1: \"colour\" is not a property of the rules. Use required, "
+     "allowed, max-consecutive, minlength or maxlength.\n",
+     "tarvolin: --rules の1文字目: "
+     "「colour」は規則のプロパティではありません。required、allowed、max-"
+     "consecutive、minlength、maxlength のいずれかを指定してください。\n"},
     {{"--rules", "minlength 8"},
-     Ends::Refused,
-     "--rules, character 10: expected \":\" after minlength.\n",
-     "--rules の10文字目: minlength の後に「:」が必要です。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 10: expected \":\" after minlength.\n",
+     "tarvolin: --rules の10文字目: minlength の後に「:」が必要です。\n"},
     {{"--rules", "required: uppercase"},
-     Ends::Refused,
-     "--rules, character 11: \"uppercase\" is not a character class. Expected upper, lower, "
-     "digit, special, ascii-printable, unicode or [...].\n",
-     "--rules の11文字目: 「uppercase」は文字クラスではありません。upper、lower、digit、"
-     "special、ascii-printable、unicode か [...] が必要です。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 11: \"uppercase\" is not a character class. Expected upper, "
+     "lower, digit, special, ascii-printable, unicode or [...].\n",
+     "tarvolin: --rules の11文字目: "
+     "「uppercase」は文字クラスではありません。upper、lower、digit、special、ascii-"
+     "printable、unicode か [...] が必要です。\n"},
     {{"--rules", "required: 5"},
-     Ends::Refused,
-     "--rules, character 11: expected upper, lower, digit, special, ascii-printable, unicode "
-     "or [...].\n",
-     "--rules の11文字目: upper、lower、digit、special、ascii-printable、unicode か [...] "
-     "が必要です。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 11: expected upper, lower, digit, special, ascii-printable, "
+     "unicode or [...].\n",
+     "tarvolin: --rules の11文字目: upper、lower、digit、special、ascii-printable、unicode か "
+     "[...] が必要です。\n"},
     {{"--rules", "required: [abc"},
-     Ends::Refused,
-     "--rules, character 15: expected \"]\" to close the character class.\n",
-     "--rules の15文字目: 文字クラスを閉じる「]」が必要です。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 15: expected \"]\" to close the character class.\n",
+     "tarvolin: --rules の15文字目: 文字クラスを閉じる「]」が必要です。\n"},
     {{"--rules", "allowed: [a-z]"},
-     Ends::Refused,
-     "--rules, character 12: \"-\" can only come first in a character class.\n",
-     "--rules の12文字目: 文字クラスの「-」は先頭にしか置けません。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 12: \"-\" can only come first in a character class.\n",
+     "tarvolin: --rules の12文字目: 文字クラスの「-」は先頭にしか置けません。\n"},
     {{"--rules", "required: upper,"},
-     Ends::Refused,
-     "--rules, character 17: expected a character class after \",\".\n",
-     "--rules の17文字目: 「,」の後に文字クラスが必要です。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 17: expected a character class after \",\".\n",
+     "tarvolin: --rules の17文字目: 「,」の後に文字クラスが必要です。\n"},
     {{"--rules", "minlength: eight"},
-     Ends::Refused,
-     "--rules, character 12: the value of minlength must be a whole decimal number.\n",
-     "--rules の12文字目: minlength の値には10進数の整数が必要です。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 12: the value of minlength must be a whole decimal number.\n",
+     "tarvolin: --rules の12文字目: minlength の値には10進数の整数が必要です。\n"},
     {{"--rules", "minlength: 8 9"},
-     Ends::Refused,
-     "--rules, character 14: expected \";\" or the end of the rules after the value.\n",
-     "--rules の14文字目: 値の後には「;」か規則の終わりが必要です。\n"},
+     Ends::UsageError,
+     "tarvolin: --rules, character 14: expected \";\" or the end of the rules after the value.\n",
+     "tarvolin: --rules の14文字目: 値の後には「;」か規則の終わりが必要です。\n"},
     // Site rules that no password meets.
     {{"--rules", "minlength: 20; maxlength: 10"},
      Ends::Refused,
-     "The rules' minlength (20) is above their maxlength (10).\n",
-     "規則の minlength (20) が maxlength (10) を超えています。\n"},
+     "tarvolin: The rules' minlength (20) is above their maxlength (10).\n",
+     "tarvolin: 規則の minlength (20) が maxlength (10) を超えています。\n"},
     {{"--rules", "minlength: 2000"},
      Ends::Refused,
-     "The rules' minlength (2000) is above the longest password that can be made, 1024 "
+     "tarvolin: The rules' minlength (2000) is above the longest password that can be made, 1024 "
      "characters.\n",
-     "規則の minlength (2000) が、作成できる最長の文字数 1024 を超えています。\n"},
+     "tarvolin: 規則の minlength (2000) が、作成できる最長の文字数 1024 を超えています。\n"},
     {{"--rules", "minlength: 8; maxlength: 16", "-l", "4"},
      Ends::Refused,
-     "Under these rules the length must be a whole number from 8 to 16.\n",
-     "この規則では、文字数は8から16までの整数を指定してください。\n"},
+     "tarvolin: Under these rules the length must be a whole number from 8 to 16.\n",
+     "tarvolin: この規則では、文字数は8から16までの整数を指定してください。\n"},
     {{"--rules", "required: [ab]", "-x", "ab"},
      Ends::Refused,
-     "No character is left for required clause 1 of the rules (excluded characters, the space "
-     "and characters outside ASCII cannot be used).\n",
-     "規則の 1 番目の required に使える文字が残っていません (除外した文字、空白、ASCII "
+     "tarvolin: No character is left for required clause 1 of the rules (excluded characters, the "
+     "space and characters outside ASCII cannot be used).\n",
+     "tarvolin: 規則の 1 番目の required に使える文字が残っていません (除外した文字、空白、ASCII "
      "以外の文字は使えません)。\n"},
     {{"--rules", "allowed: lower", "--require", "digit"},
      Ends::Refused,
-     "--require asks for digits, which the rules do not allow.\n",
-     "--require の数字は、この規則では使えない文字種です。\n"},
+     "tarvolin: --require asks for digits, which the rules do not allow.\n",
+     "tarvolin: --require の数字は、この規則では使えない文字種です。\n"},
     {{"--rules", "allowed: [ab], upper", "--require", "lower", "-x", "ab"},
      Ends::Refused,
-     "--require asks for lower case letters, but all that the rules allow are excluded.\n",
-     "--require の小文字は、規則で使える文字がすべて除外されています。\n"},
+     "tarvolin: --require asks for lower case letters, but all that the rules allow are "
+     "excluded.\n",
+     "tarvolin: --require の小文字は、規則で使える文字がすべて除外されています。\n"},
     {{"--rules", "allowed: [ab]", "-x", "ab"},
      Ends::Refused,
-     "Every character the rules allow is excluded.\n",
-     "規則で使える文字がすべて除外されています。\n"},
+     "tarvolin: Every character the rules allow is excluded.\n",
+     "tarvolin: 規則で使える文字がすべて除外されています。\n"},
     {{"--rules", "required: upper; required: digit", "-l", "1"},
      Ends::Refused,
-     "No password of 1 character meets the rules.\n",
-     "1文字では、規則を満たすパスワードを作れません。\n"},
+     "tarvolin: No password of 1 character meets the rules.\n",
+     "tarvolin: 1文字では、規則を満たすパスワードを作れません。\n"},
     {{"--rules", "allowed: [a]; max-consecutive: 1; minlength: 2"},
      Ends::Refused,
-     "No password of 20 characters meets the rules.\n",
-     "20文字では、規則を満たすパスワードを作れません。\n"},
+     "tarvolin: No password of 20 characters meets the rules.\n",
+     "tarvolin: 20文字では、規則を満たすパスワードを作れません。\n"},
 };
 
 int Status(Ends ends)
@@ -346,9 +378,10 @@ int Status(Ends ends)
 
 std::string Expected(const Said& said, bool japanese, const test::Outcome& o)
 {
-    std::string text = Format(
-        japanese ? said.japanese : said.english,
-        {std::to_string(o.lines.size()), OutputIsUtf8() ? said.quotedAsIs : said.quotedAsCodes});
+    std::string text =
+        Format(japanese ? said.japanese : said.english,
+               {std::to_string(o.lines.size()),
+                OutputIsUtf8() ? said.quotedAsIs : said.quotedAsCodes, std::strerror(ENOSPC)});
     if (said.ends == Ends::UsageError) {
         text += japanese ? "使い方は tarvolin --help で確認できます。\n"
                          : "Try 'tarvolin --help' for more information.\n";
@@ -375,6 +408,18 @@ TEST(CliMessages, EveryMessageInEnglishAndInJapanese)
         }
     }
 }
+
+#ifndef _WIN32
+// The reason for a failed write is the C library's own, in its catalog's
+// Japanese (Debian's libc-l10n); without it the message would mix languages.
+TEST(CliMessages, TheSystemsReasonForAFailedWriteIsInTheUsersLanguage)
+{
+    const test::UserLanguage language(kJapanese[0]);
+    const test::Outcome o = RunIn({"-n", "3"}, Setup::StdoutFull);
+    EXPECT_EQ(o.err,
+              "tarvolin: 標準出力に書き込めませんでした: デバイスに空き領域がありません。\n");
+}
+#endif
 
 TEST(CliMessages, EveryProblemHasATextOfItsOwnInEachLanguage)
 {
@@ -426,6 +471,39 @@ TEST(CliMessages, HelpListsTheSameOptionsInBothLanguages)
     EXPECT_EQ(optionColumns(english), optionColumns(japanese));
     EXPECT_GE(optionColumns(english).size(), 13u);
 }
+
+#ifndef _WIN32
+// Display columns as a terminal counts them: wcwidth gives a Japanese
+// character two.
+int Columns(const std::string& line)
+{
+    std::wstring wide(line.size() + 1, L'\0');
+    const std::size_t n = std::mbstowcs(wide.data(), line.c_str(), wide.size());
+    if (n == static_cast<std::size_t>(-1)) {
+        return -1;
+    }
+    wide.resize(n);
+    return ::wcswidth(wide.c_str(), wide.size());
+}
+
+TEST(CliMessages, HelpAndVersionFitIn80ColumnsInEachLanguage)
+{
+    for (const Variables& variables : {kEnglish[0], kJapanese[0]}) {
+        const test::UserLanguage language(variables);
+        ASSERT_TRUE(OutputIsUtf8() || IsAscii(HelpText())) << Describe(variables);
+        const std::string help = HelpText() + VersionText();
+        std::size_t start = 0;
+        for (std::size_t end; (end = help.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            const std::string line = help.substr(start, end - start);
+            const int columns = Columns(line);
+            EXPECT_GE(columns, 0) << Describe(variables) << line;
+            EXPECT_LE(columns, 80) << Describe(variables) << line;
+        }
+        EXPECT_EQ(start, help.size()) << "the help ends with a newline";
+    }
+}
+#endif
 
 std::string EntropyLine(const std::string& err)
 {

@@ -4,6 +4,7 @@
 // and the failures a test can hand it.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <new>
 #include <ostream>
@@ -31,6 +32,7 @@ public:
     explicit FillingBuffer(std::size_t room) : room_(room) {}
     bool ReaderGone() const override { return false; }
     std::uint64_t BytesWritten() const override { return taken_; }
+    int WriteError() const override { return ENOSPC; }
 
 protected:
     std::streamsize xsputn(const char*, std::streamsize size) override

@@ -183,10 +183,10 @@ struct ErrorCase {
 TEST(Cli, ErrorsSayWhyAndPrintNothing)
 {
     const ErrorCase cases[] = {
-        {{"-l", "0"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
-        {{"-l", "65536"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
-        {{"-l", "-4"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
-        {{"-l", "8x"}, kExitUsage, "The length must be a whole number from 1 to 65535."},
+        {{"-l", "0"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
+        {{"-l", "65536"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
+        {{"-l", "-4"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
+        {{"-l", "8x"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
         {{"-l", "1", "-s", "required"},
          kExitUsage,
          "To require symbols, make the length at least 2."},
@@ -225,7 +225,7 @@ TEST(Cli, FailingRandomSourceProducesNoPassword)
     const Outcome o = RunCli({"-n", "5"}, true);
     EXPECT_EQ(o.status, kExitFailure);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "Could not get random numbers. No password was made.\n");
+    EXPECT_EQ(o.err, "tarvolin: Could not get random numbers. No password was made.\n");
 }
 
 TEST(Cli, HelpAndVersion)
@@ -235,7 +235,9 @@ TEST(Cli, HelpAndVersion)
     EXPECT_NE(o.out.find("--length"), std::string::npos);
     o = RunCli({"--version"});
     EXPECT_EQ(o.status, kExitOk);
-    EXPECT_EQ(o.out, "tarvolin " + std::string(orva::kVersion) + "\n");
+    EXPECT_EQ(o.out, "tarvolin " + std::string(orva::kVersion) + "\n" +
+                         std::string(orva::kCopyright) + "\n" +
+                         "MIT License: free to use, copy, change and share; no warranty.\n");
 }
 
 using ListedOption = std::tuple<std::string, std::string, bool>;  // long, short, takes a value
@@ -269,7 +271,7 @@ TEST(Cli, HelpListsExactlyTheOptionsOfTheTableInItsOrder)
     }
     std::vector<ListedOption> table;
     for (const OptionDef& option : OptionTable()) {
-        table.emplace_back(option.longName, option.shortName, option.takesValue);
+        table.emplace_back(option.longName, option.shortName, option.TakesValue());
     }
     EXPECT_EQ(help, table);
     // The range it states is the one the parser enforces.
@@ -344,7 +346,8 @@ TEST(Cli, SettingsFromAnythingButARegularFileAreRefusedWithoutBlocking)
         const Outcome o = RunCli({"--settings", path});
         EXPECT_EQ(o.status, kExitFailure) << path;
         EXPECT_EQ(o.out, "") << path;
-        EXPECT_EQ(o.err, "Could not read the settings file " + path + ": not a regular file.\n")
+        EXPECT_EQ(o.err,
+                  "tarvolin: Could not read the settings file " + path + ": not a regular file.\n")
             << path;
     }
 }
@@ -383,7 +386,8 @@ TEST(Cli, SettingsFileFailuresSayWhy)
         const Outcome o = RunCli({"--settings", path});
         EXPECT_EQ(o.status, kExitFailure) << path;
         EXPECT_EQ(o.out, "") << path;
-        EXPECT_EQ(o.err, "Could not read the settings file " + path + ": " + c.reason + ".\n")
+        EXPECT_EQ(o.err,
+                  "tarvolin: Could not read the settings file " + path + ": " + c.reason + ".\n")
             << path;
     }
     std::filesystem::remove_all(dir);
@@ -395,14 +399,14 @@ TEST(Cli, ArgumentsAndPathsAreQuotedWithWhatCannotBePrintedAsCodes)
         std::vector<std::string> args;
         const char* err;
     } cases[] = {
-        {{"--\x1b[31mred"}, "Unknown option: --\\e[31mred\n"},
-        {{"--a\tb\x7f\\"}, "Unknown option: --a\\tb\\x7F\\\n"},
-        {{"--\xff\xc3"}, "Unknown option: --\\xFF\\xC3\n"},
+        {{"--\x1b[31mred"}, "tarvolin: Unknown option: --\\e[31mred\n"},
+        {{"--a\tb\x7f\\"}, "tarvolin: Unknown option: --a\\tb\\x7F\\\n"},
+        {{"--\xff\xc3"}, "tarvolin: Unknown option: --\\xFF\\xC3\n"},
         {{"--\xc2\x9b"
           "31m"},
-         "Unknown option: --U+009B31m\n"},
+         "tarvolin: Unknown option: --U+009B31m\n"},
         {{"--settings", "no-such-\x1b\n"},
-         "Could not read the settings file no-such-\\e\\n: no such file.\n"},
+         "tarvolin: Could not read the settings file no-such-\\e\\n: no such file.\n"},
     };
     for (const auto& c : cases) {
         const Outcome o = RunCli(c.args);
@@ -439,7 +443,7 @@ TEST(Cli, ASourceFailingMidRunSaysHowManyPasswordsWereWritten)
     for (const auto& line : o.lines) {
         EXPECT_EQ(line.size(), 8u) << line;
     }
-    EXPECT_EQ(o.err, "Could not get random numbers; stopped after writing " +
+    EXPECT_EQ(o.err, "tarvolin: Could not get random numbers; stopped after writing " +
                          std::to_string(o.lines.size()) + " passwords.\n");
 }
 
@@ -459,10 +463,11 @@ TEST(Cli, AWriteFailingPartWaySaysHowManyWholePasswordsGotOut)
         std::size_t room;
         const char* message;
     } cases[] = {
-        {0, "Could not write to standard output.\n"},
-        {8, "Could not write to standard output.\n"},
+        {0, "tarvolin: Could not write to standard output: No space left on device.\n"},
+        {8, "tarvolin: Could not write to standard output: No space left on device.\n"},
         {90000,
-         "Could not write to standard output; stopped after writing 10000 whole passwords.\n"},
+         "tarvolin: Could not write to standard output: No space left on device; stopped after "
+         "writing 10000 whole passwords.\n"},
     };
     for (const auto& c : cases) {
         test::FillingBuffer filling(c.room);
@@ -482,7 +487,7 @@ TEST(Cli, OutOfMemoryIsAMessageAndNoOutput)
         const Outcome o = RunCliWith(args, [] { return std::make_unique<test::ThrowingSource>(); });
         EXPECT_EQ(o.status, kExitFailure) << args[0];
         EXPECT_EQ(o.out, "") << args[0];
-        EXPECT_EQ(o.err, "Out of memory.\n") << args[0];
+        EXPECT_EQ(o.err, "tarvolin: Out of memory.\n") << args[0];
     }
 }
 
@@ -495,7 +500,9 @@ TEST(Cli, AFailingStandardOutputIsReportedUnlessItsReaderHasGone)
         Outcome o = RunCliWith(
             args, [] { return std::make_unique<SystemRandomSource>(); }, &full);
         EXPECT_EQ(o.status, kExitFailure) << args[0];
-        EXPECT_EQ(o.err, "Could not write to standard output.\n") << args[0];
+        // A buffer that cannot say why the write failed.
+        EXPECT_EQ(o.err, "tarvolin: Could not write to standard output: unknown error.\n")
+            << args[0];
 
         ReaderGoneBuffer gone;
         o = RunCliWith(

@@ -1,0 +1,174 @@
+// The option syntax as getopt_long reads it: each spelling and what it parses
+// to, or the error it gives.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+
+namespace tarvolin::cli {
+namespace {
+
+// What a parse set, in a few words: only the fields that differ from the
+// defaults, so a row names exactly what its spelling changed.
+std::string Summary(const ParseResult& r)
+{
+    if (!r.error.empty()) {
+        return "error: " + r.error;
+    }
+    const Options& o = r.options;
+    std::string s;
+    const auto add = [&s](const std::string& part) { s += (s.empty() ? "" : " ") + part; };
+    if (o.action == Action::Help)
+        add("help");
+    if (o.action == Action::Version)
+        add("version");
+    if (o.length)
+        add("length=" + std::to_string(*o.length));
+    if (o.caseMode)
+        add("case=" + std::to_string(*o.caseMode));
+    if (o.symbolMode)
+        add("symbols=" + std::to_string(*o.symbolMode));
+    if (o.count != 1)
+        add("count=" + std::to_string(o.count));
+    if (o.settingsFile)
+        add("settings=" + *o.settingsFile);
+    if (o.seed)
+        add("seed=" + std::to_string(*o.seed));
+    if (o.printEntropy)
+        add("entropy");
+    if (!o.excluded.empty())
+        add("exclude=" + o.excluded);
+    for (std::size_t c = 0; c < o.required.size(); ++c) {
+        if (o.required[c] != 0)
+            add("require" + std::to_string(c) + "=" + std::to_string(o.required[c]));
+    }
+    if (o.rules)
+        add("rules=" + *o.rules);
+    return s;
+}
+
+struct Spelling {
+    std::vector<std::string_view> args;
+    std::string parsed;
+};
+
+TEST(CliOptions, EachSpellingParsesAsGetoptLongReadsIt)
+{
+    const Spelling cases[] = {
+        {{}, ""},
+        // A short option's value: separate or attached.
+        {{"-l", "16"}, "length=16"},
+        {{"-l16"}, "length=16"},
+        {{"-n2", "-l", "9"}, "length=9 count=2"},
+        // Bundled flags, and a flag bundled before an option with a value.
+        {{"-Bh"}, "help exclude=0O1Il|"},
+        {{"-Bl", "12"}, "length=12 exclude=0O1Il|"},
+        {{"-Bl12"}, "length=12 exclude=0O1Il|"},
+        {{"-Bx!?"}, "exclude=0O1Il|!?"},
+        // The value is the next word whatever it looks like.
+        {{"-x", "-l"}, "exclude=-l"},
+        {{"-x-"}, "exclude=-"},
+        {{"--exclude", "--"}, "exclude=--"},
+        // Long options: =value or the next word, an empty value included.
+        {{"--length=10"}, "length=10"},
+        {{"--length", "10"}, "length=10"},
+        {{"--rules=minlength: 8"}, "rules=minlength: 8"},
+        {{"--rules", ""}, "rules="},
+        {{"--exclude=a=b"}, "exclude=a=b"},
+        // Unique abbreviations, with either way of giving the value.
+        {{"--len", "10"}, "length=10"},
+        {{"--len=10"}, "length=10"},
+        {{"--ca", "upper"}, "case=0"},
+        {{"--sy=only"}, "symbols=2"},
+        {{"--no"}, "exclude=0O1Il|"},
+        {{"--ent", "--vers"}, "version entropy"},
+        {{"--req", "digit=2"}, "require2=2"},
+        // The last of a setting counts; exclusions add up.
+        {{"-l", "9", "--length=11"}, "length=11"},
+        {{"-x", "ab", "-xc", "--exclude=d"}, "exclude=abcd"},
+        // "--" ends the options; a lone "-" is an operand.
+        {{"-l", "9", "--"}, "length=9"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Spelling& c = cases[i];
+        EXPECT_EQ(Summary(ParseArguments(c.args)), c.parsed) << "case " << i;
+    }
+}
+
+TEST(CliOptions, EachMisspellingIsAUsageErrorNamingWhatWasWritten)
+{
+    const Spelling cases[] = {
+        {{"--bogus"}, "Unknown option: --bogus"},
+        {{"-q"}, "Unknown option: -q"},
+        {{"-Bq"}, "Unknown option: -q"},
+        {{"--lengthy=3"}, "Unknown option: --lengthy"},
+        {{"--c", "upper"}, "Option --c is ambiguous: it could be --case, --count."},
+        {{"--s=1"}, "Option --s is ambiguous: it could be --symbols, --settings, --seed."},
+        {{"--se"}, "Option --se is ambiguous: it could be --settings, --seed."},
+        {{"-l"}, "Option -l needs a value."},
+        {{"-Bl"}, "Option -l needs a value."},
+        {{"--len"}, "Option --len needs a value."},
+        {{"--help=x"}, "Option --help takes no value."},
+        {{"--he=x"}, "Option --help takes no value."},
+        {{"--entropy="}, "Option --entropy takes no value."},
+        {{"16"}, "Extra operand: 16"},
+        {{"-"}, "Extra operand: -"},
+        {{"-l", "8", "--", "-l", "9"}, "Extra operand: -l"},
+        {{"--", "--help"}, "Extra operand: --help"},
+        // The options are read first, as getopt_long permutes the words, so
+        // an option's own error comes before the operand's.
+        {{"x", "-l", "0"}, "--length takes a whole number from 1 to 65535."},
+        {{"x", "-l", "5", "y"}, "Extra operand: x"},
+        // A value the option refuses, however it was attached.
+        {{"-l0"}, "--length takes a whole number from 1 to 65535."},
+        {{"--len=65536"}, "--length takes a whole number from 1 to 65535."},
+        {{"-cTitle"}, "--case takes upper, lower or both."},
+        {{"--require=upper,"},
+         "--require takes upper, lower, digit and symbol, separated by commas. A count from 1 "
+         "to 65535 may follow one, as in digit=2."},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Summary(ParseArguments(cases[i].args)), "error: " + cases[i].parsed)
+            << "case " << i;
+    }
+}
+
+TEST(CliOptions, SlashQuestionMarkIsHelpOnWindowsOnlyAndNeverAsAValue)
+{
+#ifdef _WIN32
+    EXPECT_EQ(Summary(ParseArguments({"/?"})), "help");
+    EXPECT_EQ(Summary(ParseArguments({"-l", "9", "/?"})), "help length=9");
+#else
+    EXPECT_EQ(Summary(ParseArguments({"/?"})), "error: Extra operand: /?");
+#endif
+    EXPECT_EQ(Summary(ParseArguments({"-x", "/?"})), "exclude=/?");
+    EXPECT_EQ(Summary(ParseArguments({"--", "/?"})), "error: Extra operand: /?");
+}
+
+TEST(CliOptions, EveryNameInTheTableIsUniqueAndEveryValueKindHasWhatItNeeds)
+{
+    // A name given twice would leave the second row unreachable; a value
+    // kind without its words would complete nothing.
+    const auto table = OptionTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        for (std::size_t j = i + 1; j < table.size(); ++j) {
+            EXPECT_NE(table[i].longName, table[j].longName);
+            if (!table[i].shortName.empty()) {
+                EXPECT_NE(table[i].shortName, table[j].shortName);
+            }
+        }
+        EXPECT_TRUE(table[i].longName.starts_with("--")) << table[i].longName;
+        EXPECT_EQ(table[i].TakesValue(), !table[i].valueName.empty()) << table[i].longName;
+        const bool hasWords = table[i].kind == ValueKind::Word ||
+                              table[i].kind == ValueKind::WordList ||
+                              table[i].kind == ValueKind::FileOrWord;
+        EXPECT_EQ(hasWords, !table[i].words.empty()) << table[i].longName;
+    }
+}
+
+}  // namespace
+}  // namespace tarvolin::cli
