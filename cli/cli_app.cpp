@@ -14,6 +14,7 @@
 #include "cli/format.h"
 #include "cli/shown.h"
 #include "cli/help.h"
+#include "cli/min_entropy.h"
 #include "cli/language.h"
 #include "cli/options.h"
 #include "cli/problem_messages.h"
@@ -176,7 +177,9 @@ std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
                       {Shown(*options.settingsFile), Reason(problem)});
         return kExitFailure;
     }
-    settings.length = options.length.value_or(settings.length);
+    // --min-entropy chooses the length below; the policy is checked at the
+    // longest, since only a length too short for it depends on the length.
+    settings.length = options.minEntropy ? kMaxLength : options.length.value_or(settings.length);
     settings.caseMode = options.caseMode.value_or(settings.caseMode);
     settings.symbolMode = options.symbolMode.value_or(settings.symbolMode);
     // Requiring a symbol is what -s required means, unless -s itself says
@@ -190,6 +193,15 @@ std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
     if (const PolicyProblem problem = CheckPolicy(policy); problem.problem != Problem::None) {
         err << Message(problem) << '\n';
         return kExitUsage;
+    }
+    if (options.minEntropy) {
+        const auto length = LengthForEntropy(PolicyRequest(policy), kMinLength, kMaxLength,
+                                             *options.minEntropy, LengthsOf::Settings);
+        if (const auto* refusal = std::get_if<std::string>(&length)) {
+            err << *refusal << '\n';
+            return kExitUsage;
+        }
+        settings.length = policy.settings.length = std::get<std::uint32_t>(length);
     }
     Plan plan{PolicyRequest(policy), {}};
     // Seeded runs of plain settings keep the literal generation steps, and so
@@ -232,13 +244,25 @@ std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
     }
     const PasswordRules& rules = std::get<PasswordRules>(parsed);
     err << IgnoredNote(rules);
-    const auto request = RulesRequest(
+    auto request = RulesRequest(
         rules, RulesOptions{options.length, CharSet(options.excluded), options.required});
     if (const auto* problem = std::get_if<RulesProblem>(&request)) {
         err << Message(*problem) << '\n';
         return kExitUsage;
     }
-    return Plan{std::get<StringRequest>(request), {}};
+    StringRequest& chosen = std::get<StringRequest>(request);
+    if (options.minEntropy) {
+        // RulesRequest has refused the rules that allow no length.
+        const auto range = std::get<RulesLengthRange>(RulesLengths(rules));
+        const auto length =
+            LengthForEntropy(chosen, range.min, range.max, *options.minEntropy, LengthsOf::Rules);
+        if (const auto* refusal = std::get_if<std::string>(&length)) {
+            err << *refusal << '\n';
+            return kExitUsage;
+        }
+        chosen.length = std::get<std::uint32_t>(length);
+    }
+    return Plan{chosen, {}};
 }
 
 // The text for a request that the engine refuses; after CheckPolicy, only
@@ -274,6 +298,13 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
         return out.flush() ? kExitOk : OutputFailed(out, err);
     }
 
+    if (options.minEntropy && options.length) {
+        err << Translate(
+                   "--min-entropy and --length cannot be given together: --min-entropy "
+                   "chooses the length.\n")
+            << TryHelp();
+        return kExitUsage;
+    }
     const auto planned = options.rules ? RulesPlan(options, err) : ClassicPlan(options, err);
     if (const int* status = std::get_if<int>(&planned)) {
         return *status;

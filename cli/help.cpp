@@ -17,6 +17,10 @@ std::string HelpText()
     // xgettext:c-format
     const char* options = Translate(
         "  -l, --length N         length in characters (%1$s to %2$s, default %3$s)\n"
+        "      --min-entropy BITS\n"
+        "                         the shortest length, or the fewest words, whose\n"
+        "                         exact entropy (both figures of --entropy) is at\n"
+        "                         least BITS; not with -l or -w\n"
         "  -c, --case MODE        upper (upper case only), lower (lower case only),\n"
         "                         both (either, the default)\n"
         "  -s, --symbols MODE     none (no symbols, the default), required (at least\n"

@@ -35,8 +35,9 @@ class Option:
 
 
 # "  -l, --length N         text" or "      --seed N           text", then
-# continuation lines indented to the text's column.
-OPTION_LINE = re.compile(r"^  (?:(-[A-Za-z0-9]), |    )(--[a-z][a-z0-9-]*)(?: ([A-Z][A-Z_]*))? {2,}(\S.*)$")
+# continuation lines indented to the text's column; names too long for their
+# column stand alone, their text on the lines below.
+OPTION_LINE = re.compile(r"^  (?:(-[A-Za-z0-9]), |    )(--[a-z][a-z0-9-]*)(?: ([A-Z][A-Z_]*))?(?: {2,}(\S.*))?$")
 CONTINUATION = re.compile(r"^ {8,}(\S.*)$")
 
 
@@ -44,10 +45,10 @@ def parse_help(text):
     options = []
     for line in text.splitlines():
         if m := OPTION_LINE.match(line):
-            options.append(Option(m[2], m[1] or "", m[3] or "", m[4].strip()))
+            options.append(Option(m[2], m[1] or "", m[3] or "", (m[4] or "").strip()))
         elif options and (m := CONTINUATION.match(line)):
             # A Japanese clause that ends in 、 goes on without a space.
-            glue = "" if options[-1].text.endswith("、") else " "
+            glue = "" if options[-1].text.endswith("、") or not options[-1].text else " "
             options[-1].text += glue + m[1].strip()
         elif options and line.strip():
             break  # the option list has ended
