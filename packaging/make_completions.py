@@ -14,8 +14,9 @@ import sys
 from dataclasses import dataclass
 
 # Value completions: a fixed choice of words, a comma-separated list of class
-# names (each may carry "=N", which is left to the user), or a file.
-WORDS, CLASSES, FILE = "words", "classes", "file"
+# names (each may carry "=N", which is left to the user), a file, or a file or
+# one of some words (a built-in name, read as a path otherwise).
+WORDS, CLASSES, FILE, FILE_OR_WORDS = "words", "classes", "file", "file or words"
 VALUES = {
     "--case": (WORDS, ["upper", "lower", "both"]),
     "--symbols": (WORDS, ["none", "required", "only"]),
@@ -97,10 +98,11 @@ def bash(options):
         mapfile -t COMPREPLY < <(compgen -P "$done" -S , -W {sh_quote(' '.join(words))} -- "${{cur##*,}}")
         return
         ;;""")
-        elif kind == FILE:
+        elif kind in (FILE, FILE_OR_WORDS):
+            names = f" -W {sh_quote(' '.join(words))}" if words else ""
             cases.append(f"""    {pattern})
         compopt -o filenames
-        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -f{names} -- "$cur")
         return
         ;;""")
         else:
@@ -141,6 +143,7 @@ def zsh_description(text):
 
 def zsh(options):
     specs = []
+    helpers = []  # one function for each option that takes a file or a name
     for o in options:
         kind, words = VALUES.get(o.long, (None, []))
         if not o.meta:
@@ -151,6 +154,11 @@ def zsh(options):
             action = f":{o.meta}:_tarvolin_classes"
         elif kind == FILE:
             action = f":{o.meta}:_files"
+        elif kind == FILE_OR_WORDS:
+            helper = "_tarvolin_" + o.long[2:].replace("-", "_")
+            names = sh_quote("names:name:(" + " ".join(words) + ")")
+            helpers.append(f"\n{helper}() {{\n    _alternative {names} 'files:file:_files'\n}}\n")
+            action = f":{o.meta}:{helper}"
         else:
             action = f":{o.meta}: "
         description = zsh_description(o.text)
@@ -162,6 +170,7 @@ def zsh(options):
         specs.append(sh_quote(f"*{o.long}{'=' if o.meta else ''}[{description}]{action}"))
     classes = " ".join(VALUES["--require"][1])
     lines = " \\\n    ".join(specs)
+    file_or_names = "".join(helpers)
     return f"""#compdef tarvolin
 # zsh completion for tarvolin, {HEADER}.
 
@@ -170,7 +179,7 @@ _tarvolin_classes() {{
     compset -P '*,'
     compadd -S , -q -- {classes}
 }}
-
+{file_or_names}
 _arguments \\
     {lines}
 """
@@ -195,6 +204,8 @@ def fish(options):
                 parts.append("-x -a '(__tarvolin_classes)'")
             elif kind == FILE:
                 parts.append("-r -F")
+            elif kind == FILE_OR_WORDS:
+                parts.append(f"-r -F -a {fish_quote(' '.join(words))}")
             else:
                 parts.append("-x")
         parts.append(f"-d {fish_quote(o.text)}")
