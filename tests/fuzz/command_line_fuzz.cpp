@@ -11,7 +11,8 @@
 //
 // Oracles: every printed password obeys what the options ask (length,
 // alphabet, case, symbol mode, exclusions, required classes and counts, or a
-// site's rules); status 2 prints nothing; status 1 comes only from a failing
+// site's rules; under --min-entropy one length, whose figure reaches the
+// target); status 2 prints nothing; status 1 comes only from a failing
 // source (or a settings file free text names) and leaves whole, valid lines only; status 0 prints
 // exactly the count asked; plain classic options are never refused.
 
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -112,6 +114,9 @@ constexpr std::array<std::string_view, 16> kRules{
     "allowed: ascii-printable; max-consecutive: 1; minlength: 12",
     "required: [-]]; allowed: [ ]",
 };
+// Targets for --min-entropy, some refused, some no length reaches.
+constexpr std::array<std::string_view, 8> kBits{"1",   "20",      "64", "80.5",
+                                                "500", "1000000", "0",  "-3"};
 constexpr std::array<std::string_view, 7> kSeeds{"0",          "1",          "5", "16777221",
                                                  "4294967295", "4294967296", "x"};
 
@@ -139,7 +144,13 @@ std::vector<std::string> Arguments(Input& input, bool& noAmbiguous)
         case 12: args.insert(args.end(), {"--seed", std::string(Pick(input, kSeeds))}); break;
         case 13: args.push_back(input.Text(16)); break;
         case 14: args.push_back(input.Byte() % 2 ? "--help" : "--version"); break;
-        default: args.push_back("--settings="); break;  // refused: an empty path
+        default:
+            if (input.Byte() % 2 == 0) {
+                args.push_back("--settings=");  // refused: an empty path
+            } else {
+                args.push_back("--min-entropy=" + std::string(Pick(input, kBits)));
+            }
+            break;
         }
     }
     return args;
@@ -208,9 +219,26 @@ bool InSet(const CharSet& set, unsigned char c)
     return set.Has(static_cast<char>(c));
 }
 
+// With --min-entropy every password has the length chosen, and --entropy
+// shows that it reaches the target.
+void CheckChosenLength(const test::Outcome& outcome, const cli::Options& options)
+{
+    for (const std::string& password : outcome.lines) {
+        Check(password.size() == outcome.lines.front().size(), "one chosen length");
+    }
+    double shannon = 0;
+    double min = 0;
+    if (options.printEntropy &&
+        std::sscanf(outcome.err.c_str(), "entropy: %lf bits, min-entropy: %lf bits", &shannon,
+                    &min) == 2) {
+        Check(min + 0.005 >= *options.minEntropy, "--min-entropy reached");
+    }
+}
+
 void CheckClassic(std::string_view password, const cli::Options& options)
 {
-    Check(password.size() == options.length.value_or(8), "the length asked, 8 by default");
+    Check(options.minEntropy || password.size() == options.length.value_or(8),
+          "the length asked, 8 by default");
     std::int32_t symbols = options.symbolMode.value_or(SYMBOLS_NONE);
     if (!options.symbolMode && options.required[3] > 0) {
         symbols = SYMBOLS_REQUIRED;
@@ -245,7 +273,8 @@ void CheckRules(std::string_view password, const cli::Options& options, const Pa
         length = std::max(length, rules.minLength.value_or(0));
         length = std::min(length, rules.maxLength.value_or(length));
     }
-    Check(password.size() == length, "-l, or 20 raised to minlength and lowered to maxlength");
+    Check(options.minEntropy || password.size() == length,
+          "-l, or 20 raised to minlength and lowered to maxlength");
     Check(password.size() >= rules.minLength.value_or(0) &&
               password.size() <= rules.maxLength.value_or(1024) && password.size() <= 1024,
           "a length within minlength..maxlength, at most 1024");
@@ -317,8 +346,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(outcome.out.empty(), "status 2 prints nothing");
         // Plain classic options always have a password.
         const bool plain =
-            parsed.error.empty() && !options.rules && options.excluded.empty() &&
-            options.required == ClassCounts{} &&
+            parsed.error.empty() && !options.rules && !options.minEntropy &&
+            options.excluded.empty() && options.required == ClassCounts{} &&
             (options.symbolMode != SYMBOLS_REQUIRED || options.length.value_or(8) >= 2);
         Check(!plain, "plain classic options are not refused");
         return 0;
@@ -346,6 +375,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto read = ParsePasswordRules(*options.rules);
         Check(std::holds_alternative<PasswordRules>(read), "rules that do not parse are refused");
         rules = std::get<PasswordRules>(std::move(read));
+    }
+    if (options.minEntropy) {
+        CheckChosenLength(outcome, options);
     }
     for (const std::string& password : outcome.lines) {
         if (noAmbiguous) {

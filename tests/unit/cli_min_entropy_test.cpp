@@ -57,12 +57,14 @@ TEST(CliMinEntropy, TheShortestLengthThatReachesTheTarget)
         // 16 characters give exactly 64 bits at 16.
         {{"--rules", "allowed: [0123456789abcdef]"}, "64", 16},
         // Below minlength no length is tried.
-        {{"--rules", "minlength: 12; required: upper; required: digit; allowed: lower; "
-                     "max-consecutive: 2"},
+        {{"--rules",
+          "minlength: 12; required: upper; required: digit; allowed: lower; "
+          "max-consecutive: 2"},
          "30",
          12},
-        {{"--rules", "required: upper; required: digit; required: [!#$]; allowed: lower; "
-                     "max-consecutive: 2"},
+        {{"--rules",
+          "required: upper; required: digit; required: [!#$]; allowed: lower; "
+          "max-consecutive: 2"},
          "100",
          17},
         // 21 consonants: 80 bits need 18.2 of them.
@@ -72,7 +74,8 @@ TEST(CliMinEntropy, TheShortestLengthThatReachesTheTarget)
     };
     for (const Chosen& c : chosen) {
         SCOPED_TRACE(c.request.empty() ? std::string("defaults") : c.request.back());
-        const test::Outcome o = RunCli(c.request, {"--min-entropy", c.bits, "--entropy", "-n", "3"});
+        const test::Outcome o =
+            RunCli(c.request, {"--min-entropy", c.bits, "--entropy", "-n", "3"});
         ASSERT_EQ(o.status, kExitOk) << o.err;
         ASSERT_EQ(o.lines.size(), 3u);
         for (const std::string& password : o.lines) {
@@ -105,7 +108,8 @@ TEST(CliMinEntropy, KeepsTheSeededOutputAndTheSettingsFile)
     // then 2 in 62 for the likeliest later one, reach 30 bits at 7.
     const auto file = std::filesystem::temp_directory_path() / "tarvolin_cli_min_entropy.cfg";
     std::ofstream(file, std::ios::binary) << std::string("\x00\x14\x01\x00", 4);
-    const test::Outcome o = RunCli({"--settings", file.string(), "--min-entropy", "30", "-n", "20"});
+    const test::Outcome o =
+        RunCli({"--settings", file.string(), "--min-entropy", "30", "-n", "20"});
     std::filesystem::remove(file);
     ASSERT_EQ(o.status, kExitOk) << o.err;
     for (const std::string& p : o.lines) {
@@ -142,10 +146,8 @@ TEST(CliMinEntropy, RefusalsAreUsageErrorsThatPrintNothing)
         {{"--min-entropy", "64bits"}, bad},
         // Beyond what a double holds.
         {{"--min-entropy", "1" + std::string(400, '0')}, bad},
-        {{"--min-entropy", "64", "-l", "8"},
-         withLength},
-        {{"-l", "8", "--rules", "allowed: lower", "--min-entropy", "64"},
-         withLength},
+        {{"--min-entropy", "64", "-l", "8"}, withLength},
+        {{"-l", "8", "--rules", "allowed: lower", "--min-entropy", "64"}, withLength},
         // What conflicts whatever the length is said as before.
         {{"-c", "upper", "--require", "lower", "--min-entropy", "64"},
          "Requiring lower case letters conflicts with --case upper."},

@@ -97,7 +97,8 @@ TEST(EntropyLength, LongRangesAreSearchedExactly)
     // 62 later characters without limit, 26 under a run limit of one: the
     // figures have closed forms, and a target just above a length's figure
     // must give the next length over a range of thousands.
-    const StringRequest free{0, "ab", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", {}, 0};
+    const StringRequest free{
+        0, "ab", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", {}, 0};
     const double perLater = std::log2(62.0);
     for (const std::uint32_t later : {5u, 999u, 65000u}) {
         const double bits = 1 + later * perLater;
@@ -106,9 +107,8 @@ TEST(EntropyLength, LongRangesAreSearchedExactly)
         EXPECT_EQ(found.reached->length, later + 2);
         EXPECT_EQ(ShortestLengthReaching(free, 1, 65535, bits).reached->length, later + 1);
     }
-    const StringRequest alternating{0, "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz",
-                                    {},
-                                    1};
+    const StringRequest alternating{
+        0, "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz", {}, 1};
     // 26 · 25^(n-1) strings with no letter twice in a row.
     const double most = std::log2(26.0) + 1023 * std::log2(25.0);
     const EntropyLength beyond = ShortestLengthReaching(alternating, 1, 1024, most + 1);
