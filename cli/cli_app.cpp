@@ -18,6 +18,7 @@
 #include "cli/format.h"
 #include "cli/shown.h"
 #include "cli/help.h"
+#include "cli/min_entropy.h"
 #include "cli/language.h"
 #include "cli/options.h"
 #include "cli/problem_messages.h"
@@ -185,7 +186,9 @@ std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
                                  {Shown(*options.settingsFile), Reason(problem)}));
         return kExitFailure;
     }
-    settings.length = options.length.value_or(settings.length);
+    // --min-entropy chooses the length below; the policy is checked at the
+    // longest, since only a length too short for it depends on the length.
+    settings.length = options.minEntropy ? kMaxLength : options.length.value_or(settings.length);
     settings.caseMode = options.caseMode.value_or(settings.caseMode);
     settings.symbolMode = options.symbolMode.value_or(settings.symbolMode);
     // Requiring a symbol is what -s required means, unless -s itself says
@@ -199,6 +202,15 @@ std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
     if (const PolicyProblem problem = CheckPolicy(policy); problem.problem != Problem::None) {
         err << Diagnostic(Message(problem));
         return kExitUsage;
+    }
+    if (options.minEntropy) {
+        const auto length = LengthForEntropy(PolicyRequest(policy), kMinLength, kMaxLength,
+                                             *options.minEntropy, LengthsOf::Settings);
+        if (const auto* refusal = std::get_if<std::string>(&length)) {
+            err << Diagnostic(*refusal);
+            return kExitUsage;
+        }
+        settings.length = policy.settings.length = std::get<std::uint32_t>(length);
     }
     Plan plan{PolicyRequest(policy), {}};
     // Seeded runs of plain settings keep the literal generation steps, and so
@@ -242,13 +254,25 @@ std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
     if (const std::string note = IgnoredNote(rules); !note.empty()) {
         err << Diagnostic(note);
     }
-    const auto request = RulesRequest(
+    auto request = RulesRequest(
         rules, RulesOptions{options.length, CharSet(options.excluded), options.required});
     if (const auto* problem = std::get_if<RulesProblem>(&request)) {
         err << Diagnostic(Message(*problem));
         return kExitUsage;
     }
-    return Plan{std::get<StringRequest>(request), {}};
+    StringRequest& chosen = std::get<StringRequest>(request);
+    if (options.minEntropy) {
+        // RulesRequest has refused the rules that allow no length.
+        const auto range = std::get<RulesLengthRange>(RulesLengths(rules));
+        const auto length =
+            LengthForEntropy(chosen, range.min, range.max, *options.minEntropy, LengthsOf::Rules);
+        if (const auto* refusal = std::get_if<std::string>(&length)) {
+            err << Diagnostic(*refusal);
+            return kExitUsage;
+        }
+        chosen.length = std::get<std::uint32_t>(length);
+    }
+    return Plan{chosen, {}};
 }
 
 // The text for a request that the engine refuses; after CheckPolicy, only
@@ -273,6 +297,12 @@ struct ReadyPlan {
 // (--entropy); or the exit status of a refusal, whose message has gone out.
 std::variant<ReadyPlan, int> PlanRun(const Options& options, std::ostream& err)
 {
+    if (options.minEntropy && options.length) {
+        err << UsageError(
+            Translate("--min-entropy and --length cannot be given together: "
+                      "--min-entropy chooses the length."));
+        return kExitUsage;
+    }
     auto planned = options.rules ? RulesPlan(options, err) : ClassicPlan(options, err);
     if (const int* status = std::get_if<int>(&planned)) {
         return *status;

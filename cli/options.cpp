@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "cli/format.h"
@@ -35,6 +36,29 @@ std::optional<T> ParseDecimal(std::string_view text, T max)
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '-' || text.front() == '+' || ec != std::errc{} ||
         ptr != end || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A positive decimal number, as in 64 or 80.5: digits with at most one
+// point, and no sign, exponent, blank, infinity or NaN.
+std::optional<double> ParsePositiveDecimal(std::string_view text)
+{
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (ec != std::errc{} || ptr != end || !(value > 0) || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -109,6 +133,23 @@ constexpr std::array kOptions{
                       o.length && *o.length >= kMinLength,
                       Format(Translate("--length takes a whole number from %1$s to %2$s."),
                              {std::to_string(kMinLength), std::to_string(kMaxLength)}));
+              }},
+    OptionDef{"--min-entropy",
+              "",
+              ValueKind::Text,
+              "BITS",
+              {},
+              [] {
+                  return std::string(
+                      Translate("the shortest length, or the fewest words, whose\n"
+                                "exact entropy (both figures of --entropy) is at\n"
+                                "least BITS; not with -l or -w"));
+              },
+              [](Options& o, std::string_view v) {
+                  o.minEntropy = ParsePositiveDecimal(v);
+                  return Unless(o.minEntropy.has_value(),
+                                Translate("--min-entropy takes a positive number of bits, as in "
+                                          "64 or 80.5."));
               }},
     OptionDef{"--case", "-c", ValueKind::Word, "MODE", kCaseChoices,
               [] {

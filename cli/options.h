@@ -19,6 +19,7 @@ enum class Action { Generate, Help, Version };
 struct Options {
     Action action = Action::Generate;
     std::optional<std::uint32_t> length;
+    std::optional<double> minEntropy;  // --min-entropy: the length is the shortest that reaches it
     std::optional<std::int32_t> caseMode;
     std::optional<std::int32_t> symbolMode;
     std::uint64_t count = 1;

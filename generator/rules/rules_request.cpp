@@ -31,14 +31,11 @@ CharSet AllowedChars(const PasswordRules& rules, const CharSet& alphabet)
 std::variant<std::uint32_t, RulesProblem> ChooseLength(const PasswordRules& rules,
                                                        const RulesOptions& options)
 {
-    const std::uint32_t min = std::max<std::uint32_t>(rules.minLength.value_or(1), 1);
-    const std::uint32_t max = std::min(rules.maxLength.value_or(kMaxRulesLength), kMaxRulesLength);
-    if (rules.maxLength && min > *rules.maxLength) {
-        return RulesProblem{RulesProblem::MinAboveMax, 0, min, *rules.maxLength};
+    const auto lengths = RulesLengths(rules);
+    if (const auto* problem = std::get_if<RulesProblem>(&lengths)) {
+        return *problem;
     }
-    if (min > kMaxRulesLength) {
-        return RulesProblem{RulesProblem::MinAboveLongest, 0, min, kMaxRulesLength};
-    }
+    const auto [min, max] = std::get<RulesLengthRange>(lengths);
     if (options.length) {
         if (*options.length < min || *options.length > max) {
             return RulesProblem{RulesProblem::LengthOutOfRange, *options.length, min, max};
@@ -49,6 +46,19 @@ std::variant<std::uint32_t, RulesProblem> ChooseLength(const PasswordRules& rule
 }
 
 }  // namespace
+
+std::variant<RulesLengthRange, RulesProblem> RulesLengths(const PasswordRules& rules)
+{
+    const std::uint32_t min = std::max<std::uint32_t>(rules.minLength.value_or(1), 1);
+    const std::uint32_t max = std::min(rules.maxLength.value_or(kMaxRulesLength), kMaxRulesLength);
+    if (rules.maxLength && min > *rules.maxLength) {
+        return RulesProblem{RulesProblem::MinAboveMax, 0, min, *rules.maxLength};
+    }
+    if (min > kMaxRulesLength) {
+        return RulesProblem{RulesProblem::MinAboveLongest, 0, min, kMaxRulesLength};
+    }
+    return RulesLengthRange{min, max};
+}
 
 CharSet RulesClassChars(CharClass c)
 {

@@ -49,6 +49,16 @@ struct RulesProblem {
     CharClass charClass = CharClass::Upper;
 };
 
+// The lengths a password of the rules may have: minlength to maxlength,
+// within 1 to kMaxRulesLength.
+struct RulesLengthRange {
+    std::uint32_t min = 1;
+    std::uint32_t max = kMaxRulesLength;
+};
+
+// The range, or why the rules allow no length.
+std::variant<RulesLengthRange, RulesProblem> RulesLengths(const PasswordRules& rules);
+
 // The characters of a class that --require names, within a site's rules:
 // `symbol` is then the 32 printable ASCII symbols.
 CharSet RulesClassChars(CharClass c);

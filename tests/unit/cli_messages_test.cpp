@@ -161,7 +161,30 @@ const Said kSaid[] = {
      Ends::UsageError,
      "tarvolin: --seed takes a whole number from 0 to 4294967295.\n",
      "tarvolin: --seed には0から4294967295までの整数を指定してください。\n"},
+    {{"--min-entropy", "-1"},
+     Ends::UsageError,
+     "tarvolin: --min-entropy takes a positive number of bits, as in 64 or 80.5.\n",
+     "tarvolin: --min-entropy には 64 や 80.5 のような正の数でビット数を指定してください。\n"},
+    {{"--min-entropy", "64", "-l", "8"},
+     Ends::UsageError,
+     "tarvolin: --min-entropy and --length cannot be given together: --min-entropy chooses the "
+     "length.\n",
+     "tarvolin: --min-entropy と --length は同時に指定できません。文字数は --min-entropy "
+     "が決めます。\n"},
     // Requests that no password meets.
+    {{"--min-entropy", "1000000"},
+     Ends::Refused,
+     "tarvolin: No length reaches --min-entropy 1000000: the most is 390208.00 bits, with 65535 "
+     "characters.\n",
+     "tarvolin: --min-entropy 1000000 "
+     "に届く文字数はありません。最大は65535文字での390208.00ビットです。\n"},
+    {{"--rules", "maxlength: 10; allowed: lower", "--min-entropy", "80.5"},
+     Ends::Refused,
+     "tarvolin: No length that the rules allow reaches --min-entropy 80.5: the most is 47.00 bits, "
+     "with 10 "
+     "characters.\n",
+     "tarvolin: 規則で使える文字数では --min-entropy 80.5 "
+     "に届きません。最大は10文字での47.00ビットです。\n"},
     {{"-c", "upper", "--require", "lower"},
      Ends::Refused,
      "tarvolin: Requiring lower case letters conflicts with --case upper.\n",
