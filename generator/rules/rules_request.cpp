@@ -50,6 +50,11 @@ std::variant<std::uint32_t, RulesProblem> ChooseLength(const PasswordRules& rule
 
 }  // namespace
 
+CharSet RulesAllowedChars(const PasswordRules& rules)
+{
+    return AllowedChars(rules);
+}
+
 CharSet RulesClassChars(CharClass c)
 {
     CharSet chars;

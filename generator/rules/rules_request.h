@@ -49,6 +49,10 @@ struct RulesProblem {
     CharClass charClass = CharClass::Upper;
 };
 
+// The rules' allowed characters: every allowed value and every required
+// clause, or all of printable ASCII when they name none.
+CharSet RulesAllowedChars(const PasswordRules& rules);
+
 // The characters of a class that --require names, within a site's rules:
 // `symbol` is then the 32 printable ASCII symbols.
 CharSet RulesClassChars(CharClass c);
