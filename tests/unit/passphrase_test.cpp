@@ -269,3 +269,82 @@ TEST(Passphrase, RefusesWhatReadsTwoWaysWithAWitness)
 
 }  // namespace
 }  // namespace tarvolin
+
+namespace tarvolin {
+namespace {
+
+PassphraseProblem RefusalOf(const PassphraseRequest& r)
+{
+    const auto prepared = PreparePassphrase(r);
+    EXPECT_TRUE(std::holds_alternative<PassphraseProblem>(prepared));
+    return std::holds_alternative<PassphraseProblem>(prepared) ? std::get<PassphraseProblem>(prepared)
+                                                               : PassphraseProblem{};
+}
+
+TEST(Passphrase, RefusesWhatNoPassphraseMeetsAndSaysWhy)
+{
+    using P = PassphraseProblem;
+    struct Refused {
+        Case c;
+        P::Kind kind;
+        std::uint32_t length = 0;  // TooLong, TooShort: the length at that count
+        std::size_t clause = 0;
+    };
+    const Refused cases[] = {
+        {{kFour, "-", WordCase::Lower, 2, "", "abcdefghij"}, P::NoWordLeft},
+        {{kFour, "-", WordCase::Lower, 2, "allowed: upper, [-]"}, P::NoWordLeft},
+        {{kFour, "-.", WordCase::Lower, 2, "", "-."}, P::NoSeparatorLeft},
+        {{kFour, "-", WordCase::Lower, 3, "maxlength: 4; allowed: lower, [-]"}, P::TooLong, 5},
+        {{kFour, "-", WordCase::Lower, 2, "minlength: 10; allowed: lower, [-]"}, P::TooShort, 9},
+        {{kFour, "-", WordCase::Lower, 2, "required: digit; allowed: lower, [-]"},
+         P::ClauseUnmet, 0, 1},
+        {{kFour, "-", WordCase::Lower, 2, "", "", {1, 0, 0, 0}}, P::ClassUnmet},
+        {{kFour, "-0", WordCase::Lower, 2, "", "", {0, 0, 2, 0}}, P::NoPassphrase},
+        {{kFour, "-", WordCase::Lower, 2, "minlength: 9; maxlength: 8"}, P::MinAboveMax, 9},
+        {{kFour, "\xFF", WordCase::Lower, 2, ""}, P::BadSeparators},
+    };
+    for (const Refused& r : cases) {
+        SCOPED_TRACE(Describe(r.c));
+        const P p = RefusalOf(RequestOf(r.c));
+        EXPECT_EQ(p.kind, r.kind);
+        EXPECT_EQ(p.length, r.length);
+        EXPECT_EQ(p.clause, r.clause);
+    }
+}
+
+// Without a word count: the fewest words whose exact count reaches the
+// target, within what the rules allow, or the most that any count reaches.
+TEST(Passphrase, ChoosesTheFewestWordsThatReachTheTarget)
+{
+    PassphraseRequest r;
+    r.words = kFour;  // 2 bits a word, the separator adds none
+    r.targetBits = 10;
+    auto prepared = std::get<PreparedPassphrase>(PreparePassphrase(r));
+    EXPECT_EQ(prepared.wordCount, 5u);
+    EXPECT_DOUBLE_EQ(prepared.bits, 10);
+
+    // "ab-cde-f" and its like: at most 8 characters leave few words.
+    r.rules = std::get<PasswordRules>(ParsePasswordRules("maxlength: 8; allowed: lower, [-]"));
+    Case c{kFour, "-", WordCase::Lower, 1, "maxlength: 8; allowed: lower, [-]"};
+    double best = 0;
+    std::uint32_t bestWords = 0;
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        c.wordCount = n;
+        const double bits = std::log2(static_cast<double>(Enumerate(c).size()));
+        if (bits > best) {
+            best = bits;
+            bestWords = n;
+        }
+    }
+    const PassphraseProblem p = RefusalOf(r);
+    EXPECT_EQ(p.kind, PassphraseProblem::BitsUnreachable);
+    EXPECT_EQ(p.words, bestWords);
+    EXPECT_DOUBLE_EQ(p.bits, best);
+
+    r.targetBits = best;
+    prepared = std::get<PreparedPassphrase>(PreparePassphrase(r));
+    EXPECT_EQ(prepared.wordCount, bestWords);
+}
+
+}  // namespace
+}  // namespace tarvolin
