@@ -1,6 +1,7 @@
 # cmake -DOUTPUT=file.cpp -DNAMES="ja;..." -DCATALOGS="ja.mo;..." -P EmbedCatalogs.cmake
 # Writes a C++ source that holds each compiled catalog's bytes, for
 # cli/embedded_catalogs.h: the Windows build reads its texts from these.
+include(${CMAKE_CURRENT_LIST_DIR}/BytesArray.cmake)
 set(arrays "")
 set(entries "")
 list(LENGTH NAMES count)
@@ -9,10 +10,8 @@ if(count GREATER 0)
     foreach(i RANGE ${last})
         list(GET NAMES ${i} name)
         list(GET CATALOGS ${i} catalog)
-        file(READ ${catalog} hex HEX)
-        string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-        string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
-        string(APPEND arrays "constexpr unsigned char kCatalog${i}[] = {\n    ${bytes}\n};\n")
+        orva_bytes_array(${catalog} kCatalog${i} array)
+        string(APPEND arrays "${array}")
         string(APPEND entries "    EmbeddedCatalog{\"${name}\", kCatalog${i}},\n")
     endforeach()
 endif()

@@ -12,6 +12,7 @@ packages=(
     wine wine64 xvfb fonts-ipafont-gothic fonts-wine locales imagemagick
     pwgen strace
     clang libclang-rt-14-dev  # make fuzz: clang with libFuzzer and its sanitizer runtimes
+    xkcdpass python3-mnemonic  # the built-in word lists: EFF's, and BIP39's Japanese one
 )
 
 missing=()

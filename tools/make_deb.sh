@@ -44,7 +44,9 @@ tarvolin ($version) unstable; urgency=medium
 CHANGELOG
 
 # The licence in the machine-readable form; the Debian name of the MIT
-# licence is Expat.
+# licence is Expat. The word lists built into tarvolin come from other Debian
+# packages (cmake/WordLists.cmake), each under its own licence: their
+# paragraphs name them by their files there.
 licence=$source_dir/LICENSE
 [[ $(head -n1 "$licence") == "MIT License" ]] ||
     fail "LICENSE is no longer the MIT licence: update the copyright file written here"
@@ -52,7 +54,29 @@ holder=$(sed -n 's/^Copyright (c) //p' "$licence")
 [[ -n $holder ]] || fail "LICENSE holds no 'Copyright (c) ' line"
 {
     printf 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n'
-    printf 'Upstream-Name: ORVA\n\nFiles: *\nCopyright: %s\nLicense: Expat\n' "$holder"
+    printf 'Upstream-Name: ORVA\n\nFiles: *\nCopyright: %s\nLicense: Expat\n\n' "$holder"
+    cat <<'LISTS'
+Files: eff-long eff-short
+Copyright: 2016 Electronic Frontier Foundation <https://www.eff.org/dice>
+License: CC-BY-3.0
+Comment: EFF's long word list and its first short word list, built into
+ tarvolin as its word lists eff-long and eff-short, from Debian's xkcdpass
+ package (/usr/lib/python3/dist-packages/xkcdpass/static/).
+
+Files: japanese.txt
+Copyright: 2013-2014 Pavol Rusnak <stick@satoshilabs.com>
+License: Expat
+Comment: The BIP39 Japanese word list, built into tarvolin as its word list
+ ja, its words written in romaji, from Debian's python3-mnemonic package
+ (/usr/lib/python3/dist-packages/mnemonic/wordlist/).
+
+License: CC-BY-3.0
+ Creative Commons Attribution 3.0 United States.
+ .
+ The licence's text: https://creativecommons.org/licenses/by/3.0/us/legalcode
+
+LISTS
+    printf 'License: Expat\n'
     # The text after the copyright line, with its blank lines as " .".
     sed '1,/^Copyright (c) /d' "$licence" | sed '/./,$!d' | sed 's/^$/./; s/^/ /'
 } >"$work/debian/copyright"
