@@ -16,6 +16,7 @@
 #include "cli/help.h"
 #include "cli/language.h"
 #include "cli/options.h"
+#include "cli/passphrase_run.h"
 #include "cli/problem_messages.h"
 #include "cli/rules_messages.h"
 #include "cli/reader_aware_buffer.h"
@@ -98,10 +99,16 @@ std::string FormatStrength(const Strength& strength)
 // message says how many whole passwords of `lineSize` bytes got out.
 int OutputFailed(const std::ostream& out, std::ostream& err, std::uint64_t lineSize = 0)
 {
+    return OutputFailedAfter(out, err, lineSize == 0 ? 0 : BytesWritten(out) / lineSize);
+}
+
+}  // namespace
+
+int OutputFailedAfter(const std::ostream& out, std::ostream& err, std::uint64_t whole)
+{
     if (ReaderGone(out)) {
         return kExitFailure;
     }
-    const std::uint64_t whole = lineSize == 0 ? 0 : BytesWritten(out) / lineSize;
     if (whole == 0) {
         err << Translate("Could not write to standard output.\n");
     } else {
@@ -114,6 +121,33 @@ int OutputFailed(const std::ostream& out, std::ostream& err, std::uint64_t lineS
     }
     return kExitFailure;
 }
+
+std::string TryHelpLine()
+{
+    return TryHelp();
+}
+
+std::string FileProblemReason(FileProblem problem)
+{
+    return Reason(problem);
+}
+
+std::string StrengthLine(double shannonBits, double minEntropyBits)
+{
+    return FormatStrength({shannonBits, minEntropyBits});
+}
+
+std::string SeedWarningLine()
+{
+    return SeedWarning();
+}
+
+std::string SeedEntropyNoteLine()
+{
+    return SeedEntropyNote();
+}
+
+namespace {
 
 // How many passwords a call made, and why it made no more when it stopped
 // short.
@@ -274,6 +308,9 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
         return out.flush() ? kExitOk : OutputFailed(out, err);
     }
 
+    if (AsksForPassphrase(options)) {
+        return RunPassphrase(options, out, err, makeSystemSource);
+    }
     const auto planned = options.rules ? RulesPlan(options, err) : ClassicPlan(options, err);
     if (const int* status = std::get_if<int>(&planned)) {
         return *status;

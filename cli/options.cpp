@@ -9,6 +9,8 @@
 #include "cli/language.h"
 #include "cli/problem_messages.h"
 #include "cli/shown.h"
+#include "generator/passphrase/passphrase_request.h"
+#include "generator/text/utf8.h"
 
 namespace tarvolin::cli {
 
@@ -24,6 +26,11 @@ constexpr std::array kCaseChoices{Choice{"upper", CASE_UPPER_ONLY},
 constexpr std::array kSymbolChoices{Choice{"none", SYMBOLS_NONE},
                                     Choice{"required", SYMBOLS_REQUIRED},
                                     Choice{"only", SYMBOLS_ONLY}};
+
+constexpr std::array kWordCaseChoices{Choice{"lower", static_cast<std::int32_t>(WordCase::Lower)},
+                                      Choice{"title", static_cast<std::int32_t>(WordCase::Title)},
+                                      Choice{"upper", static_cast<std::int32_t>(WordCase::Upper)},
+                                      Choice{"mixed", static_cast<std::int32_t>(WordCase::Mixed)}};
 
 constexpr std::uint64_t kMaxCount = std::numeric_limits<std::uint64_t>::max();
 
@@ -142,6 +149,38 @@ constexpr std::array kOptions{
     OptionDef{"--rules", "", true,
               [](Options& o, std::string_view v) {
                   o.rules = std::string(v);
+                  return Refusal();
+              }},
+    OptionDef{"--words", "-w", true,
+              [](Options& o, std::string_view v) {
+                  o.words = ParseDecimal<std::uint32_t>(v, kMaxPassphraseWords);
+                  return Unless(o.words && *o.words >= 1,
+                                Format(Translate("--words takes a whole number from 1 to %1$s."),
+                                       {std::to_string(kMaxPassphraseWords)}));
+              }},
+    OptionDef{"--wordlist", "", true,
+              [](Options& o, std::string_view v) {
+                  o.wordList = std::string(v);
+                  return Unless(!v.empty(), Translate("--wordlist takes the name of a built-in "
+                                                      "list or the path of a file."));
+              }},
+    OptionDef{"--separator", "", true,
+              [](Options& o, std::string_view v) {
+                  o.separators = std::string(v);
+                  return Unless(IsValidUtf8(v), Translate("--separator takes UTF-8 characters."));
+              }},
+    OptionDef{"--word-case", "", true,
+              [](Options& o, std::string_view v) {
+                  const auto mode = ParseChoice(v, kWordCaseChoices);
+                  if (mode) {
+                      o.wordCase = static_cast<WordCase>(*mode);
+                  }
+                  return Unless(mode.has_value(),
+                                Translate("--word-case takes lower, title, upper or mixed."));
+              }},
+    OptionDef{"--list-words", "", false,
+              [](Options& o, std::string_view) {
+                  o.listWords = true;
                   return Refusal();
               }},
     OptionDef{"--settings", "", true,

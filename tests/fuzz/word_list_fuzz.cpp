@@ -57,8 +57,7 @@ void CheckWord(std::string_view word, std::string_view separators)
     for (std::string_view rest = separators; !rest.empty();) {
         const auto c = tarvolin::DecodeUtf8(rest);
         const std::size_t size = c ? c->size : 1;
-        Check(!c || word.find(rest.substr(0, size)) == word.npos,
-              "a word holds no separator");
+        Check(!c || word.find(rest.substr(0, size)) == word.npos, "a word holds no separator");
         rest.remove_prefix(size);
     }
 }

@@ -277,8 +277,9 @@ PassphraseProblem RefusalOf(const PassphraseRequest& r)
 {
     const auto prepared = PreparePassphrase(r);
     EXPECT_TRUE(std::holds_alternative<PassphraseProblem>(prepared));
-    return std::holds_alternative<PassphraseProblem>(prepared) ? std::get<PassphraseProblem>(prepared)
-                                                               : PassphraseProblem{};
+    return std::holds_alternative<PassphraseProblem>(prepared)
+               ? std::get<PassphraseProblem>(prepared)
+               : PassphraseProblem{};
 }
 
 TEST(Passphrase, RefusesWhatNoPassphraseMeetsAndSaysWhy)
@@ -297,7 +298,9 @@ TEST(Passphrase, RefusesWhatNoPassphraseMeetsAndSaysWhy)
         {{kFour, "-", WordCase::Lower, 3, "maxlength: 4; allowed: lower, [-]"}, P::TooLong, 5},
         {{kFour, "-", WordCase::Lower, 2, "minlength: 10; allowed: lower, [-]"}, P::TooShort, 9},
         {{kFour, "-", WordCase::Lower, 2, "required: digit; allowed: lower, [-]"},
-         P::ClauseUnmet, 0, 1},
+         P::ClauseUnmet,
+         0,
+         1},
         {{kFour, "-", WordCase::Lower, 2, "", "", {1, 0, 0, 0}}, P::ClassUnmet},
         {{kFour, "-0", WordCase::Lower, 2, "", "", {0, 0, 2, 0}}, P::NoPassphrase},
         {{kFour, "-", WordCase::Lower, 2, "minlength: 9; maxlength: 8"}, P::MinAboveMax, 9},
