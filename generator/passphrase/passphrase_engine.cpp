@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "generator/passphrase/token_code.h"
@@ -154,8 +155,11 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
             const std::uint32_t trail = static_cast<std::uint32_t>(
                 std::find_if(t.rbegin(), t.rend(), [&t](char c) { return c != t.back(); }) -
                 t.rbegin());
-            key.insert(key.end(), {runs.Of(t.front()), lead, runs.Of(t.back()), trail,
-                                   lead == t.size() ? 1 : 0});
+            // Only a run of a character that can cross a gap tells tokens apart.
+            const int first = runs.Of(t.front());
+            const int last = runs.Of(t.back());
+            key.insert(key.end(), {first, first >= 0 ? lead : 0, last, last >= 0 ? trail : 0,
+                                   first >= 0 && lead == t.size() ? 1 : 0});
         }
         groups[key].push_back(i);
     }
@@ -294,7 +298,8 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     }
 
     auto model = std::make_shared<PhraseModel>();
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
+    seen.reserve(request.words.size() * 2);
     std::size_t wordsLeft = 0;
     for (const std::string& word : request.words) {
         bool left = false;

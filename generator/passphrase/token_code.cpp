@@ -110,6 +110,15 @@ public:
         return moves;
     }
 
+    std::vector<unsigned char> KidBytes(std::uint32_t node) const
+    {
+        std::vector<unsigned char> bytes;
+        for (const auto& kid : nodes_[node].kids) {
+            bytes.push_back(kid.first);
+        }
+        return bytes;
+    }
+
     // The bytes from the root to a node.
     std::string Spelled(std::uint32_t node) const
     {
@@ -201,6 +210,50 @@ struct Parted {
     unsigned char byte;   // the byte read into this pair
 };
 
+// The forms that two readings can differ in. Between separators, a word
+// boundary lies next to a separator, so the pieces of text between separator
+// characters (segments) are never split: where two readings differ, each
+// segment belongs to a form that holds a separator character in one of them.
+// Only those forms, and the forms equal to one of their segments, are needed
+// to find every string with two readings; when none holds a separator
+// character, each string splits one way only.
+std::vector<std::string> FormsThatCanDiffer(const std::vector<std::string>& forms,
+                                            const std::vector<std::string>& separators)
+{
+    std::vector<std::string> compound;
+    std::unordered_set<std::string> segments;
+    for (const std::string& form : forms) {
+        std::size_t from = 0;
+        bool split = false;
+        for (std::size_t at = 0; at < form.size();) {
+            const auto sep = std::find_if(
+                separators.begin(), separators.end(),
+                [&](const std::string& s) { return form.compare(at, s.size(), s) == 0; });
+            if (sep == separators.end()) {
+                ++at;
+                continue;
+            }
+            segments.insert(form.substr(from, at - from));
+            at += sep->size();
+            from = at;
+            split = true;
+        }
+        if (split) {
+            segments.insert(form.substr(from));
+            compound.push_back(form);
+        }
+    }
+    if (compound.empty()) {
+        return {};
+    }
+    for (const std::string& form : forms) {
+        if (segments.count(form) > 0) {
+            compound.push_back(form);
+        }
+    }
+    return compound;
+}
+
 }  // namespace
 
 std::optional<TwoReadings> FindTwoReadings(const std::vector<std::string>& forms,
@@ -208,7 +261,15 @@ std::optional<TwoReadings> FindTwoReadings(const std::vector<std::string>& forms
                                            std::size_t maxPairs, bool& tooComplex)
 {
     tooComplex = false;
-    const Reader reader(forms, separators);
+    const bool joined = separators.size() == 1 && separators[0].empty();
+    std::vector<std::string> differing;
+    if (!joined) {
+        differing = FormsThatCanDiffer(forms, separators);
+        if (differing.empty()) {
+            return std::nullopt;
+        }
+    }
+    const Reader reader(joined ? forms : differing, separators);
     std::vector<Parted> pairs;
     std::unordered_set<std::uint64_t> seen;
     const auto add = [&](std::uint32_t a, std::uint32_t b, std::int64_t parent, std::uint32_t from,
@@ -220,21 +281,17 @@ std::optional<TwoReadings> FindTwoReadings(const std::vector<std::string>& forms
             pairs.push_back({a, b, parent, from, c});
         }
     };
-    // Readings part only where one ends a word and the other goes on.
+    // Readings part only where one ends a word and the other goes on in it.
     std::vector<std::uint32_t> next;
     for (std::uint32_t node = 1; node < reader.Nodes(); ++node) {
         if (!reader.Complete(node)) {
             continue;
         }
-        const std::bitset<256> moves = reader.Moves(node);
-        for (int c = 0; c < 256; ++c) {
-            if (!moves.test(static_cast<std::size_t>(c))) {
-                continue;
-            }
-            reader.Next(node, static_cast<unsigned char>(c), next);
+        for (const unsigned char c : reader.KidBytes(node)) {
+            reader.Next(node, c, next);
             for (std::size_t i = 0; i < next.size(); ++i) {
                 for (std::size_t j = i + 1; j < next.size(); ++j) {
-                    add(next[i], next[j], -1, node, static_cast<unsigned char>(c));
+                    add(next[i], next[j], -1, node, c);
                 }
             }
         }

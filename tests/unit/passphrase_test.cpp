@@ -17,6 +17,7 @@
 #include "generator/passphrase/token_code.h"
 #include "generator/rules/password_rules.h"
 #include "generator/rules/rules_request.h"
+#include "generator/words/builtin_lists.h"
 #include "generator/random/uniform_draws.h"
 #include "tests/unit/every_input.h"
 
@@ -347,6 +348,46 @@ TEST(Passphrase, ChoosesTheFewestWordsThatReachTheTarget)
     r.targetBits = best;
     prepared = std::get<PreparedPassphrase>(PreparePassphrase(r));
     EXPECT_EQ(prepared.wordCount, bestWords);
+}
+
+}  // namespace
+}  // namespace tarvolin
+
+namespace tarvolin {
+namespace {
+
+// The separator sets the man page calls safe for every built-in list.
+const char* const kSafeSeparators[] = {"-", "-0123456789", "-._~0123456789", " "};
+
+TEST(Passphrase, BuiltInListsReadOneWayUnderTheSafeSeparatorsAndCases)
+{
+    for (const std::string_view name : BuiltinWordListNames()) {
+        for (const char* separators : kSafeSeparators) {
+            for (const WordCase c :
+                 {WordCase::Lower, WordCase::Title, WordCase::Upper, WordCase::Mixed}) {
+                SCOPED_TRACE(std::string(name) + " '" + separators + "' case " +
+                             std::to_string(static_cast<int>(c)));
+                PassphraseRequest r;
+                r.words = *BuiltinWordList(name);
+                r.separators = separators;
+                r.wordCase = c;
+                const auto prepared = PreparePassphrase(r);
+                ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared))
+                    << std::get<PassphraseProblem>(prepared).text;
+                // With nothing to filter, a word with a letter first adds a
+                // bit under mixed and nothing else.
+                const auto& p = std::get<PreparedPassphrase>(prepared);
+                const double perWord =
+                    std::log2(static_cast<double>(r.words.size())) + (c == WordCase::Mixed);
+                const double perGap =
+                    std::log2(static_cast<double>(std::string(separators).size()));
+                EXPECT_NEAR(p.bits, p.wordCount * perWord + (p.wordCount - 1) * perGap, 1e-9);
+                EXPECT_GE(p.bits, kDefaultPassphraseBits);
+                EXPECT_LT(p.bits - perWord - (p.wordCount > 1 ? perGap : 0),
+                          kDefaultPassphraseBits);
+            }
+        }
+    }
 }
 
 }  // namespace
