@@ -71,11 +71,15 @@ std::vector<Case> Grid()
                                   "; maxlength: " + std::to_string(mid + n / 2) + "; ";
         grid.push_back({"eff-long, length range and three required classes" + at, "eff-long",
                         "-0123456789", WordCase::Mixed, n, range + three});
-        grid.push_back({"eff-long, length range, three classes, max-consecutive 2" + at,
-                        "eff-long", "-0123456789", WordCase::Mixed, n,
-                        range + three + "max-consecutive: 2"});
-        grid.push_back({"eff-long, --require digit=" + std::to_string(n / 2) + at, "eff-long",
-                        "-0", WordCase::Lower, n, "", {0, 0, n / 2, 0}});
+        grid.push_back({"eff-long, length range, three classes, max-consecutive 2" + at, "eff-long",
+                        "-0123456789", WordCase::Mixed, n, range + three + "max-consecutive: 2"});
+        grid.push_back({"eff-long, --require digit=" + std::to_string(n / 2) + at,
+                        "eff-long",
+                        "-0",
+                        WordCase::Lower,
+                        n,
+                        "",
+                        {0, 0, n / 2, 0}});
         grid.push_back({"ja, joined, mixed, maxlength" + at, "ja", "-", WordCase::Mixed, n,
                         "maxlength: " + std::to_string(n * 6) + "; allowed: lower, upper, [-]"});
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstdlib>
+#include <new>
 
 namespace tarvolin {
 
@@ -118,9 +120,15 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
                         : std::size_t{band.hi - band.lo + 1} * shape.needStates * shape.runStates;
         size += states[j] * limbs_[j];
     }
-    arena_.assign(size, 0);
+    // From the allocator's zeroed pages: a large table is then not written
+    // twice, once to clear it and once to fill it.
+    arena_.reset(
+        static_cast<std::uint32_t*>(std::calloc(size == 0 ? 1 : size, sizeof(std::uint32_t))));
+    if (!arena_) {
+        throw std::bad_alloc();
+    }
     const auto count = [this](std::size_t j, std::size_t index) {
-        return Limbs(arena_.data() + base_[j] + index * limbs_[j], limbs_[j]);
+        return Limbs(arena_.get() + base_[j] + index * limbs_[j], limbs_[j]);
     };
     // The last position: accepted once every count is met and the length
     // has reached its minimum.

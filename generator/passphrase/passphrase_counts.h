@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,14 +99,17 @@ private:
                        std::int32_t run) const;
     ConstLimbs Count(std::size_t position, std::size_t index) const
     {
-        return {arena_.data() + base_[position] + index * limbs_[position], limbs_[position]};
+        return {arena_.get() + base_[position] + index * limbs_[position], limbs_[position]};
     }
 
     PhraseShape shape_;
     std::vector<Band> bands_;
     std::vector<std::size_t> limbs_;
     std::vector<std::size_t> base_;
-    std::vector<std::uint32_t> arena_;
+    struct Free {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint32_t[], Free> arena_;
     std::vector<std::uint32_t> total_;
 };
 
