@@ -248,7 +248,7 @@ int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
     if (const int* status = std::get_if<int>(&loaded)) {
         return *status;
     }
-    const WordList& list = std::get<WordList>(loaded);
+    WordList& list = std::get<WordList>(loaded);
     if (options.listWords) {
         for (const std::string& word : list) {
             out << word << '\n';
@@ -256,8 +256,9 @@ int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
         return out.flush() ? kExitOk : OutputFailedAfter(out, err, 0);
     }
 
+    const std::size_t listSize = list.size();
     PassphraseRequest request;
-    request.words = list;
+    request.words = std::move(list);
     request.separators = options.separators.value_or("-");
     request.wordCase = options.wordCase.value_or(WordCase::Lower);
     request.wordCount = options.words;
@@ -273,11 +274,11 @@ int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
         request.rules = std::move(std::get<PasswordRules>(parsed));
         err << IgnoredNote(*request.rules);
     }
-    if (list.size() < kShortList) {
+    if (listSize < kShortList) {
         err << Format(
             TranslatePlural("Note: the list has %1$s word, %2$s bits a word.\n",
-                            "Note: the list has %1$s words, %2$s bits a word.\n", list.size()),
-            {std::to_string(list.size()), Bits(std::log2(static_cast<double>(list.size())))});
+                            "Note: the list has %1$s words, %2$s bits a word.\n", listSize),
+            {std::to_string(listSize), Bits(std::log2(static_cast<double>(listSize)))});
     }
     const auto prepared = PreparePassphrase(request);
     if (const auto* problem = std::get_if<PassphraseProblem>(&prepared)) {
@@ -285,11 +286,11 @@ int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
         return kExitUsage;
     }
     const PreparedPassphrase& ready = std::get<PreparedPassphrase>(prepared);
-    if (!options.excluded.empty() || ready.wordsLeft < list.size()) {
+    if (!options.excluded.empty() || ready.wordsLeft < listSize) {
         err << Format(TranslatePlural("Note: %1$s word of the %2$s is left to draw from.\n",
                                       "Note: %1$s words of the %2$s are left to draw from.\n",
                                       ready.wordsLeft),
-                      {std::to_string(ready.wordsLeft), std::to_string(list.size())});
+                      {std::to_string(ready.wordsLeft), std::to_string(listSize)});
     }
     if (options.printEntropy) {
         err << StrengthLine(ready.bits, ready.bits);

@@ -29,6 +29,8 @@ PassphraseProblem Problem(PassphraseProblem::Kind kind, std::uint32_t words = 0)
 constexpr std::size_t kMaxPairs = std::size_t{1} << 22;
 // States of the required counts the counts may track.
 constexpr std::uint64_t kMaxNeedStates = 1u << 12;
+// Requirements the counts may track: each at least doubles the states.
+constexpr std::size_t kMaxNeeds = 12;
 // Limb operations of one table; about 10 ms at a few per nanosecond.
 constexpr double kMaxOperations = 3e7;
 
@@ -133,7 +135,8 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs)
 {
-    using Key = std::vector<std::int64_t>;
+    // Length, each requirement's count, then the run's fields.
+    using Key = std::array<std::int64_t, 1 + kMaxNeeds + 5>;
     std::map<Key, std::vector<std::uint32_t>> groups;
     half.minLength = UINT32_MAX;
     half.maxLength = 0;
@@ -142,11 +145,12 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
         const std::uint32_t length = Characters(t);
         half.minLength = std::min(half.minLength, length);
         half.maxLength = std::max(half.maxLength, length);
-        Key key{length};
-        for (const Requirement& r : needs) {
+        Key key{};
+        key[0] = length;
+        for (std::size_t r = 0; r < needs.size(); ++r) {
             const auto n = static_cast<std::uint32_t>(
-                std::count_if(t.begin(), t.end(), [&r](char c) { return r.chars.Has(c); }));
-            key.push_back(std::min(n, r.count));
+                std::count_if(t.begin(), t.end(), [&](char c) { return needs[r].chars.Has(c); }));
+            key[1 + r] = std::min(n, needs[r].count);
         }
         if (runs.limit > 0 && !t.empty()) {
             const std::uint32_t lead = static_cast<std::uint32_t>(
@@ -158,8 +162,12 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
             // Only a run of a character that can cross a gap tells tokens apart.
             const int first = runs.Of(t.front());
             const int last = runs.Of(t.back());
-            key.insert(key.end(), {first, first >= 0 ? lead : 0, last, last >= 0 ? trail : 0,
-                                   first >= 0 && lead == t.size() ? 1 : 0});
+            const std::size_t at = 1 + kMaxNeeds;
+            key[at] = first;
+            key[at + 1] = first >= 0 ? lead : 0;
+            key[at + 2] = last;
+            key[at + 3] = last >= 0 ? trail : 0;
+            key[at + 4] = first >= 0 && lead == t.size() ? 1 : 0;
         }
         groups[key].push_back(i);
     }
@@ -187,7 +195,7 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
                 c.runNext[state] = static_cast<std::int32_t>(state);
                 continue;
             }
-            const std::size_t at = 1 + needs.size();
+            const std::size_t at = 1 + kMaxNeeds;
             const auto first = static_cast<int>(key[at]);
             const auto lead = static_cast<std::uint32_t>(key[at + 1]);
             const auto last = static_cast<int>(key[at + 2]);
@@ -298,12 +306,16 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     }
 
     auto model = std::make_shared<PhraseModel>();
-    std::unordered_set<std::string> seen;
-    seen.reserve(request.words.size() * 2);
+    const std::vector<WordCase> forms = Forms(request.wordCase);
+    // The views stay valid: the tokens' storage is reserved once.
+    std::vector<std::string>& tokens = model->words.tokens;
+    tokens.reserve(request.words.size() * forms.size());
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(tokens.capacity());
     std::size_t wordsLeft = 0;
     for (const std::string& word : request.words) {
         bool left = false;
-        for (const WordCase form : Forms(request.wordCase)) {
+        for (const WordCase form : forms) {
             std::string cased = CasedWord(word, form);
             if (!filter.Keeps(cased)) {
                 continue;
@@ -311,8 +323,9 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
             left = true;
             // One string is one token: a form that two words share is drawn
             // as often as any other string.
-            if (seen.insert(cased).second) {
-                model->words.tokens.push_back(std::move(cased));
+            if (seen.count(cased) == 0) {
+                tokens.push_back(std::move(cased));
+                seen.insert(tokens.back());
             }
         }
         wordsLeft += left ? 1 : 0;
@@ -386,6 +399,9 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
         return Problem(P::TooComplex);
     }
 
+    if (needs.size() > kMaxNeeds) {
+        return Problem(P::TooComplex);
+    }
     std::vector<std::uint32_t> strides;
     std::uint64_t needStates = 1;
     for (const Requirement& r : needs) {

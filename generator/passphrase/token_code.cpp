@@ -222,10 +222,18 @@ std::vector<std::string> FormsThatCanDiffer(const std::vector<std::string>& form
 {
     std::vector<std::string> compound;
     std::unordered_set<std::string> segments;
+    std::bitset<256> leads;
+    for (const std::string& s : separators) {
+        leads.set(static_cast<unsigned char>(s[0]));
+    }
     for (const std::string& form : forms) {
         std::size_t from = 0;
         bool split = false;
         for (std::size_t at = 0; at < form.size();) {
+            if (!leads.test(static_cast<unsigned char>(form[at]))) {
+                ++at;
+                continue;
+            }
             const auto sep = std::find_if(
                 separators.begin(), separators.end(),
                 [&](const std::string& s) { return form.compare(at, s.size(), s) == 0; });

@@ -148,9 +148,9 @@ TEST(CliPassphrase, LinesMeetTheRulesAndTheRequiredCounts)
     for (const std::string& line : o.lines) {
         EXPECT_LE(line.size(), 32u) << line;
         EXPECT_NE(line.find_first_of("0123456789"), std::string::npos) << line;
-        EXPECT_TRUE(std::any_of(line.begin(), line.end(),
-                                [](char c) { return test::IsAsciiUpper(c); }))
-            << line;
+        EXPECT_TRUE(std::any_of(line.begin(), line.end(), [](char c) {
+            return test::IsAsciiUpper(c);
+        })) << line;
         EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) {
             return test::IsAsciiLetter(c) || test::IsAsciiDigit(c) || c == '-';
         })) << line;
@@ -206,8 +206,8 @@ TEST(CliPassphrase, EntropySeedAndTheListInUse)
 
 TEST(CliPassphrase, SourceAndOutputFailuresStopAfterWholeLines)
 {
-    const test::Outcome none = test::RunCliWith(
-        {"-w", "3"}, [] { return std::make_unique<test::FailingSource>(); });
+    const test::Outcome none =
+        test::RunCliWith({"-w", "3"}, [] { return std::make_unique<test::FailingSource>(); });
     EXPECT_EQ(none.status, kExitFailure);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, "Could not get random numbers. No password was made.\n");
@@ -315,8 +315,8 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
                 expected.replace(at, 2, s.args[1]);
             }
             // A usage error ends with the line that points to --help.
-            const bool usage = s.status == kExitUsage && o.err.ends_with(japanese ? tryHelpJa
-                                                                                    : tryHelp);
+            const bool usage =
+                s.status == kExitUsage && o.err.ends_with(japanese ? tryHelpJa : tryHelp);
             EXPECT_EQ(o.err, usage ? expected + (japanese ? tryHelpJa : tryHelp) : expected);
         }
     }
