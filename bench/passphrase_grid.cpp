@@ -131,16 +131,21 @@ double BytesPerBit(const Case& c, int count)
 
 }  // namespace
 
-// -v lists every request's time.
+// -v lists every request's time; a second argument keeps only the requests
+// whose name holds it, and skips the bytes.
 int main(int argc, char** argv)
 {
     const bool verbose = argc > 1 && std::string(argv[1]) == "-v";
+    const std::string only = argc > 2 ? argv[2] : "";
     std::printf("Passphrases: worst time for a first passphrase from nothing:\n");
     SystemRandomSource source;
     double worst = 0;
     std::string worstName;
     const std::vector<Case> grid = Grid();
     for (const Case& c : grid) {
+        if (c.name.find(only) == std::string::npos) {
+            continue;
+        }
         const std::optional<double> ms = FirstMs(c, source);
         if (!ms) {
             std::printf("  (refused, not timed: %s)\n", c.name.c_str());
@@ -157,6 +162,9 @@ int main(int argc, char** argv)
     std::printf("  %zu requests; worst %.3f ms: %s (goal under %.0f ms: %s)\n", grid.size(), worst,
                 worstName.c_str(), kGoalMs, worst < kGoalMs ? "met" : "MISSED");
 
+    if (!only.empty()) {
+        return 0;
+    }
     std::printf("\nPassphrases: random bytes read per byte of entropy, over 100000 each:\n");
     double worstRatio = 0;
     for (const Case& c : {grid[0], grid[1], grid[3]}) {

@@ -20,6 +20,7 @@ enum class Action { Generate, Help, Version };
 struct Options {
     Action action = Action::Generate;
     std::optional<std::uint32_t> length;
+    std::optional<double> minEntropy;  // --min-entropy: the length is the shortest that reaches it
     std::optional<std::int32_t> caseMode;
     std::optional<std::int32_t> symbolMode;
     std::uint64_t count = 1;
@@ -29,7 +30,6 @@ struct Options {
     std::string excluded;              // --exclude and --no-ambiguous added up; ASCII only
     ClassCounts required{};            // --require
     std::optional<std::string> rules;  // --rules, a site's password rules
-    std::optional<double> minEntropy;
     // A passphrase: -w, --wordlist, --separator, --word-case, --list-words.
     std::optional<std::uint32_t> words;
     std::optional<std::string> wordList;    // a built-in name, else a path (UTF-8)

@@ -143,29 +143,38 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
                 1;
         }
     }
+    // A state's sum stays in the cache while every class adds to it; the
+    // counts it reads lie a few lengths on, close together.
+    const std::size_t runs = shape.runStates;
+    const std::size_t perLength = std::size_t{shape.needStates} * runs;
     for (std::size_t j = positions; j-- > 0;) {
         const Band& band = bands_[j];
-        if (band.empty) {
+        const Band& next = bands_[j + 1];
+        if (band.empty || next.empty) {
             continue;
         }
-        const TokenHalf& half = HalfAt(j);
+        const std::size_t limbs = limbs_[j];
+        const std::size_t nextLimbs = limbs_[j + 1];
+        std::uint32_t* const here = arena_.get() + base_[j];
+        const std::uint32_t* const there = arena_.get() + base_[j + 1];
+        const std::vector<TokenClass>& classes = HalfAt(j).classes;
         for (std::uint32_t length = band.lo; length <= band.hi; ++length) {
+            const std::size_t from = (length - band.lo) * perLength;
             for (std::uint32_t need = 0; need < shape.needStates; ++need) {
-                for (std::uint32_t run = 0; run < shape.runStates; ++run) {
-                    const Limbs sum =
-                        count(j, static_cast<std::size_t>(
-                                     Index(j, length, need, static_cast<std::int32_t>(run))));
-                    for (const TokenClass& c : half.classes) {
+                for (std::size_t run = 0; run < runs; ++run) {
+                    const Limbs sum(here + (from + need * runs + run) * limbs, limbs);
+                    for (const TokenClass& c : classes) {
                         const std::int64_t after = shape.length.After(length, c.length);
                         const std::int32_t nextRun = c.runNext[run];
-                        if (after < 0 || nextRun < 0) {
+                        if (after < next.lo || after > next.hi || nextRun < 0) {
                             continue;
                         }
-                        const std::int64_t to = Index(j + 1, after, c.needNext[need], nextRun);
-                        if (to >= 0) {
-                            AddMultiple(sum, Count(j + 1, static_cast<std::size_t>(to)),
-                                        static_cast<std::uint32_t>(c.members.size()));
-                        }
+                        const std::size_t to =
+                            static_cast<std::size_t>(after - next.lo) * perLength +
+                            std::size_t{c.needNext[need]} * runs +
+                            static_cast<std::size_t>(nextRun);
+                        AddMultiple(sum, ConstLimbs(there + to * nextLimbs, nextLimbs),
+                                    static_cast<std::uint32_t>(c.members.size()));
                     }
                 }
             }

@@ -50,11 +50,6 @@ std::variant<std::uint32_t, RulesProblem> ChooseLength(const PasswordRules& rule
 
 }  // namespace
 
-CharSet RulesAllowedChars(const PasswordRules& rules)
-{
-    return AllowedChars(rules);
-}
-
 CharSet RulesClassChars(CharClass c)
 {
     CharSet chars;
@@ -64,6 +59,11 @@ CharSet RulesClassChars(CharClass c)
         }
     }
     return chars;
+}
+
+CharSet RulesAllowedChars(const PasswordRules& rules)
+{
+    return AllowedChars(rules);
 }
 
 std::variant<StringRequest, RulesProblem> RulesRequest(const PasswordRules& rules,

@@ -49,13 +49,13 @@ struct RulesProblem {
     CharClass charClass = CharClass::Upper;
 };
 
-// The rules' allowed characters: every allowed value and every required
-// clause, or all of printable ASCII when they name none.
-CharSet RulesAllowedChars(const PasswordRules& rules);
-
 // The characters of a class that --require names, within a site's rules:
 // `symbol` is then the 32 printable ASCII symbols.
 CharSet RulesClassChars(CharClass c);
+
+// The rules' allowed characters: every allowed value and every required
+// clause, or all of printable ASCII when they name none.
+CharSet RulesAllowedChars(const PasswordRules& rules);
 
 // The sampler's request for a site's rules and the options, or why there is
 // none. Whether any password meets it, and whether it is within the engine's
