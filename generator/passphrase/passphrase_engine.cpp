@@ -415,6 +415,30 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     Classify(model->words, needs, strides, static_cast<std::uint32_t>(needStates), runs);
     Classify(model->separators, needs, strides, static_cast<std::uint32_t>(needStates), runs);
 
+    // The most a word and a separator add to each count: fewer words than
+    // these need have no passphrase, and no table is built to find that out.
+    std::vector<std::uint32_t> mostByWord(needs.size(), 0);
+    std::vector<std::uint32_t> mostBySeparator(needs.size(), 0);
+    for (std::size_t r = 0; r < needs.size(); ++r) {
+        for (const TokenClass& c : model->words.classes) {
+            mostByWord[r] =
+                std::max(mostByWord[r], c.needNext[0] / strides[r] % (needs[r].count + 1));
+        }
+        for (const TokenClass& c : model->separators.classes) {
+            mostBySeparator[r] =
+                std::max(mostBySeparator[r], c.needNext[0] / strides[r] % (needs[r].count + 1));
+        }
+    }
+    const auto countsReachable = [&](std::uint32_t words) {
+        for (std::size_t r = 0; r < needs.size(); ++r) {
+            if (std::uint64_t{mostByWord[r]} * words +
+                    std::uint64_t{mostBySeparator[r]} * (words - 1) <
+                needs[r].count) {
+                return false;
+            }
+        }
+        return true;
+    };
     const auto shapeFor = [&](std::uint32_t words) {
         PhraseShape shape{&model->words,
                           &model->separators,
@@ -432,6 +456,9 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     };
 
     if (request.wordCount) {
+        if (!countsReachable(*request.wordCount)) {
+            return Unmet(request, *model, *request.wordCount);
+        }
         const Shaped s = shapeFor(*request.wordCount);
         if (!s.affordable) {
             return Problem(P::TooComplex);
@@ -456,6 +483,9 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     std::uint32_t bestWords = 0;
     bool refusedAny = false;
     const auto tryWords = [&](std::uint32_t words) -> std::optional<PhraseCounts> {
+        if (!countsReachable(words)) {
+            return std::nullopt;
+        }
         const Shaped s = shapeFor(words);
         if (!s.affordable) {
             refusedAny = true;
