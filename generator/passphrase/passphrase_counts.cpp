@@ -143,6 +143,37 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
                 1;
         }
     }
+    // Per state of the counts, the classes that lead to the same place
+    // taken as one, their weights added: once a requirement is met, the
+    // classes that differ only in it part no more.
+    struct Move {
+        std::uint32_t length;
+        std::uint32_t need;
+        const std::vector<std::int32_t>* runNext;
+        std::uint32_t weight;
+    };
+    const auto movesOf = [&shape](const TokenHalf& half) {
+        std::vector<std::vector<Move>> moves(shape.needStates);
+        for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+            for (const TokenClass& c : half.classes) {
+                const auto weight = static_cast<std::uint32_t>(c.members.size());
+                const auto same =
+                    std::find_if(moves[need].begin(), moves[need].end(), [&](const Move& m) {
+                        return m.length == c.length && m.need == c.needNext[need] &&
+                               *m.runNext == c.runNext;
+                    });
+                if (same != moves[need].end()) {
+                    same->weight += weight;
+                } else {
+                    moves[need].push_back({c.length, c.needNext[need], &c.runNext, weight});
+                }
+            }
+        }
+        return moves;
+    };
+    const std::vector<std::vector<Move>> wordMoves = movesOf(*shape.words);
+    const std::vector<std::vector<Move>> separatorMoves =
+        shape.wordCount > 1 ? movesOf(*shape.separators) : std::vector<std::vector<Move>>{};
     // A state's sum stays in the cache while every class adds to it; the
     // counts it reads lie a few lengths on, close together.
     const std::size_t runs = shape.runStates;
@@ -157,24 +188,22 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         const std::size_t nextLimbs = limbs_[j + 1];
         std::uint32_t* const here = arena_.get() + base_[j];
         const std::uint32_t* const there = arena_.get() + base_[j + 1];
-        const std::vector<TokenClass>& classes = HalfAt(j).classes;
+        const auto& moves = j % 2 == 0 ? wordMoves : separatorMoves;
         for (std::uint32_t length = band.lo; length <= band.hi; ++length) {
             const std::size_t from = (length - band.lo) * perLength;
             for (std::uint32_t need = 0; need < shape.needStates; ++need) {
                 for (std::size_t run = 0; run < runs; ++run) {
                     const Limbs sum(here + (from + need * runs + run) * limbs, limbs);
-                    for (const TokenClass& c : classes) {
-                        const std::int64_t after = shape.length.After(length, c.length);
-                        const std::int32_t nextRun = c.runNext[run];
+                    for (const Move& m : moves[need]) {
+                        const std::int64_t after = shape.length.After(length, m.length);
+                        const std::int32_t nextRun = (*m.runNext)[run];
                         if (after < next.lo || after > next.hi || nextRun < 0) {
                             continue;
                         }
                         const std::size_t to =
                             static_cast<std::size_t>(after - next.lo) * perLength +
-                            std::size_t{c.needNext[need]} * runs +
-                            static_cast<std::size_t>(nextRun);
-                        AddMultiple(sum, ConstLimbs(there + to * nextLimbs, nextLimbs),
-                                    static_cast<std::uint32_t>(c.members.size()));
+                            std::size_t{m.need} * runs + static_cast<std::size_t>(nextRun);
+                        AddMultiple(sum, ConstLimbs(there + to * nextLimbs, nextLimbs), m.weight);
                     }
                 }
             }
