@@ -21,8 +21,10 @@
 #include "cli/min_entropy.h"
 #include "cli/language.h"
 #include "cli/options.h"
+#include "cli/passphrase_run.h"
 #include "cli/problem_messages.h"
 #include "cli/rules_messages.h"
+#include "cli/run_texts.h"
 #include "cli/reader_aware_buffer.h"
 #include "cli/regular_file.h"
 #include "generator/classic/classic_generator.h"
@@ -36,26 +38,6 @@
 namespace tarvolin::cli {
 
 namespace {
-
-std::string SeedWarning()
-{
-    return Diagnostic(Translate(
-        "Note: --seed gives a predictable sequence, for reproducing output. Never use it for "
-        "secret passwords.\n"));
-}
-
-std::string SeedEntropyNote()
-{
-    return Diagnostic(Translate(
-        "Note: these figures are the settings' distribution, not the seed's. --seed output is "
-        "fixed by one of 2^24 seeds, so its entropy is at most 24 bits.\n"));
-}
-
-// A usage error, and the line that follows every one.
-std::string UsageError(std::string_view message)
-{
-    return Diagnostic(message) + Translate("Try 'tarvolin --help' for more information.\n");
-}
 
 std::filesystem::path Utf8Path(const std::string& utf8)
 {
@@ -77,52 +59,12 @@ FileProblem LoadSettingsFile(const std::string& file, PasswordSettings& settings
     return read || problem != FileProblem::None ? problem : FileProblem::ReadFailed;
 }
 
-std::string Reason(FileProblem problem)
-{
-    switch (problem) {
-    case FileProblem::None: break;
-    case FileProblem::NotFound: return Translate("no such file");
-    case FileProblem::AccessDenied: return Translate("permission denied");
-    case FileProblem::NotRegular: return Translate("not a regular file");
-    case FileProblem::LinkLoop: return Translate("too many levels of symbolic links");
-    case FileProblem::ReadFailed: break;
-    }
-    return Translate("read error");
-}
-
-std::string FormatStrength(const Strength& strength)
-{
-    // An entropy is never below nothing; the sums behind a law of one
-    // password can still end a hair below zero, or at -0, which would print
-    // as -0.00.
-    char line[96];
-    std::snprintf(line, sizeof line, "entropy: %.2f bits, min-entropy: %.2f bits\n",
-                  std::max(0.0, strength.shannonBits), std::max(0.0, strength.minEntropyBits));
-    return line;
-}
-
 // A reader that has gone wants no more output and no message. Otherwise the
 // message gives the system's reason (in its own words, which the C library
-// translates) and says how many whole passwords of `lineSize` bytes got out.
+// translates) and says how many whole lines of `lineSize` bytes got out.
 int OutputFailed(const std::ostream& out, std::ostream& err, std::uint64_t lineSize = 0)
 {
-    if (ReaderGone(out)) {
-        return kExitFailure;
-    }
-    const int error = WriteError(out);
-    const std::string reason = error != 0 ? std::strerror(error) : Translate("unknown error");
-    const std::uint64_t whole = lineSize == 0 ? 0 : BytesWritten(out) / lineSize;
-    if (whole == 0) {
-        err << Diagnostic(Format(Translate("Could not write to standard output: %1$s."), {reason}));
-    } else {
-        err << Diagnostic(Format(TranslatePlural("Could not write to standard output: %1$s; "
-                                                 "stopped after writing %2$s whole password.",
-                                                 "Could not write to standard output: %1$s; "
-                                                 "stopped after writing %2$s whole passwords.",
-                                                 whole),
-                                 {reason, std::to_string(whole)}));
-    }
-    return kExitFailure;
+    return OutputFailedAfter(out, err, lineSize == 0 ? 0 : BytesWritten(out) / lineSize);
 }
 
 // How many passwords a call made, and why it made no more when it stopped
@@ -393,6 +335,9 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
     const Options& options = parsed.options;
     if (options.action != Action::Generate) {
         return ShowInfo(options.action, out, err);
+    }
+    if (AsksForPassphrase(options)) {
+        return RunPassphrase(options, out, err, makeSystemSource);
     }
     const auto planned = PlanRun(options, err);
     if (const int* status = std::get_if<int>(&planned)) {

@@ -9,6 +9,8 @@
 #include "cli/format.h"
 #include "cli/language.h"
 #include "cli/shown.h"
+#include "generator/passphrase/passphrase_request.h"
+#include "generator/text/utf8.h"
 
 namespace tarvolin::cli {
 
@@ -23,6 +25,15 @@ constexpr std::array kClassChoices{Choice{"upper", static_cast<std::int32_t>(Cha
                                    Choice{"lower", static_cast<std::int32_t>(CharClass::Lower)},
                                    Choice{"digit", static_cast<std::int32_t>(CharClass::Digit)},
                                    Choice{"symbol", static_cast<std::int32_t>(CharClass::Symbol)}};
+
+constexpr std::array kWordCaseChoices{Choice{"lower", static_cast<std::int32_t>(WordCase::Lower)},
+                                      Choice{"title", static_cast<std::int32_t>(WordCase::Title)},
+                                      Choice{"upper", static_cast<std::int32_t>(WordCase::Upper)},
+                                      Choice{"mixed", static_cast<std::int32_t>(WordCase::Mixed)}};
+
+// The built-in lists, for the completions; a test holds them to the core's.
+constexpr std::array kWordListChoices{Choice{"eff-long", 0}, Choice{"eff-short", 1},
+                                      Choice{"ja", 2}};
 
 constexpr std::uint64_t kMaxCount = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint32_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
@@ -240,6 +251,73 @@ constexpr std::array kOptions{
                   o.rules = std::string(v);
                   return Refusal();
               }},
+    OptionDef{"--words",
+              "-w",
+              ValueKind::Text,
+              "N",
+              {},
+              [] {
+                  return Format(Translate("a passphrase of N words (1 to %1$s) instead of\n"
+                                          "characters; not with -l, -c, -s or --settings"),
+                                {std::to_string(kMaxPassphraseWords)});
+              },
+              [](Options& o, std::string_view v) {
+                  o.words = ParseDecimal<std::uint32_t>(v, kMaxPassphraseWords);
+                  return Unless(o.words && *o.words >= 1,
+                                Format(Translate("--words takes a whole number from 1 to %1$s."),
+                                       {std::to_string(kMaxPassphraseWords)}));
+              }},
+    OptionDef{"--wordlist", "", ValueKind::FileOrWord, "LIST", kWordListChoices,
+              [] {
+                  return std::string(
+                      Translate("eff-long (the default, 7776 words), eff-short\n"
+                                "(1296), ja (2048, in romaji), or a file with one\n"
+                                "word a line"));
+              },
+              [](Options& o, std::string_view v) {
+                  o.wordList = std::string(v);
+                  return Unless(!v.empty(), Translate("--wordlist takes the name of a built-in "
+                                                      "list or the path of a file."));
+              }},
+    OptionDef{"--separator",
+              "",
+              ValueKind::Text,
+              "CHARS",
+              {},
+              [] {
+                  return std::string(
+                      Translate("each gap between words is one of CHARS, drawn\n"
+                                "uniformly (default -); '' joins the words"));
+              },
+              [](Options& o, std::string_view v) {
+                  o.separators = std::string(v);
+                  return Unless(IsValidUtf8(v), Translate("--separator takes UTF-8 characters."));
+              }},
+    OptionDef{"--word-case", "", ValueKind::Word, "CASE", kWordCaseChoices,
+              [] {
+                  return std::string(
+                      Translate("lower (the default), title, upper, or mixed (lower\n"
+                                "or title, drawn for each word)"));
+              },
+              [](Options& o, std::string_view v) {
+                  const auto mode = ParseChoice(v, kWordCaseChoices);
+                  if (mode) {
+                      o.wordCase = static_cast<WordCase>(*mode);
+                  }
+                  return Unless(mode.has_value(),
+                                Translate("--word-case takes lower, title, upper or mixed."));
+              }},
+    OptionDef{
+        "--list-words",
+        "",
+        ValueKind::None,
+        "",
+        {},
+        [] { return std::string(Translate("print the list in use, one word a line, and exit")); },
+        [](Options& o, std::string_view) {
+            o.listWords = true;
+            return Refusal();
+        }},
     OptionDef{
         "--settings",
         "",

@@ -9,6 +9,7 @@
 
 #include "generator/policy/password_policy.h"
 #include "generator/policy/password_settings.h"
+#include "generator/words/word_case.h"
 
 namespace tarvolin::cli {
 
@@ -29,6 +30,12 @@ struct Options {
     std::string excluded;              // --exclude and --no-ambiguous added up; ASCII only
     ClassCounts required{};            // --require
     std::optional<std::string> rules;  // --rules, a site's password rules
+    // A passphrase: -w, --wordlist, --separator, --word-case, --list-words.
+    std::optional<std::uint32_t> words;
+    std::optional<std::string> wordList;    // a built-in name, else a path (UTF-8)
+    std::optional<std::string> separators;  // UTF-8; empty joins the words
+    std::optional<WordCase> wordCase;
+    bool listWords = false;
 };
 
 struct ParseResult {

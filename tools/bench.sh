@@ -15,6 +15,11 @@ build/native/bin/orva_bench --benchmark_counters_tabular=true "$@"
 echo
 build/native/bin/orva_engine_grid ../shared/password-rules
 
+# Passphrases: the worst first passphrase over a grid of requests, and the
+# engine's bytes per bit of entropy.
+echo
+build/native/bin/orva_passphrase_grid
+
 # The wall time of one run of a command, in ms.
 run_ms() {
     local start end
@@ -87,6 +92,25 @@ if command -v strace >/dev/null; then
 else
     echo "  strace is not installed: see Batch_CliKernelBytes above"
 fi
+
+# Passphrases: the kernel bytes that 100000 passphrases read, against their
+# entropy, for the defaults and for the example of the rules.
+for phrase in "-w 5" "-w 64 --word-case mixed --separator -0123456789" "-w 4 --separator -0123456789 --word-case mixed --rules maxlength:32;required:digit;required:upper;allowed:lower,[-]"; do
+    read -r -a args <<<"$phrase"
+    bits=$("$tarvolin" "${args[@]}" --entropy 2>&1 >/dev/null | sed -n 's/^entropy: \([0-9.]*\) bits.*/\1/p')
+    echo
+    echo "tarvolin ${args[*]} -n 100000:"
+    if command -v strace >/dev/null; then
+        bytes=$(kernel_bytes "$tarvolin" "${args[@]}" -n 100000)
+        awk -v bytes="$bytes" -v bits="$bits" 'BEGIN {
+            ratio = bytes / (bits / 8 * 100000)
+            printf "  kernel bytes read: %d for %.2f bits a passphrase\n", bytes, bits
+            printf "  kernel bytes / entropy: %.3f (goal at most 1.10: %s)\n", ratio, (ratio <= 1.10 ? "met" : "MISSED")
+        }'
+    else
+        echo "  strace is not installed: see the passphrase grid above"
+    fi
+done
 
 # pwgen for reference, on a tenth of the count: it is far slower.
 count=$((count / 10))

@@ -71,6 +71,11 @@ CharSet RulesClassChars(CharClass c)
     return chars;
 }
 
+CharSet RulesAllowedChars(const PasswordRules& rules)
+{
+    return AllowedChars(rules, RulesAlphabet(rules));
+}
+
 std::variant<StringRequest, RulesProblem> RulesRequest(const PasswordRules& rules,
                                                        const RulesOptions& options)
 {

@@ -63,6 +63,10 @@ std::variant<RulesLengthRange, RulesProblem> RulesLengths(const PasswordRules& r
 // `symbol` is then the 32 printable ASCII symbols.
 CharSet RulesClassChars(CharClass c);
 
+// The rules' allowed characters: every allowed value and every required
+// clause, or all of printable ASCII when they name none.
+CharSet RulesAllowedChars(const PasswordRules& rules);
+
 // The sampler's request for a site's rules and the options, or why there is
 // none. Whether any password meets it, and whether it is within the engine's
 // bounds, Prepare says.

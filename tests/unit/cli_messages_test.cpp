@@ -128,8 +128,8 @@ const Said kSaid[] = {
     {{"16"}, Ends::UsageError, "tarvolin: Extra operand: 16\n", "tarvolin: 余分な引数です: 16\n"},
     {{"--s", "x"},
      Ends::UsageError,
-     "tarvolin: Option --s is ambiguous: it could be --symbols, --settings, --seed.\n",
-     "tarvolin: オプション --s はあいまいです。--symbols、--settings、--seed "
+     "tarvolin: Option --s is ambiguous: it could be --symbols, --separator, --settings, --seed.\n",
+     "tarvolin: オプション --s はあいまいです。--symbols、--separator、--settings、--seed "
      "のどれかを指定してください。\n"},
     {{"-c", "title"},
      Ends::UsageError,

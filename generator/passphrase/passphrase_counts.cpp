@@ -1,0 +1,263 @@
+#include "generator/passphrase/passphrase_counts.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdlib>
+#include <new>
+
+namespace tarvolin {
+
+namespace {
+
+std::uint32_t WeightBits(const TokenHalf& half)
+{
+    return static_cast<std::uint32_t>(std::bit_width(half.tokens.size()));
+}
+
+// The largest q below `bound` with q * count <= rank, rank below bound * count.
+std::uint32_t LargestMultiple(ConstLimbs rank, ConstLimbs count, std::uint32_t bound, Limbs product)
+{
+    std::uint32_t low = 0;
+    std::uint32_t high = bound - 1;
+    while (low < high) {
+        const std::uint32_t mid = high - (high - low) / 2;
+        SetMultiple(product, count, mid);
+        if (Compare(product, rank) > 0) {
+            high = mid - 1;
+        } else {
+            low = mid;
+        }
+    }
+    return low;
+}
+
+// The bands: the lengths a prefix can have that some completion still
+// accepts, as far as the shortest and longest tokens tell.
+std::vector<std::pair<std::int64_t, std::int64_t>> Bands(const PhraseShape& shape)
+{
+    const std::size_t positions = 2 * std::size_t{shape.wordCount} - 1;
+    const auto half = [&](std::size_t j) -> const TokenHalf& {
+        return j % 2 == 0 ? *shape.words : *shape.separators;
+    };
+    std::vector<std::pair<std::int64_t, std::int64_t>> bands(positions + 1, {0, 0});
+    if (!shape.length.tracked) {
+        return bands;
+    }
+    const auto cap = static_cast<std::int64_t>(shape.length.cap);
+    for (std::size_t j = 0; j < positions; ++j) {
+        bands[j + 1] = {std::min(bands[j].first + half(j).minLength, cap),
+                        std::min(bands[j].second + half(j).maxLength, cap)};
+    }
+    std::int64_t shortest = 0;
+    std::int64_t longest = 0;
+    for (std::size_t j = positions + 1; j-- > 0;) {
+        if (j < positions) {
+            shortest += half(j).minLength;
+            longest += half(j).maxLength;
+        }
+        if (shape.length.hasMax) {
+            bands[j].second = std::min(bands[j].second, cap - shortest);
+        }
+        bands[j].first = std::max(bands[j].first, std::int64_t{shape.length.min} - longest);
+    }
+    return bands;
+}
+
+}  // namespace
+
+std::int64_t PhraseCounts::Index(std::size_t position, std::int64_t length, std::uint32_t need,
+                                 std::int32_t run) const
+{
+    const Band& band = bands_[position];
+    if (band.empty || length < band.lo || length > band.hi) {
+        return -1;
+    }
+    return ((length - band.lo) * std::int64_t{shape_.needStates} + need) * shape_.runStates + run;
+}
+
+double PhraseCounts::Estimate(const PhraseShape& shape)
+{
+    const auto bands = Bands(shape);
+    double bits = 0;
+    double operations = 0;
+    for (std::size_t j = bands.size() - 1; j-- > 0;) {
+        const TokenHalf& half = j % 2 == 0 ? *shape.words : *shape.separators;
+        const double width =
+            static_cast<double>(std::max<std::int64_t>(bands[j].second - bands[j].first + 1, 0));
+        operations += width * shape.needStates * shape.runStates *
+                      static_cast<double>(half.classes.size()) * (bits / 32 + 1);
+        bits += WeightBits(half);
+    }
+    return operations;
+}
+
+PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
+{
+    assert(shape.wordCount >= 1);
+    const std::size_t positions = 2 * std::size_t{shape.wordCount} - 1;
+    const auto bands = Bands(shape);
+    bands_.resize(positions + 1);
+    limbs_.assign(positions + 1, 1);
+    base_.assign(positions + 1, 0);
+    std::uint32_t bits = 0;
+    for (std::size_t j = positions + 1; j-- > 0;) {
+        if (j < positions) {
+            bits += WeightBits(HalfAt(j));
+        }
+        limbs_[j] = bits / kLimbBits + 1;
+        const auto [lo, hi] = bands[j];
+        bands_[j] = lo > hi ? Band{0, 0, true}
+                            : Band{static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)};
+    }
+    std::size_t size = 0;
+    std::vector<std::size_t> states(positions + 1, 0);
+    for (std::size_t j = 0; j <= positions; ++j) {
+        base_[j] = size;
+        const Band& band = bands_[j];
+        states[j] = band.empty
+                        ? 0
+                        : std::size_t{band.hi - band.lo + 1} * shape.needStates * shape.runStates;
+        size += states[j] * limbs_[j];
+    }
+    // From the allocator's zeroed pages: a large table is then not written
+    // twice, once to clear it and once to fill it.
+    arena_.reset(
+        static_cast<std::uint32_t*>(std::calloc(size == 0 ? 1 : size, sizeof(std::uint32_t))));
+    if (!arena_) {
+        throw std::bad_alloc();
+    }
+    const auto count = [this](std::size_t j, std::size_t index) {
+        return Limbs(arena_.get() + base_[j] + index * limbs_[j], limbs_[j]);
+    };
+    // The last position: accepted once every count is met and the length
+    // has reached its minimum.
+    const Band& last = bands_[positions];
+    for (std::uint32_t length = last.lo; !last.empty && length <= last.hi; ++length) {
+        if (shape.length.tracked && length < shape.length.min) {
+            continue;
+        }
+        for (std::uint32_t run = 0; run < shape.runStates; ++run) {
+            count(positions, static_cast<std::size_t>(Index(positions, length, shape.needStates - 1,
+                                                            static_cast<std::int32_t>(run))))[0] =
+                1;
+        }
+    }
+    // Per state of the counts, the classes that lead to the same place
+    // taken as one, their weights added: once a requirement is met, the
+    // classes that differ only in it part no more.
+    struct Move {
+        std::uint32_t length;
+        std::uint32_t need;
+        const std::vector<std::int32_t>* runNext;
+        std::uint32_t weight;
+    };
+    const auto movesOf = [&shape](const TokenHalf& half) {
+        std::vector<std::vector<Move>> moves(shape.needStates);
+        for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+            for (const TokenClass& c : half.classes) {
+                const auto weight = static_cast<std::uint32_t>(c.members.size());
+                const auto same =
+                    std::find_if(moves[need].begin(), moves[need].end(), [&](const Move& m) {
+                        return m.length == c.length && m.need == c.needNext[need] &&
+                               *m.runNext == c.runNext;
+                    });
+                if (same != moves[need].end()) {
+                    same->weight += weight;
+                } else {
+                    moves[need].push_back({c.length, c.needNext[need], &c.runNext, weight});
+                }
+            }
+        }
+        return moves;
+    };
+    const std::vector<std::vector<Move>> wordMoves = movesOf(*shape.words);
+    const std::vector<std::vector<Move>> separatorMoves =
+        shape.wordCount > 1 ? movesOf(*shape.separators) : std::vector<std::vector<Move>>{};
+    // A state's sum stays in the cache while every class adds to it; the
+    // counts it reads lie a few lengths on, close together.
+    const std::size_t runs = shape.runStates;
+    const std::size_t perLength = std::size_t{shape.needStates} * runs;
+    for (std::size_t j = positions; j-- > 0;) {
+        const Band& band = bands_[j];
+        const Band& next = bands_[j + 1];
+        if (band.empty || next.empty) {
+            continue;
+        }
+        const std::size_t limbs = limbs_[j];
+        const std::size_t nextLimbs = limbs_[j + 1];
+        std::uint32_t* const here = arena_.get() + base_[j];
+        const std::uint32_t* const there = arena_.get() + base_[j + 1];
+        const auto& moves = j % 2 == 0 ? wordMoves : separatorMoves;
+        for (std::uint32_t length = band.lo; length <= band.hi; ++length) {
+            const std::size_t from = (length - band.lo) * perLength;
+            for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+                for (std::size_t run = 0; run < runs; ++run) {
+                    const Limbs sum(here + (from + need * runs + run) * limbs, limbs);
+                    for (const Move& m : moves[need]) {
+                        const std::int64_t after = shape.length.After(length, m.length);
+                        const std::int32_t nextRun = (*m.runNext)[run];
+                        if (after < next.lo || after > next.hi || nextRun < 0) {
+                            continue;
+                        }
+                        const std::size_t to =
+                            static_cast<std::size_t>(after - next.lo) * perLength +
+                            std::size_t{m.need} * runs + static_cast<std::size_t>(nextRun);
+                        AddMultiple(sum, ConstLimbs(there + to * nextLimbs, nextLimbs), m.weight);
+                    }
+                }
+            }
+        }
+    }
+    const std::int64_t start = Index(0, 0, 0, 0);
+    if (start >= 0) {
+        const ConstLimbs total = Count(0, static_cast<std::size_t>(start));
+        total_.assign(total.begin(), total.end());
+    } else {
+        total_.assign(1, 0);
+    }
+}
+
+void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const
+{
+    tokens.clear();
+    std::int64_t length = 0;
+    std::uint32_t need = 0;
+    std::int32_t run = 0;
+    for (std::size_t j = 0; j + 1 < bands_.size(); ++j) {
+        bool placed = false;
+        for (const TokenClass& c : HalfAt(j).classes) {
+            const std::int64_t after =
+                shape_.length.After(static_cast<std::uint32_t>(length), c.length);
+            const std::int32_t nextRun = c.runNext[static_cast<std::size_t>(run)];
+            if (after < 0 || nextRun < 0) {
+                continue;
+            }
+            const std::int64_t to = Index(j + 1, after, c.needNext[need], nextRun);
+            if (to < 0) {
+                continue;
+            }
+            const ConstLimbs count = Count(j + 1, static_cast<std::size_t>(to));
+            const auto weight = static_cast<std::uint32_t>(c.members.size());
+            const Limbs product = scratch.first(count.size() + 1);
+            SetMultiple(product, count, weight);
+            if (Compare(rank, product) >= 0) {
+                Subtract(rank, product);
+                continue;
+            }
+            const std::uint32_t q = LargestMultiple(rank, count, weight, product);
+            SetMultiple(product, count, q);
+            Subtract(rank, product);
+            tokens.push_back(c.members[q]);
+            length = after;
+            need = c.needNext[need];
+            run = nextRun;
+            placed = true;
+            break;
+        }
+        assert(placed && "the rank lies below the count of its state");
+        (void)placed;
+    }
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generator/engine/big_uint.h"
+
+namespace tarvolin {
+
+// Tokens that the rules cannot tell apart, drawn as one: a word form or a
+// separator of one length, adding the same to every required count and
+// meeting the run limit alike.
+struct TokenClass {
+    std::uint32_t length = 0;
+    std::vector<std::uint32_t> members;   // indices of the tokens
+    std::vector<std::uint32_t> needNext;  // per state of the required counts, the one after
+    std::vector<std::int32_t> runNext;    // per run state, the one after; -1 breaks the limit
+};
+
+// One kind of gap-or-word: the words' forms or the separators.
+struct TokenHalf {
+    std::vector<std::string> tokens;
+    std::vector<TokenClass> classes;
+    std::uint32_t minLength = 0;
+    std::uint32_t maxLength = 0;
+};
+
+// How the length counts: not at all, or the characters so far within
+// [0, cap], where a passphrase is accepted from `min` on. With `max`, a
+// length above cap is dropped; without, lengths stop at cap = min, as more
+// no longer matters.
+struct LengthRule {
+    bool tracked = false;
+    bool hasMax = false;
+    std::uint32_t min = 0;
+    std::uint32_t cap = 0;
+
+    // The length after `length` more characters, or -1 past the maximum.
+    std::int64_t After(std::uint32_t at, std::uint32_t length) const
+    {
+        if (!tracked) {
+            return 0;
+        }
+        const std::uint64_t sum = std::uint64_t{at} + length;
+        if (hasMax) {
+            return sum <= cap ? static_cast<std::int64_t>(sum) : -1;
+        }
+        return static_cast<std::int64_t>(sum < cap ? sum : cap);
+    }
+};
+
+// What the counts track besides the length: the states of the required
+// counts (the last one has them all) and of the run limit (0: none running).
+struct PhraseShape {
+    const TokenHalf* words;
+    const TokenHalf* separators;
+    LengthRule length;
+    std::uint32_t needStates = 1;
+    std::uint32_t runStates = 1;
+    std::uint32_t wordCount = 0;
+};
+
+// The exact number of accepted token sequences of a passphrase of
+// shape.wordCount words, for every state after every token: how many ways
+// complete it from there. A sequence is word, separator, word, ..., word; a
+// state is the length so far (within the band that can still be accepted),
+// the required counts and the run. Unranking walks the counts.
+class PhraseCounts {
+public:
+    explicit PhraseCounts(const PhraseShape& shape);
+
+    // Limb operations the counts would take, to refuse them before building.
+    static double Estimate(const PhraseShape& shape);
+
+    ConstLimbs Total() const { return total_; }
+
+    // The token indices of the sequence of rank `rank` (below Total()) into
+    // `tokens`, one per position; `rank` is used up, `scratch` holds
+    // ScratchLimbs() limbs.
+    void Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const;
+    std::size_t ScratchLimbs() const { return limbs_.empty() ? 2 : limbs_[0] + 2; }
+
+private:
+    struct Band {
+        std::uint32_t lo = 0;
+        std::uint32_t hi = 0;
+        bool empty = false;
+    };
+    const TokenHalf& HalfAt(std::size_t position) const
+    {
+        return position % 2 == 0 ? *shape_.words : *shape_.separators;
+    }
+    // The index of a state at `position`, or -1 outside its band.
+    std::int64_t Index(std::size_t position, std::int64_t length, std::uint32_t need,
+                       std::int32_t run) const;
+    ConstLimbs Count(std::size_t position, std::size_t index) const
+    {
+        return {arena_.get() + base_[position] + index * limbs_[position], limbs_[position]};
+    }
+
+    PhraseShape shape_;
+    std::vector<Band> bands_;
+    std::vector<std::size_t> limbs_;
+    std::vector<std::size_t> base_;
+    struct Free {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint32_t[], Free> arena_;
+    std::vector<std::uint32_t> total_;
+};
+
+}  // namespace tarvolin

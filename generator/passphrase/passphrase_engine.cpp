@@ -1,0 +1,545 @@
+#include "generator/passphrase/passphrase_engine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
+
+#include "generator/passphrase/token_code.h"
+#include "generator/rules/rules_request.h"
+#include "generator/text/utf8.h"
+
+namespace tarvolin {
+
+namespace {
+
+PassphraseProblem Problem(PassphraseProblem::Kind kind, std::uint32_t words = 0)
+{
+    PassphraseProblem p;
+    p.kind = kind;
+    p.words = words;
+    return p;
+}
+
+// Pairs of reading positions the decodability search may visit.
+constexpr std::size_t kMaxPairs = std::size_t{1} << 22;
+// States of the required counts the counts may track.
+constexpr std::uint64_t kMaxNeedStates = 1u << 12;
+// Requirements the counts may track: each at least doubles the states.
+constexpr std::size_t kMaxNeeds = 12;
+// Limb operations of one table; about 10 ms at a few per nanosecond.
+constexpr double kMaxOperations = 3e7;
+
+std::uint32_t Characters(std::string_view text)
+{
+    std::uint32_t n = 0;
+    for (const char c : text) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+// The longest run of one byte in `text`.
+std::uint32_t LongestRun(std::string_view text)
+{
+    std::uint32_t longest = 0;
+    std::uint32_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        run = i > 0 && text[i] == text[i - 1] ? run + 1 : 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// What filters the tokens: the rules' allowed characters, the exclusions and
+// the run limit inside a token.
+struct Filter {
+    std::optional<CharSet> allowed;
+    CharSet excluded;
+    std::uint32_t maxRun = 0;
+
+    bool Keeps(std::string_view token) const
+    {
+        for (const char c : token) {
+            if (excluded.Has(c) || (allowed && !allowed->Has(c))) {
+                return false;
+            }
+        }
+        return maxRun == 0 || LongestRun(token) <= maxRun;
+    }
+};
+
+std::vector<WordCase> Forms(WordCase mode)
+{
+    if (mode == WordCase::Mixed) {
+        return {WordCase::Lower, WordCase::Title};
+    }
+    return {mode};
+}
+
+// The run state's characters: those that can end one token and begin the
+// next, so that a run may cross between them.
+struct RunChars {
+    std::array<int, 256> index{};
+    std::uint32_t count = 0;
+    std::uint32_t limit = 0;
+
+    std::uint32_t States() const { return 1 + count * limit; }
+    int Of(char c) const { return index[static_cast<unsigned char>(c)]; }
+    std::int32_t State(int at, std::uint32_t run) const
+    {
+        return static_cast<std::int32_t>(1 + static_cast<std::uint32_t>(at) * limit + run - 1);
+    }
+};
+
+RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool joined,
+                      std::uint32_t limit)
+{
+    RunChars runs;
+    runs.index.fill(-1);
+    runs.limit = limit;
+    if (limit == 0) {
+        return runs;
+    }
+    std::set<char> firsts;
+    std::set<char> lasts;
+    for (const std::string& w : words.tokens) {
+        firsts.insert(w.front());
+        lasts.insert(w.back());
+    }
+    std::set<char> crossing;
+    for (const char c : lasts) {
+        if (joined ? firsts.count(c) > 0
+                   : std::any_of(separators.tokens.begin(), separators.tokens.end(),
+                                 [c](const std::string& s) { return s == std::string(1, c); })) {
+            crossing.insert(c);
+        }
+    }
+    for (const std::string& s : separators.tokens) {
+        if (!joined && s.size() == 1 && firsts.count(s[0]) > 0) {
+            crossing.insert(s[0]);
+        }
+    }
+    for (const char c : crossing) {
+        runs.index[static_cast<unsigned char>(c)] = static_cast<int>(runs.count++);
+    }
+    return runs;
+}
+
+// Groups a half's tokens into classes by all that the counts can see.
+void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
+              const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
+              const RunChars& runs)
+{
+    // Length, each requirement's count, then the run's fields.
+    using Key = std::array<std::int64_t, 1 + kMaxNeeds + 5>;
+    std::map<Key, std::vector<std::uint32_t>> groups;
+    half.minLength = UINT32_MAX;
+    half.maxLength = 0;
+    for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
+        const std::string& t = half.tokens[i];
+        const std::uint32_t length = Characters(t);
+        half.minLength = std::min(half.minLength, length);
+        half.maxLength = std::max(half.maxLength, length);
+        Key key{};
+        key[0] = length;
+        for (std::size_t r = 0; r < needs.size(); ++r) {
+            const auto n = static_cast<std::uint32_t>(
+                std::count_if(t.begin(), t.end(), [&](char c) { return needs[r].chars.Has(c); }));
+            key[1 + r] = std::min(n, needs[r].count);
+        }
+        if (runs.limit > 0 && !t.empty()) {
+            const std::uint32_t lead = static_cast<std::uint32_t>(
+                std::find_if(t.begin(), t.end(), [&t](char c) { return c != t.front(); }) -
+                t.begin());
+            const std::uint32_t trail = static_cast<std::uint32_t>(
+                std::find_if(t.rbegin(), t.rend(), [&t](char c) { return c != t.back(); }) -
+                t.rbegin());
+            // Only a run of a character that can cross a gap tells tokens apart.
+            const int first = runs.Of(t.front());
+            const int last = runs.Of(t.back());
+            const std::size_t at = 1 + kMaxNeeds;
+            key[at] = first;
+            key[at + 1] = first >= 0 ? lead : 0;
+            key[at + 2] = last;
+            key[at + 3] = last >= 0 ? trail : 0;
+            key[at + 4] = first >= 0 && lead == t.size() ? 1 : 0;
+        }
+        groups[key].push_back(i);
+    }
+    if (half.tokens.empty()) {
+        half.minLength = 0;
+    }
+    half.classes.clear();
+    for (auto& [key, members] : groups) {
+        TokenClass c;
+        c.length = static_cast<std::uint32_t>(key[0]);
+        c.members = std::move(members);
+        c.needNext.resize(needStates);
+        for (std::uint32_t state = 0; state < needStates; ++state) {
+            std::uint32_t next = 0;
+            for (std::size_t r = 0; r < needs.size(); ++r) {
+                const std::uint32_t have = state / strides[r] % (needs[r].count + 1);
+                const auto add = static_cast<std::uint32_t>(key[1 + r]);
+                next += std::min(have + add, needs[r].count) * strides[r];
+            }
+            c.needNext[state] = next;
+        }
+        c.runNext.resize(runs.States());
+        for (std::uint32_t state = 0; state < runs.States(); ++state) {
+            if (runs.limit == 0 || c.length == 0) {
+                c.runNext[state] = static_cast<std::int32_t>(state);
+                continue;
+            }
+            const std::size_t at = 1 + kMaxNeeds;
+            const auto first = static_cast<int>(key[at]);
+            const auto lead = static_cast<std::uint32_t>(key[at + 1]);
+            const auto last = static_cast<int>(key[at + 2]);
+            const auto trail = static_cast<std::uint32_t>(key[at + 3]);
+            const bool uniform = key[at + 4] != 0;
+            const int running = state == 0 ? -1 : static_cast<int>((state - 1) / runs.limit);
+            const std::uint32_t run = state == 0 ? 0 : (state - 1) % runs.limit + 1;
+            const bool continues = first >= 0 && first == running;
+            if (continues && run + lead > runs.limit) {
+                c.runNext[state] = -1;
+            } else if (continues && uniform) {
+                c.runNext[state] = runs.State(first, run + lead);
+            } else {
+                c.runNext[state] = last >= 0 ? runs.State(last, trail) : 0;
+            }
+        }
+        half.classes.push_back(std::move(c));
+    }
+}
+
+// The length rule of `words` words: tracked only where the rules' range
+// cuts into the lengths that the tokens can make.
+LengthRule LengthFor(const PassphraseRequest& request, const PhraseModel& model,
+                     std::uint32_t words)
+{
+    LengthRule rule;
+    if (!request.rules) {
+        return rule;
+    }
+    const std::uint64_t shortest = std::uint64_t{words} * model.words.minLength +
+                                   std::uint64_t{words - 1} * model.separators.minLength;
+    const std::uint64_t longest = std::uint64_t{words} * model.words.maxLength +
+                                  std::uint64_t{words - 1} * model.separators.maxLength;
+    const auto& max = request.rules->maxLength;
+    const std::uint32_t min = request.rules->minLength.value_or(0);
+    rule.hasMax = max && longest > *max;
+    const bool needsMin = min > shortest;
+    if (!rule.hasMax && !needsMin) {
+        return rule;
+    }
+    rule.tracked = true;
+    rule.min = needsMin ? min : 0;
+    rule.cap = rule.hasMax ? *max : rule.min;
+    return rule;
+}
+
+// Why no passphrase of `words` words meets the request.
+PassphraseProblem Unmet(const PassphraseRequest& request, const PhraseModel& model,
+                        std::uint32_t words)
+{
+    PassphraseProblem p = Problem(PassphraseProblem::NoPassphrase, words);
+    if (request.rules) {
+        const std::uint64_t shortest = std::uint64_t{words} * model.words.minLength +
+                                       std::uint64_t{words - 1} * model.separators.minLength;
+        const std::uint64_t longest = std::uint64_t{words} * model.words.maxLength +
+                                      std::uint64_t{words - 1} * model.separators.maxLength;
+        if (request.rules->maxLength && shortest > *request.rules->maxLength) {
+            p.kind = PassphraseProblem::TooLong;
+            p.length = static_cast<std::uint32_t>(shortest);
+            p.limit = *request.rules->maxLength;
+        } else if (request.rules->minLength && longest < *request.rules->minLength) {
+            p.kind = PassphraseProblem::TooShort;
+            p.length = static_cast<std::uint32_t>(longest);
+            p.limit = *request.rules->minLength;
+        }
+    }
+    return p;
+}
+
+struct Shaped {
+    PhraseShape shape;
+    bool affordable;
+};
+
+}  // namespace
+
+double Log2(ConstLimbs count)
+{
+    const std::size_t bits = BitLength(count);
+    if (bits == 0) {
+        return -HUGE_VAL;
+    }
+    const std::size_t at = bits > 64 ? bits - 64 : 0;
+    const double top = static_cast<double>(BitsAt(count, at + 32, 32)) * 4294967296.0 +
+                       static_cast<double>(BitsAt(count, at, 32));
+    return std::log2(top) + static_cast<double>(at);
+}
+
+std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
+    const PassphraseRequest& request)
+{
+    using P = PassphraseProblem;
+    if (!IsValidUtf8(request.separators)) {
+        return Problem(P::BadSeparators);
+    }
+    if (request.rules && request.rules->minLength && request.rules->maxLength &&
+        *request.rules->minLength > *request.rules->maxLength) {
+        P p = Problem(P::MinAboveMax);
+        p.length = *request.rules->minLength;
+        p.limit = *request.rules->maxLength;
+        return p;
+    }
+    Filter filter;
+    filter.excluded = request.excluded;
+    if (request.rules) {
+        filter.allowed = RulesAllowedChars(*request.rules);
+        filter.maxRun = request.rules->maxConsecutive.value_or(0);
+    }
+
+    auto model = std::make_shared<PhraseModel>();
+    const std::vector<WordCase> forms = Forms(request.wordCase);
+    // The views stay valid: the tokens' storage is reserved once.
+    std::vector<std::string>& tokens = model->words.tokens;
+    tokens.reserve(request.words.size() * forms.size());
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(tokens.capacity());
+    std::size_t wordsLeft = 0;
+    for (const std::string& word : request.words) {
+        bool left = false;
+        for (const WordCase form : forms) {
+            std::string cased = CasedWord(word, form);
+            if (!filter.Keeps(cased)) {
+                continue;
+            }
+            left = true;
+            // One string is one token: a form that two words share is drawn
+            // as often as any other string.
+            if (seen.count(cased) == 0) {
+                tokens.push_back(std::move(cased));
+                seen.insert(tokens.back());
+            }
+        }
+        wordsLeft += left ? 1 : 0;
+    }
+    if (model->words.tokens.empty()) {
+        return Problem(P::NoWordLeft);
+    }
+    const bool joined = request.separators.empty();
+    if (joined) {
+        model->separators.tokens = {""};
+    } else {
+        std::set<std::string> distinct;
+        for (std::string_view rest = request.separators; !rest.empty();) {
+            const std::size_t size = DecodeUtf8(rest)->size;
+            std::string s(rest.substr(0, size));
+            rest.remove_prefix(size);
+            if (filter.Keeps(s) && distinct.insert(s).second) {
+                model->separators.tokens.push_back(std::move(s));
+            }
+        }
+        if (model->separators.tokens.empty() && request.wordCount != 1u) {
+            return Problem(P::NoSeparatorLeft);
+        }
+    }
+
+    // What must be met: each required clause of the rules, then each count
+    // of --require.
+    std::vector<Requirement> needs;
+    std::vector<P> unmet;
+    if (request.rules) {
+        // A space that a custom class brings in meets every class that holds it.
+        const CharSet alphabet = RulesAlphabet(*request.rules);
+        for (std::size_t i = 0; i < request.rules->required.size(); ++i) {
+            needs.push_back(
+                {ClassChars(request.rules->required[i], alphabet) - request.excluded, 1});
+            P p = Problem(P::ClauseUnmet);
+            p.clause = i + 1;
+            unmet.push_back(p);
+        }
+    }
+    for (const CharClass c : kAllClasses) {
+        if (const std::uint32_t count = request.required[static_cast<std::size_t>(c)]; count > 0) {
+            CharSet chars = RulesClassChars(c) - request.excluded;
+            if (filter.allowed) {
+                chars &= *filter.allowed;
+            }
+            needs.push_back({chars, count});
+            P p = Problem(P::ClassUnmet);
+            p.charClass = c;
+            unmet.push_back(p);
+        }
+    }
+    for (std::size_t i = 0; i < needs.size(); ++i) {
+        const auto holds = [&](const std::vector<std::string>& tokens) {
+            return std::any_of(tokens.begin(), tokens.end(), [&](const std::string& t) {
+                return std::any_of(t.begin(), t.end(),
+                                   [&](char c) { return needs[i].chars.Has(c); });
+            });
+        };
+        if (!holds(model->words.tokens) && !holds(model->separators.tokens)) {
+            return unmet[i];
+        }
+    }
+
+    bool tooComplex = false;
+    if (const auto two =
+            FindTwoReadings(model->words.tokens, model->separators.tokens, kMaxPairs, tooComplex)) {
+        P p = Problem(P::Ambiguous);
+        p.text = two->text;
+        p.readings = {JoinReading(two->readings[0]), JoinReading(two->readings[1])};
+        return p;
+    }
+    if (tooComplex) {
+        return Problem(P::TooComplex);
+    }
+
+    if (needs.size() > kMaxNeeds) {
+        return Problem(P::TooComplex);
+    }
+    std::vector<std::uint32_t> strides;
+    std::uint64_t needStates = 1;
+    for (const Requirement& r : needs) {
+        strides.push_back(static_cast<std::uint32_t>(needStates));
+        needStates *= std::uint64_t{r.count} + 1;
+        if (needStates > kMaxNeedStates) {
+            return Problem(P::TooComplex);
+        }
+    }
+    const RunChars runs = FindRunChars(model->words, model->separators, joined, filter.maxRun);
+    Classify(model->words, needs, strides, static_cast<std::uint32_t>(needStates), runs);
+    Classify(model->separators, needs, strides, static_cast<std::uint32_t>(needStates), runs);
+
+    // The most a word and a separator add to each count: fewer words than
+    // these need have no passphrase, and no table is built to find that out.
+    std::vector<std::uint32_t> mostByWord(needs.size(), 0);
+    std::vector<std::uint32_t> mostBySeparator(needs.size(), 0);
+    for (std::size_t r = 0; r < needs.size(); ++r) {
+        for (const TokenClass& c : model->words.classes) {
+            mostByWord[r] =
+                std::max(mostByWord[r], c.needNext[0] / strides[r] % (needs[r].count + 1));
+        }
+        for (const TokenClass& c : model->separators.classes) {
+            mostBySeparator[r] =
+                std::max(mostBySeparator[r], c.needNext[0] / strides[r] % (needs[r].count + 1));
+        }
+    }
+    const auto countsReachable = [&](std::uint32_t words) {
+        for (std::size_t r = 0; r < needs.size(); ++r) {
+            if (std::uint64_t{mostByWord[r]} * words +
+                    std::uint64_t{mostBySeparator[r]} * (words - 1) <
+                needs[r].count) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto shapeFor = [&](std::uint32_t words) {
+        PhraseShape shape{&model->words,
+                          &model->separators,
+                          LengthFor(request, *model, words),
+                          static_cast<std::uint32_t>(needStates),
+                          runs.States(),
+                          words};
+        return Shaped{shape, PhraseCounts::Estimate(shape) <= kMaxOperations};
+    };
+    PreparedPassphrase prepared{model, 0, 0, wordsLeft};
+    const auto take = [&](std::uint32_t words, PhraseCounts counts) {
+        prepared.wordCount = words;
+        prepared.bits = Log2(counts.Total());
+        model->counts.emplace(std::move(counts));
+    };
+
+    if (request.wordCount) {
+        if (!countsReachable(*request.wordCount)) {
+            return Unmet(request, *model, *request.wordCount);
+        }
+        const Shaped s = shapeFor(*request.wordCount);
+        if (!s.affordable) {
+            return Problem(P::TooComplex);
+        }
+        PhraseCounts counts(s.shape);
+        if (IsZero(counts.Total())) {
+            return Unmet(request, *model, *request.wordCount);
+        }
+        take(*request.wordCount, std::move(counts));
+        return prepared;
+    }
+
+    // The fewest words that reach the target: none below the count that the
+    // tokens reach with no rule at all.
+    const double free = std::log2(static_cast<double>(model->words.tokens.size()));
+    const double gap = std::log2(static_cast<double>(model->separators.tokens.size()));
+    std::uint32_t from = 1;
+    while (from < kMaxPassphraseWords && from * free + (from - 1) * gap < request.targetBits) {
+        ++from;
+    }
+    double best = -HUGE_VAL;
+    std::uint32_t bestWords = 0;
+    bool refusedAny = false;
+    const auto tryWords = [&](std::uint32_t words) -> std::optional<PhraseCounts> {
+        if (!countsReachable(words)) {
+            return std::nullopt;
+        }
+        const Shaped s = shapeFor(words);
+        if (!s.affordable) {
+            refusedAny = true;
+            return std::nullopt;
+        }
+        PhraseCounts counts(s.shape);
+        const double bits = Log2(counts.Total());
+        if (bits > best) {
+            best = bits;
+            bestWords = words;
+        }
+        return counts;
+    };
+    for (std::uint32_t words = from; words <= kMaxPassphraseWords; ++words) {
+        if (auto counts = tryWords(words); counts && Log2(counts->Total()) >= request.targetBits) {
+            take(words, std::move(*counts));
+            return prepared;
+        }
+    }
+    for (std::uint32_t words = 1; words < from; ++words) {
+        tryWords(words);
+    }
+    if (bestWords == 0) {
+        if (refusedAny) {
+            return Problem(P::TooComplex);
+        }
+        return Unmet(request, *model,
+                     request.rules && request.rules->maxLength ? 1 : kMaxPassphraseWords);
+    }
+    P p = Problem(P::BitsUnreachable, bestWords);
+    p.bits = best;
+    return p;
+}
+
+PassphraseEngine::PassphraseEngine(const PreparedPassphrase& prepared) : model_(prepared.model)
+{
+    const PhraseCounts& counts = *model_->counts;
+    maxRank_.assign(counts.Total().begin(), counts.Total().end());
+    const std::uint32_t one[] = {1};
+    Subtract(maxRank_, one);
+    rank_.assign(maxRank_.size(), 0);
+    scratch_.assign(counts.ScratchLimbs(), 0);
+}
+
+void PassphraseEngine::Spell(std::string& phrase)
+{
+    model_->counts->Unrank(rank_, scratch_, tokens_);
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+        const TokenHalf& half = i % 2 == 0 ? model_->words : model_->separators;
+        phrase += half.tokens[tokens_[i]];
+    }
+}
+
+}  // namespace tarvolin

@@ -1,0 +1,394 @@
+// Passphrases against brute force on small lists: every string of N words
+// that meets the request, enumerated and checked on its own; the engine's
+// count against it, and its draws, fed every input, against the uniform law
+// over those strings. Then the refusals, with their reasons and witnesses.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "generator/passphrase/passphrase_engine.h"
+#include "generator/passphrase/token_code.h"
+#include "generator/rules/password_rules.h"
+#include "generator/rules/rules_request.h"
+#include "generator/words/builtin_lists.h"
+#include "generator/random/uniform_draws.h"
+#include "tests/unit/every_input.h"
+
+namespace tarvolin {
+namespace {
+
+struct Case {
+    std::vector<std::string> words;
+    std::string separators;
+    WordCase wordCase;
+    std::uint32_t wordCount;
+    std::string rules;  // empty: none
+    std::string excluded = "";
+    ClassCounts required = {};
+};
+
+std::string Cased(const std::string& word, bool upperFirst, bool upperRest)
+{
+    std::string out = word;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const bool up = i == 0 ? upperFirst : upperRest;
+        if (up && out[i] >= 'a' && out[i] <= 'z') {
+            out[i] = static_cast<char>(out[i] - 'a' + 'A');
+        } else if (!up && out[i] >= 'A' && out[i] <= 'Z') {
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> FormsOf(const std::string& word, WordCase c)
+{
+    switch (c) {
+    case WordCase::Lower: return {Cased(word, false, false)};
+    case WordCase::Title: return {Cased(word, true, false)};
+    case WordCase::Upper: return {Cased(word, true, true)};
+    case WordCase::Mixed: return {Cased(word, false, false), Cased(word, true, false)};
+    }
+    return {};
+}
+
+std::optional<PasswordRules> RulesOf(const Case& c)
+{
+    if (c.rules.empty()) {
+        return std::nullopt;
+    }
+    return std::get<PasswordRules>(ParsePasswordRules(c.rules));
+}
+
+// Whether a string meets the case's rules, exclusions and counts, read
+// character by character.
+bool Meets(const Case& c, const std::string& s)
+{
+    const auto rules = RulesOf(c);
+    for (const char ch : s) {
+        if (c.excluded.find(ch) != std::string::npos) {
+            return false;
+        }
+    }
+    if (rules) {
+        const CharSet allowed = RulesAllowedChars(*rules);
+        std::uint32_t run = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (!allowed.Has(s[i])) {
+                return false;
+            }
+            run = i > 0 && s[i] == s[i - 1] ? run + 1 : 1;
+            if (rules->maxConsecutive && run > *rules->maxConsecutive) {
+                return false;
+            }
+        }
+        if ((rules->minLength && s.size() < *rules->minLength) ||
+            (rules->maxLength && s.size() > *rules->maxLength)) {
+            return false;
+        }
+        for (const ClassList& clause : rules->required) {
+            if (s.find_first_of(PasswordChars(clause).Chars()) == std::string::npos) {
+                return false;
+            }
+        }
+    }
+    for (const CharClass k : kAllClasses) {
+        const std::uint32_t need = c.required[static_cast<std::size_t>(k)];
+        std::uint32_t have = 0;
+        for (const char ch : s) {
+            have += ClassOf(ch) == k ? 1 : 0;
+        }
+        if (have < need) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every string of the case, each as often as choices make it.
+std::map<std::string, int> Enumerate(const Case& c)
+{
+    std::vector<std::string> forms;
+    for (const std::string& w : c.words) {
+        for (const std::string& f : FormsOf(w, c.wordCase)) {
+            forms.push_back(f);
+        }
+    }
+    std::vector<std::string> gaps;
+    for (const char s : c.separators) {
+        gaps.push_back(std::string(1, s));
+    }
+    if (gaps.empty()) {
+        gaps.push_back("");
+    }
+    std::map<std::string, int> strings;
+    std::vector<std::string> partial{""};
+    for (std::uint32_t n = 0; n < c.wordCount; ++n) {
+        std::vector<std::string> next;
+        for (const std::string& p : partial) {
+            for (const std::string& g : n == 0 ? std::vector<std::string>{""} : gaps) {
+                for (const std::string& f : forms) {
+                    next.push_back(p + g + f);
+                }
+            }
+        }
+        partial = std::move(next);
+    }
+    for (const std::string& s : partial) {
+        if (Meets(c, s)) {
+            ++strings[s];
+        }
+    }
+    return strings;
+}
+
+PassphraseRequest RequestOf(const Case& c)
+{
+    PassphraseRequest r;
+    r.words = c.words;
+    r.separators = c.separators;
+    r.wordCase = c.wordCase;
+    r.wordCount = c.wordCount;
+    r.excluded = CharSet(c.excluded);
+    r.required = c.required;
+    r.rules = RulesOf(c);
+    return r;
+}
+
+std::string Describe(const Case& c)
+{
+    std::string text = "words";
+    for (const std::string& w : c.words) {
+        text += " " + w;
+    }
+    return text + ", separators '" + c.separators + "', case " +
+           std::to_string(static_cast<int>(c.wordCase)) + ", " + std::to_string(c.wordCount) +
+           " words, rules '" + c.rules + "', excluded '" + c.excluded + "'";
+}
+
+const std::vector<std::string> kFour = {"ab", "cde", "f", "ghij"};
+
+// Lists of different lengths; runs that cross a gap; counts the separators
+// and the case must give; lengths that cut; a form two words share once
+// title-cased; a word whose first character is no letter.
+const Case kAccepted[] = {
+    {kFour, "-", WordCase::Lower, 2, ""},
+    {kFour, "-0", WordCase::Mixed, 2, ""},
+    {kFour, "-0", WordCase::Upper, 3, "", "e"},
+    {kFour, "-0", WordCase::Mixed, 2, "maxlength: 7; required: digit; allowed: lower, upper, [-]"},
+    {kFour, "-01", WordCase::Lower, 3, "", "", {0, 0, 2, 0}},
+    {kFour, "-", WordCase::Lower, 2, "minlength: 8; allowed: lower, [-]"},
+    {kFour, "-", WordCase::Mixed, 3,
+     "minlength: 6; maxlength: 9; required: upper; allowed: lower, [-]"},
+    {{"ab", "Ab", "cd", "e"}, "-", WordCase::Title, 2, ""},
+    {{"ab", "Ab", "cd"}, "", WordCase::Mixed, 2, ""},
+    {{"1ab", "cd", "x"}, "-.", WordCase::Mixed, 2, ""},
+    {{"aab", "bba", "cab", "b"}, "", WordCase::Lower, 2, "max-consecutive: 2"},
+    {{"aa", "ab", "ba", "b-"}, "-a", WordCase::Lower, 2, "max-consecutive: 2"},
+    {{"xy", "yy", "x", "zzy"}, "y-", WordCase::Lower, 3, "max-consecutive: 3"},
+    {{"xxa", "b", "xb", "a"}, "x-", WordCase::Lower, 2, "max-consecutive: 2"},
+    {{"drop-down", "drop", "t-shirt", "up", "yo-yo"}, "-", WordCase::Mixed, 2, ""},
+    {kFour, "-", WordCase::Lower, 1, "required: [j]; allowed: lower"},
+};
+
+TEST(Passphrase, CountsAndDrawsEveryStringAlike)
+{
+    for (const Case& c : kAccepted) {
+        SCOPED_TRACE(Describe(c));
+        const std::map<std::string, int> strings = Enumerate(c);
+        ASSERT_FALSE(strings.empty());
+        const auto prepared = PreparePassphrase(RequestOf(c));
+        ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared))
+            << std::get<PassphraseProblem>(prepared).kind;
+        const PreparedPassphrase& p = std::get<PreparedPassphrase>(prepared);
+        EXPECT_EQ(p.wordCount, c.wordCount);
+        EXPECT_DOUBLE_EQ(p.bits, std::log2(static_cast<double>(strings.size())));
+
+        PassphraseEngine engine(p);
+        std::map<std::string, std::uint64_t> count;
+        std::uint64_t finished = 0;
+        std::string phrase;
+        test::ForEveryInput(2, [&](auto& nextByte) {
+            UniformDraws<16, 8> draws;
+            phrase = "stale";
+            if (!engine.Sample<8>(phrase, draws, nextByte)) {
+                ASSERT_EQ(phrase, "");
+                return;
+            }
+            ++count[phrase];
+            ++finished;
+        });
+        ASSERT_GT(finished, 0u);
+        ASSERT_EQ(count.size(), strings.size());
+        for (const auto& [s, n] : count) {
+            ASSERT_EQ(strings.count(s), 1u) << "not accepted: " << s;
+            EXPECT_EQ(n * strings.size(), finished) << s;
+        }
+    }
+}
+
+// A string with two readings, from the search, against the brute force.
+TEST(Passphrase, RefusesWhatReadsTwoWaysWithAWitness)
+{
+    struct Ambiguous {
+        std::vector<std::string> words;
+        std::string separators;
+        WordCase wordCase;
+        std::string text;
+        std::set<std::string> readings;
+    };
+    const Ambiguous cases[] = {
+        {{"fine", "related", "finer", "elated"},
+         "",
+         WordCase::Lower,
+         "finerelated",
+         {"fine+related", "finer+elated"}},
+        {{"art", "work", "artwork"}, "", WordCase::Lower, "artwork", {"art+work", "artwork"}},
+        {{"ab", "c-d", "ab-c", "d"}, "-", WordCase::Lower, "ab-c-d", {"ab+-+c-d", "ab-c+-+d"}},
+    };
+    for (const Ambiguous& a : cases) {
+        PassphraseRequest r;
+        r.words = a.words;
+        r.separators = a.separators;
+        r.wordCase = a.wordCase;
+        r.wordCount = 2;
+        const auto prepared = PreparePassphrase(r);
+        ASSERT_TRUE(std::holds_alternative<PassphraseProblem>(prepared)) << a.text;
+        const PassphraseProblem& p = std::get<PassphraseProblem>(prepared);
+        ASSERT_EQ(p.kind, PassphraseProblem::Ambiguous);
+        EXPECT_EQ(p.text, a.text);
+        EXPECT_EQ((std::set<std::string>{p.readings[0], p.readings[1]}), a.readings);
+    }
+}
+
+}  // namespace
+}  // namespace tarvolin
+
+namespace tarvolin {
+namespace {
+
+PassphraseProblem RefusalOf(const PassphraseRequest& r)
+{
+    const auto prepared = PreparePassphrase(r);
+    EXPECT_TRUE(std::holds_alternative<PassphraseProblem>(prepared));
+    return std::holds_alternative<PassphraseProblem>(prepared)
+               ? std::get<PassphraseProblem>(prepared)
+               : PassphraseProblem{};
+}
+
+TEST(Passphrase, RefusesWhatNoPassphraseMeetsAndSaysWhy)
+{
+    using P = PassphraseProblem;
+    struct Refused {
+        Case c;
+        P::Kind kind;
+        std::uint32_t length = 0;  // TooLong, TooShort: the length at that count
+        std::size_t clause = 0;
+    };
+    const Refused cases[] = {
+        {{kFour, "-", WordCase::Lower, 2, "", "abcdefghij"}, P::NoWordLeft},
+        {{kFour, "-", WordCase::Lower, 2, "allowed: upper, [-]"}, P::NoWordLeft},
+        {{kFour, "-.", WordCase::Lower, 2, "", "-."}, P::NoSeparatorLeft},
+        {{kFour, "-", WordCase::Lower, 3, "maxlength: 4; allowed: lower, [-]"}, P::TooLong, 5},
+        {{kFour, "-", WordCase::Lower, 2, "minlength: 10; allowed: lower, [-]"}, P::TooShort, 9},
+        {{kFour, "-", WordCase::Lower, 2, "required: digit; allowed: lower, [-]"},
+         P::ClauseUnmet,
+         0,
+         1},
+        {{kFour, "-", WordCase::Lower, 2, "", "", {1, 0, 0, 0}}, P::ClassUnmet},
+        {{kFour, "-0", WordCase::Lower, 2, "", "", {0, 0, 2, 0}}, P::NoPassphrase},
+        {{kFour, "-", WordCase::Lower, 2, "minlength: 9; maxlength: 8"}, P::MinAboveMax, 9},
+        {{kFour, "\xFF", WordCase::Lower, 2, ""}, P::BadSeparators},
+    };
+    for (const Refused& r : cases) {
+        SCOPED_TRACE(Describe(r.c));
+        const P p = RefusalOf(RequestOf(r.c));
+        EXPECT_EQ(p.kind, r.kind);
+        EXPECT_EQ(p.length, r.length);
+        EXPECT_EQ(p.clause, r.clause);
+    }
+}
+
+// Without a word count: the fewest words whose exact count reaches the
+// target, within what the rules allow, or the most that any count reaches.
+TEST(Passphrase, ChoosesTheFewestWordsThatReachTheTarget)
+{
+    PassphraseRequest r;
+    r.words = kFour;  // 2 bits a word, the separator adds none
+    r.targetBits = 10;
+    auto prepared = std::get<PreparedPassphrase>(PreparePassphrase(r));
+    EXPECT_EQ(prepared.wordCount, 5u);
+    EXPECT_DOUBLE_EQ(prepared.bits, 10);
+
+    // "ab-cde-f" and its like: at most 8 characters leave few words.
+    r.rules = std::get<PasswordRules>(ParsePasswordRules("maxlength: 8; allowed: lower, [-]"));
+    Case c{kFour, "-", WordCase::Lower, 1, "maxlength: 8; allowed: lower, [-]"};
+    double best = 0;
+    std::uint32_t bestWords = 0;
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        c.wordCount = n;
+        const double bits = std::log2(static_cast<double>(Enumerate(c).size()));
+        if (bits > best) {
+            best = bits;
+            bestWords = n;
+        }
+    }
+    const PassphraseProblem p = RefusalOf(r);
+    EXPECT_EQ(p.kind, PassphraseProblem::BitsUnreachable);
+    EXPECT_EQ(p.words, bestWords);
+    EXPECT_DOUBLE_EQ(p.bits, best);
+
+    r.targetBits = best;
+    prepared = std::get<PreparedPassphrase>(PreparePassphrase(r));
+    EXPECT_EQ(prepared.wordCount, bestWords);
+}
+
+}  // namespace
+}  // namespace tarvolin
+
+namespace tarvolin {
+namespace {
+
+// The separator sets the man page calls safe for every built-in list.
+const char* const kSafeSeparators[] = {"-", "-0123456789", "-._~0123456789", " "};
+
+TEST(Passphrase, BuiltInListsReadOneWayUnderTheSafeSeparatorsAndCases)
+{
+    for (const std::string_view name : BuiltinWordListNames()) {
+        for (const char* separators : kSafeSeparators) {
+            for (const WordCase c :
+                 {WordCase::Lower, WordCase::Title, WordCase::Upper, WordCase::Mixed}) {
+                SCOPED_TRACE(std::string(name) + " '" + separators + "' case " +
+                             std::to_string(static_cast<int>(c)));
+                PassphraseRequest r;
+                r.words = *BuiltinWordList(name);
+                r.separators = separators;
+                r.wordCase = c;
+                const auto prepared = PreparePassphrase(r);
+                ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared))
+                    << std::get<PassphraseProblem>(prepared).text;
+                // With nothing to filter, a word with a letter first adds a
+                // bit under mixed and nothing else.
+                const auto& p = std::get<PreparedPassphrase>(prepared);
+                const double perWord =
+                    std::log2(static_cast<double>(r.words.size())) + (c == WordCase::Mixed);
+                const double perGap =
+                    std::log2(static_cast<double>(std::string(separators).size()));
+                EXPECT_NEAR(p.bits, p.wordCount * perWord + (p.wordCount - 1) * perGap, 1e-9);
+                EXPECT_GE(p.bits, kDefaultPassphraseBits);
+                EXPECT_LT(p.bits - perWord - (p.wordCount > 1 ? perGap : 0),
+                          kDefaultPassphraseBits);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvolin
