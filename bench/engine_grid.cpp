@@ -63,7 +63,7 @@ std::vector<Case> Grid()
             std::printf("  (refused by the rules' checks, not timed: %s)\n", name.c_str());
             return;
         }
-        const auto prepared = Prepare(*r, 1);
+        const auto prepared = Prepare(*r);
         if (const auto* refusal = std::get_if<RequestRefusal>(&prepared)) {
             std::printf("  (%s, not timed: %s)\n",
                         *refusal == RequestRefusal::NoPassword ? "no password exists"
@@ -153,7 +153,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
     SamplingMethod method = SamplingMethod::Attempts;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
-        StringSampler one(std::get<PreparedRequest>(Prepare(request, 1)), source);
+        StringSampler one(std::get<PreparedRequest>(Prepare(request)), source);
         one.Generate(password);
         firsts.push_back(ms(Clock::now() - start));
         method = one.Method();
@@ -161,7 +161,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
     std::sort(firsts.begin(), firsts.end());
     const double first = firsts[2];
     constexpr int kBatch = 20;
-    StringSampler many(std::get<PreparedRequest>(Prepare(request, kBatch)), source);
+    StringSampler many(std::get<PreparedRequest>(Prepare(request)), source);
     const auto batchStart = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
         many.Generate(password);
@@ -175,8 +175,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
 double BytesRatio(const StringRequest& request, int count)
 {
     SystemRandomSource source;
-    StringEngine engine(
-        std::get<PreparedRequest>(Prepare(request, static_cast<std::uint64_t>(count))));
+    StringEngine engine(std::get<PreparedRequest>(Prepare(request)));
     std::uint64_t bytes = 0;
     const auto nextByte = [&] {
         ++bytes;
@@ -296,7 +295,7 @@ void BytesAgainstEntropy(const char* corpusDir)
             const auto& rules = std::get<PasswordRules>(parsed);
             ++sites;
             const auto drawable = [](const std::optional<StringRequest>& r) {
-                return r && std::holds_alternative<PreparedRequest>(Prepare(*r, 1));
+                return r && std::holds_alternative<PreparedRequest>(Prepare(*r));
             };
             if (const auto r = FromRules(text, std::nullopt); drawable(r)) {
                 Ratio("default length", *r, 300, corpusWorst, corpusName, site);

@@ -280,7 +280,7 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
     }
     const Plan& plan = std::get<Plan>(planned);
     const std::uint32_t length = plan.request.length;
-    auto ready = Prepare(plan.request, options.count);
+    auto ready = Prepare(plan.request);
     if (const auto* refusal = std::get_if<RequestRefusal>(&ready)) {
         err << Refusal(*refusal, options.rules.has_value(), length) << '\n';
         return kExitUsage;

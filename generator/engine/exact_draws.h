@@ -207,29 +207,4 @@ void UseTables(const StringRequest& request, Draws& draws)
     }
 }
 
-// Up to `count` conforming passwords, each attempted until one conforms, at
-// out, out + stride, ...: how many were made, fewer than `count` only when
-// `nextByte` has failed. One call draws many, so what an attempt sets up is
-// set up once.
-template <typename Draws, typename NextByte>
-std::size_t DrawAttempts(const StringModel& model, const std::vector<std::uint32_t>& fewest,
-                         const EntryCounts& counts, char* out, std::size_t stride,
-                         std::size_t count, Draws& draws, NextByte& nextByte)
-{
-    UseTables(model.Request(), draws);
-    const FreeTables tables(model.Request(), counts);
-    const bool free = model.RunLimit() == 0;
-    std::size_t made = 0;
-    while (made < count) {
-        char* const to = out + made * stride;
-        const Attempt a = free ? DrawFreeAttempt(tables, to, draws, nextByte)
-                               : DrawLimitedAttempt(model, fewest, to, draws, nextByte);
-        if (a == Attempt::Failed) {
-            break;
-        }
-        made += a == Attempt::Conforms ? 1 : 0;
-    }
-    return made;
-}
-
 }  // namespace tarvolin

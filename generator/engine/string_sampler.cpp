@@ -46,11 +46,10 @@ struct Estimate {
     double waste;
 };
 
-// Setup shared over the passwords, plus one unranking (a pass over every
-// position's transitions and a quotient, a few operations each), divided by
-// the chance that it is kept.
-Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double passwords,
-                        double keep)
+// The table's setup plus one unranking (a pass over every position's
+// transitions and a quotient, a few operations each), divided by the chance
+// that it is kept.
+Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double keep)
 {
     const CountTable::Cost table = CountTable::Estimate(model);
     if (table.limbs > kMaxTableLimbs) {
@@ -59,8 +58,7 @@ Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double 
     const double length = model.Request().length;
     const double averageLimbs = table.limbs / static_cast<double>(model.StateCount()) / length;
     const double unrank = length * (Transitions(model) + 8) * averageLimbs * 3;
-    return {method,
-            (table.operations * kPerTableOperation / passwords + unrank * kPerLimbOperation) / keep,
+    return {method, (table.operations * kPerTableOperation + unrank * kPerLimbOperation) / keep,
             1 / keep};
 }
 
@@ -95,8 +93,7 @@ std::optional<SamplingMethod> Choose(const std::vector<Estimate>& estimates)
 
 }  // namespace
 
-std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request,
-                                                      std::uint64_t passwords)
+std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request)
 {
     if (request.length == 0 || !StringModel::Fits(request)) {
         return RequestRefusal::TooComplex;
@@ -111,14 +108,13 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
         return RequestRefusal::NoPassword;
     }
     const double accept = std::exp2(stats.log2Conforming);
-    const double n = static_cast<double>(std::max<std::uint64_t>(passwords, 1));
     std::vector<Estimate> estimates{
         {SamplingMethod::Attempts, request.length / accept * kPerDraw, 1 / accept},
-        CountsEstimate(SamplingMethod::Counts, model, n, 1)};
+        CountsEstimate(SamplingMethod::Counts, model, 1)};
     if (model.RunLimit() > 0 && !model.Request().requirements.empty()) {
         const StringModel free(WithoutRequirements(model.Request()));
         const double keep = std::exp2(stats.log2Conforming - Analyze(free).log2Conforming);
-        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, n, keep));
+        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, keep));
     }
     const std::optional<SamplingMethod> method = Choose(estimates);
     if (!method) {
@@ -154,7 +150,7 @@ void StringEngine::Build()
     if (method_ == SamplingMethod::CountsThenCheck) {
         free_.emplace(WithoutRequirements(model_.Request()));
     }
-    table_.emplace(method_ == SamplingMethod::Counts ? model_ : *free_);
+    table_.emplace(Counted());
     const ConstLimbs total = table_->Total();
     assert(!IsZero(total) && "a satisfiable request has passwords");
     maxRank_.assign(total.begin(), total.end());

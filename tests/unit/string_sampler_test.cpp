@@ -207,7 +207,7 @@ TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)
     }
     const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
     const auto method = [](const StringRequest& r) {
-        return std::get<PreparedRequest>(Prepare(r, 1)).method;
+        return std::get<PreparedRequest>(Prepare(r)).method;
     };
     EXPECT_EQ(method({6, printable, printable, six, 0}), SamplingMethod::Counts);
     // Plain draws conform nearly always.
@@ -225,7 +225,7 @@ TEST(StringSampler, LongPasswordsUnderARunLimitConform)
     SystemRandomSource source;
     for (const StringRequest& r : requests) {
         SCOPED_TRACE(Describe(r));
-        StringSampler sampler(std::get<PreparedRequest>(Prepare(r, 20)), source);
+        StringSampler sampler(std::get<PreparedRequest>(Prepare(r)), source);
         std::string password;
         for (int i = 0; i < 20; ++i) {
             ASSERT_TRUE(sampler.Generate(password));
