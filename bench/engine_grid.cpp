@@ -82,7 +82,9 @@ std::vector<Case> Grid()
     for (const char c : std::string("abcdefgh")) {
         eight += std::string("required: [") + c + "]; ";
     }
-    for (const std::uint32_t length : {1u, 2u, 6u, 12u, 20u, 64u, 128u, 256u, 512u, 1024u}) {
+    std::string ten = eight + "required: [i]; required: [j]; ";
+    for (const std::uint32_t length :
+         {1u, 2u, 6u, 8u, 10u, 12u, 20u, 64u, 128u, 256u, 512u, 1024u}) {
         const std::string l = " at " + std::to_string(length);
         add("six single characters" + l, FromRules(six, length));
         add("eight single characters" + l, FromRules(eight, length));
@@ -106,6 +108,16 @@ std::vector<Case> Grid()
             FromRules("allowed: lower, digit;", length, {0, 0, 60, 0}));
         add("allowed digits, max-consecutive 2, --require digit=5" + l,
             FromRules("allowed: digit; max-consecutive: 2;", length, {0, 0, 5, 0}));
+        for (const int run : {2, 4}) {
+            add("eight single characters among the specials, max-consecutive " +
+                    std::to_string(run) + l,
+                FromRules(eight + "allowed: special; max-consecutive: " + std::to_string(run) + ";",
+                          length));
+        }
+        add("ten single characters in printable ASCII" + l,
+            FromRules(ten + "allowed: ascii-printable;", length));
+        add("ten single characters in printable ASCII, max-consecutive 2" + l,
+            FromRules(ten + "allowed: ascii-printable; max-consecutive: 2;", length));
     }
     for (const std::uint32_t length : {3u, 4u, 8u, 16u, 64u, 256u, 1024u, 4096u, 16384u, 65535u}) {
         const std::string l = " at " + std::to_string(length);

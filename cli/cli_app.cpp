@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -285,7 +286,7 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
         err << Refusal(*refusal, options.rules.has_value(), length) << '\n';
         return kExitUsage;
     }
-    const PreparedRequest& prepared = std::get<PreparedRequest>(ready);
+    PreparedRequest& prepared = std::get<PreparedRequest>(ready);
 
     if (options.printEntropy) {
         err << FormatStrength({prepared.stats.shannonBits, prepared.stats.minEntropyBits});
@@ -318,7 +319,7 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
             },
             out, err);
     }
-    StringSampler sampler(prepared, *random);
+    StringSampler sampler(std::move(prepared), *random);
     return Stream(
         length, options.count,
         [&sampler](char* to, std::size_t stride, std::size_t n) {

@@ -92,7 +92,7 @@ EntryCounts CountEntries(const StringRequest& request);
 // as digits, slot 0 for `first` and slot 1 for `later`. Without a run limit
 // the whole attempt is drawn straight into its place and its counts checked
 // at the end. Under a run limit it is dropped as soon as it breaks the limit
-// or its remaining positions are fewer than `fewest` says its needs take: it
+// or its remaining positions are fewer than its needs take (FewestToMeet): it
 // would fail whatever they held, so dropping it changes nothing but the cost.
 // Returns Conforms with the password in its place, Dropped, or Failed.
 enum class Attempt { Conforms, Dropped, Failed };
@@ -173,8 +173,7 @@ Attempt DrawFreeAttempt(const FreeTables& t, char* to, Draws& draws, NextByte& n
 // An attempt under a run limit into to[0, length), checked character by
 // character. `to` holds nothing of use when it fails.
 template <typename Draws, typename NextByte>
-Attempt DrawLimitedAttempt(const StringModel& model, const std::vector<std::uint32_t>& fewest,
-                           char* to, Draws& draws, NextByte& nextByte)
+Attempt DrawLimitedAttempt(const StringModel& model, char* to, Draws& draws, NextByte& nextByte)
 {
     const StringRequest& request = model.Request();
     const std::uint32_t length = request.length;
@@ -189,7 +188,8 @@ Attempt DrawLimitedAttempt(const StringModel& model, const std::vector<std::uint
         const std::size_t cell = model.CellOf(c);
         state = i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == to[i - 1]);
         to[i] = c;
-        if (state == StringModel::kBroken || fewest[model.NeedOf(state)] > length - 1 - i) {
+        if (state == StringModel::kBroken ||
+            model.FewestToMeet(model.NeedOf(state)) > length - 1 - i) {
             return Attempt::Dropped;
         }
     }

@@ -124,8 +124,13 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)
-    : model_(prepared.model),
-      fewest_(FewestToMeet(model_)),
+    : model_(prepared.model), counts_(CountEntries(model_.Request())), method_(prepared.method)
+{
+    Build();
+}
+
+StringEngine::StringEngine(PreparedRequest&& prepared)
+    : model_(std::move(prepared.model)),
       counts_(CountEntries(model_.Request())),
       method_(prepared.method)
 {
@@ -133,10 +138,7 @@ StringEngine::StringEngine(const PreparedRequest& prepared)
 }
 
 StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
-    : model_(request),
-      fewest_(FewestToMeet(model_)),
-      counts_(CountEntries(model_.Request())),
-      method_(method)
+    : model_(request), counts_(CountEntries(model_.Request())), method_(method)
 {
     assert(Analyze(model_).satisfiable && "the request must be satisfiable");
     Build();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -62,6 +63,8 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
 class StringEngine {
 public:
     explicit StringEngine(const PreparedRequest& prepared);
+    // The same, taking the model over rather than copying it.
+    explicit StringEngine(PreparedRequest&& prepared);
     // A satisfiable request that fits the model, with the method given, for tests.
     StringEngine(const StringRequest& request, SamplingMethod method);
 
@@ -96,9 +99,8 @@ public:
         }
         UseTables(model_.Request(), draws);
         if (model_.RunLimit() > 0) {
-            return Kept(out, stride, count, [&](char* to) {
-                return DrawLimitedAttempt(model_, fewest_, to, draws, nextByte);
-            });
+            return Kept(out, stride, count,
+                        [&](char* to) { return DrawLimitedAttempt(model_, to, draws, nextByte); });
         }
         // The tables taken out once, so that the run keeps them in registers.
         const FreeTables tables(model_.Request(), counts_);
@@ -150,7 +152,6 @@ private:
     bool MeetsRequirements(const std::string& password) const;
 
     StringModel model_;
-    std::vector<std::uint32_t> fewest_;
     EntryCounts counts_;
     SamplingMethod method_;
     std::optional<StringModel> free_;  // the request less its requirements
@@ -169,6 +170,10 @@ public:
     // `random` must outlive the sampler.
     StringSampler(const PreparedRequest& prepared, RandomSource& random)
         : engine_(prepared), random_(random)
+    {
+    }
+    StringSampler(PreparedRequest&& prepared, RandomSource& random)
+        : engine_(std::move(prepared)), random_(random)
     {
     }
 
