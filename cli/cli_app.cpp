@@ -246,8 +246,8 @@ std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
 // the rules can ask for one that nothing meets.
 std::string Refusal(RequestRefusal refusal, bool rules, std::uint32_t length)
 {
-    if (refusal == RequestRefusal::TooComplex) {
-        return Message(Problem::TooManyRequired);
+    if (refusal != RequestRefusal::NoPassword) {
+        return Message(refusal);
     }
     return rules ? Message(RulesProblem{RulesProblem::NoPassword, length})
                  : Message(Problem::InvalidMode);

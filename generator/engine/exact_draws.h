@@ -79,12 +79,13 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
 // entries' words; `needed` is each requirement's count.
 struct EntryCounts {
     static constexpr std::uint32_t kStretch = 255;
+    static constexpr std::size_t kMaxRequirements = 8;  // a byte each in 64 bits
     std::vector<std::uint64_t> first;
     std::vector<std::uint64_t> later;
     std::vector<std::uint32_t> needed;
 };
 
-// At most 8 requirements, as the model tracks at most 256 combinations of needs.
+// At most kMaxRequirements requirements.
 EntryCounts CountEntries(const StringRequest& request);
 
 // One attempt of independent draws from the tables, repeated until one
@@ -170,8 +171,9 @@ Attempt DrawFreeAttempt(const FreeTables& t, char* to, Draws& draws, NextByte& n
     return Attempt::Conforms;
 }
 
-// An attempt under a run limit into to[0, length), checked character by
-// character. `to` holds nothing of use when it fails.
+// An attempt under a run limit, or of more requirements than EntryCounts
+// holds, into to[0, length), checked character by character. `to` holds nothing of use when it
+// fails.
 template <typename Draws, typename NextByte>
 Attempt DrawLimitedAttempt(const StringModel& model, char* to, Draws& draws, NextByte& nextByte)
 {

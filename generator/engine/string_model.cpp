@@ -75,26 +75,28 @@ std::vector<Requirement> StringModel::Simplified(std::vector<Requirement> requir
     return kept;
 }
 
-bool StringModel::Fits(const StringRequest& request)
+StringModel::Limit StringModel::LimitPassed(const StringRequest& request)
 {
     const std::vector<Requirement> requirements = Simplified(request.requirements);
-    if (requirements.size() > 32) {
-        return false;
-    }
-    std::size_t needStates = 1;
+    // Capped, so that many requirements cannot overflow the product.
+    constexpr std::uint64_t kCap = kMaxNeedStates + 1;
+    std::uint64_t needStates = 1;
     std::uint64_t characters = 0;
     for (const Requirement& r : requirements) {
         characters += r.count;
-        needStates *= std::size_t{r.count} + 1;
-        if (characters > kMaxRequiredCharacters || needStates > kMaxNeedStates) {
-            return false;
-        }
+        needStates = std::min(needStates * (std::uint64_t{r.count} + 1), kCap);
+    }
+    if (characters > kMaxRequiredCharacters) {
+        return Limit::RequiredCharacters;
+    }
+    if (needStates > kMaxNeedStates) {
+        return Limit::NeedStates;
     }
     const std::uint32_t limit = EffectiveRunLimit(request);
-    if (limit == 0) {
-        return true;
+    if (limit > 0 && needStates * CountCells(request, requirements) * limit > kMaxStates) {
+        return Limit::States;
     }
-    return needStates * CountCells(request, requirements) * limit <= kMaxStates;
+    return Limit::None;
 }
 
 StringModel::StringModel(const StringRequest& request) : request_(request)

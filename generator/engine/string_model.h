@@ -43,15 +43,18 @@ public:
     // product over requirements of count + 1), the required characters in
     // all, and the states with their runs. The work of the counts over it is
     // bounded apart (AnalysisWork, and the engine's choice of method).
-    static constexpr std::size_t kMaxNeedStates = 256;
+    static constexpr std::size_t kMaxNeedStates = 1024;
     static constexpr std::uint32_t kMaxRequiredCharacters = 64;
     static constexpr std::size_t kMaxStates = 1 << 16;  // a Transition's `to` holds them
 
     // The request must fit (Fits) and its length be at least 1.
     explicit StringModel(const StringRequest& request);
 
-    // Whether the request, its requirements simplified, fits those limits.
-    static bool Fits(const StringRequest& request);
+    // The first of those limits that the request, its requirements
+    // simplified, passes, or None when it fits them all.
+    enum class Limit { None, RequiredCharacters, NeedStates, States };
+    static Limit LimitPassed(const StringRequest& request);
+    static bool Fits(const StringRequest& request) { return LimitPassed(request) == Limit::None; }
 
     // The requirements that matter: one per set of characters, with the
     // largest count asked of it, and none that another implies (a subset

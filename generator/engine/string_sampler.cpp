@@ -9,33 +9,34 @@ namespace tarvolin {
 
 namespace {
 
-// Rough costs in nanoseconds of this machine's kind, measured by make bench:
-// a limb added into the table, a unit of the unranking estimate below, a draw.
-constexpr double kPerTableOperation = 4.5;
-constexpr double kPerLimbOperation = 1.0;
-constexpr double kPerDraw = 50.0;
+using Costs = CostModel;
 // A method whose estimate per password is above this is used only when no
-// other is below it; above kBound none is used. The goal is 10 ms.
+// other is below it; above kBound none is used, which leaves room within
+// kPasswordBoundMs for what the estimates leave out.
 constexpr double kAffordable = 4e6;
 constexpr double kBound = 7e6;
-// The statistics' transitions at a few nanoseconds each, within the bound.
-constexpr double kMaxAnalysisWork = 7e5;
 // Randomness spent over the entropy that a method may waste before a dearer
 // but more frugal one is preferred.
 constexpr double kFrugal = 1.03;
 // A table beyond this many limbs (256 MiB) is never built.
 constexpr double kMaxTableLimbs = 64.0 * 1024 * 1024;
 
+// Attempts add up their characters' counts without a run limit, for as many
+// requirements as the counts' bytes hold; otherwise they check character by
+// character.
+std::optional<EntryCounts> AddedUp(const StringModel& model)
+{
+    if (model.RunLimit() > 0 ||
+        model.Request().requirements.size() > EntryCounts::kMaxRequirements) {
+        return std::nullopt;
+    }
+    return CountEntries(model.Request());
+}
+
 StringRequest WithoutRequirements(StringRequest request)
 {
     request.requirements.clear();
     return request;
-}
-
-// The transitions per state, on average.
-double Transitions(const StringModel& model)
-{
-    return static_cast<double>(model.TransitionCount()) / static_cast<double>(model.StateCount());
 }
 
 // A method's estimated time per password and randomness spent per bit of
@@ -46,19 +47,17 @@ struct Estimate {
     double waste;
 };
 
-// The table's setup plus one unranking (a pass over every position's
-// transitions and a quotient, a few operations each), divided by the chance
-// that it is kept.
+// The table's setup plus one unranking, divided by the chance that it is kept.
 Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double keep)
 {
     const CountTable::Cost table = CountTable::Estimate(model);
     if (table.limbs > kMaxTableLimbs) {
         return {method, HUGE_VAL, 1 / keep};
     }
-    const double length = model.Request().length;
-    const double averageLimbs = table.limbs / static_cast<double>(model.StateCount()) / length;
-    const double unrank = length * (Transitions(model) + 8) * averageLimbs * 3;
-    return {method, (table.operations * kPerTableOperation + unrank * kPerLimbOperation) / keep,
+    return {method,
+            (table.operations * Costs::kPerTableOperation +
+             UnrankWork(model) * Costs::kPerUnrankOperation) /
+                keep,
             1 / keep};
 }
 
@@ -93,15 +92,37 @@ std::optional<SamplingMethod> Choose(const std::vector<Estimate>& estimates)
 
 }  // namespace
 
+// A pass over every position's transitions and a quotient, a few operations
+// per limb each, over the states a password reaches.
+double UnrankWork(const StringModel& model)
+{
+    std::size_t reached = 0;
+    for (std::size_t s = 0; s < model.StateCount(); ++s) {
+        reached += model.FewestToReach(s) != StringModel::kNever ? 1 : 0;
+    }
+    const double length = model.Request().length;
+    const double transitions = static_cast<double>(model.TransitionCount()) /
+                               static_cast<double>(std::max<std::size_t>(reached, 1));
+    const double averageLimbs =
+        CountTable::Estimate(model).limbs / static_cast<double>(model.StateCount()) / length;
+    return length * (transitions + 8) * averageLimbs * 3;
+}
+
 std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request)
 {
-    if (request.length == 0 || !StringModel::Fits(request)) {
-        return RequestRefusal::TooComplex;
+    switch (StringModel::LimitPassed(request)) {
+    case StringModel::Limit::None: break;
+    case StringModel::Limit::RequiredCharacters: return RequestRefusal::TooManyRequiredCharacters;
+    case StringModel::Limit::NeedStates: return RequestRefusal::TooManyCombinations;
+    case StringModel::Limit::States: return RequestRefusal::TooManyStates;
+    }
+    if (request.length == 0) {
+        return RequestRefusal::NoPassword;
     }
     StringModel model(request);
-    const std::optional<StringStatistics> analyzed = AnalyzeWithin(model, kMaxAnalysisWork);
+    const std::optional<StringStatistics> analyzed = AnalyzeWithin(model, Costs::kMaxAnalysisWork);
     if (!analyzed) {
-        return RequestRefusal::TooComplex;
+        return RequestRefusal::TooSlow;
     }
     const StringStatistics& stats = *analyzed;
     if (!stats.satisfiable) {
@@ -109,7 +130,7 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     }
     const double accept = std::exp2(stats.log2Conforming);
     std::vector<Estimate> estimates{
-        {SamplingMethod::Attempts, request.length / accept * kPerDraw, 1 / accept},
+        {SamplingMethod::Attempts, request.length / accept * Costs::kPerDraw, 1 / accept},
         CountsEstimate(SamplingMethod::Counts, model, 1)};
     if (model.RunLimit() > 0 && !model.Request().requirements.empty()) {
         const StringModel free(WithoutRequirements(model.Request()));
@@ -118,27 +139,25 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     }
     const std::optional<SamplingMethod> method = Choose(estimates);
     if (!method) {
-        return RequestRefusal::TooComplex;
+        return RequestRefusal::TooSlow;
     }
     return PreparedRequest{std::move(model), stats, *method};
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)
-    : model_(prepared.model), counts_(CountEntries(model_.Request())), method_(prepared.method)
+    : model_(prepared.model), counts_(AddedUp(model_)), method_(prepared.method)
 {
     Build();
 }
 
 StringEngine::StringEngine(PreparedRequest&& prepared)
-    : model_(std::move(prepared.model)),
-      counts_(CountEntries(model_.Request())),
-      method_(prepared.method)
+    : model_(std::move(prepared.model)), counts_(AddedUp(model_)), method_(prepared.method)
 {
     Build();
 }
 
 StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
-    : model_(request), counts_(CountEntries(model_.Request())), method_(method)
+    : model_(request), counts_(AddedUp(model_)), method_(method)
 {
     assert(Analyze(model_).satisfiable && "the request must be satisfiable");
     Build();

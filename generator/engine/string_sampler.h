@@ -48,9 +48,39 @@ struct PreparedRequest {
     SamplingMethod method;
 };
 
+// The time a password may take at most, the first of a run included.
+inline constexpr int kPasswordBoundMs = 10;
+
 // Why a request cannot be made ready: nothing conforms, or it passes one of
-// the engine's limits (RequestLimit names which).
-enum class RequestRefusal { TooComplex, NoPassword };
+// the engine's limits, the same whatever the run: more required characters
+// than StringModel::kMaxRequiredCharacters, more combinations of what they
+// still need than kMaxNeedStates, more states with the runs than kMaxStates,
+// or no method that draws it within kPasswordBoundMs.
+enum class RequestRefusal {
+    NoPassword,
+    TooManyRequiredCharacters,
+    TooManyCombinations,
+    TooManyStates,
+    TooSlow,
+};
+
+// The cost model behind the choice of method: rough nanoseconds of this
+// machine's kind per operation, which make bench measures and prints beside
+// these figures.
+struct CostModel {
+    // A limb added into the count table (CountTable::Estimate's operations).
+    static constexpr double kPerTableOperation = 3.0;
+    // A unit of UnrankWork.
+    static constexpr double kPerUnrankOperation = 0.6;
+    // A character of an attempt.
+    static constexpr double kPerDraw = 50.0;
+    // The statistics' sums are refused beyond this much AnalysisWork: at a
+    // few nanoseconds a transition, within the bound.
+    static constexpr double kMaxAnalysisWork = 7e5;
+};
+
+// The units of work of unranking one password through the counts of `model`.
+double UnrankWork(const StringModel& model);
 
 // The plan depends on the request alone: not on how many passwords a run
 // draws, nor on the machine. A method is chosen only if its estimated time
@@ -98,12 +128,12 @@ public:
                         [&](char* to) { return DrawCounted<kDrawBits>(to, draws, nextByte); });
         }
         UseTables(model_.Request(), draws);
-        if (model_.RunLimit() > 0) {
+        if (!counts_) {
             return Kept(out, stride, count,
                         [&](char* to) { return DrawLimitedAttempt(model_, to, draws, nextByte); });
         }
         // The tables taken out once, so that the run keeps them in registers.
-        const FreeTables tables(model_.Request(), counts_);
+        const FreeTables tables(model_.Request(), *counts_);
         return Kept(out, stride, count,
                     [&](char* to) { return DrawFreeAttempt(tables, to, draws, nextByte); });
     }
@@ -152,7 +182,8 @@ private:
     bool MeetsRequirements(const std::string& password) const;
 
     StringModel model_;
-    EntryCounts counts_;
+    // What attempts without a run limit add up, when they can.
+    std::optional<EntryCounts> counts_;
     SamplingMethod method_;
     std::optional<StringModel> free_;  // the request less its requirements
     std::optional<CountTable> table_;

@@ -149,6 +149,12 @@ TEST(CliRules, PasswordsMeetTheRulesAndTheEntropyCountsThem)
         {"allowed: [- ]", {"-l", "12"}, 12},
         {"minlength: 25; maxlength: 64", {}, 25},
         {"maxlength: 6; required: [abc]; required: [cde]", {}, 6},
+        // Ten single characters: 1,024 combinations of what is still needed.
+        {"allowed: ascii-printable; required: [a]; required: [b]; required: [c]; required: [d]; "
+         "required: [e]; required: [f]; required: [g]; required: [h]; required: [i]; "
+         "required: [j]; max-consecutive: 2",
+         {"-l", "12"},
+         12},
     };
     for (const RulesCase& c : cases) {
         SCOPED_TRACE(c.rules);

@@ -214,6 +214,62 @@ TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)
     EXPECT_EQ(method({20, printable, printable, {}, 0}), SamplingMethod::Attempts);
 }
 
+// The method the plan takes over a grid of requests and lengths, pinned: a
+// change of the cost model shows as a changed row. A attempts, C counts, T
+// counts then check, - refused past a limit, 0 no password.
+TEST(StringEngine, TheMethodChosenOverAGridOfRequestsAndLengths)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string lower = "abcdefghijklmnopqrstuvwxyz";
+    const std::string digits = "0123456789";
+    const std::vector<Requirement> classes = {Needs(upper), Needs(lower), Needs(digits),
+                                              Needs("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")};
+    std::vector<Requirement> six, ten;
+    for (const char c : std::string("abcdefghij")) {
+        (six.size() < 6 ? six : ten).push_back(Needs(std::string(1, c)));
+    }
+    ten.insert(ten.begin(), six.begin(), six.end());
+    // Letters listed twice, as the classic options weigh them.
+    const std::string weighted = upper + upper + lower + lower + digits;
+    struct Row {
+        const char* name;
+        StringRequest request;  // its length set by the grid
+        const char* methods;    // one per length
+    };
+    const Row rows[] = {
+        {"printable", {0, printable, printable, {}, 0}, "CCCCAAAA"},
+        {"a symbol of three", {0, printable, printable, {Needs("!#$")}, 0}, "CCCCCCAA"},
+        {"four classes", {0, printable, printable, classes, 0}, "0CCCCAAA"},
+        {"four classes, runs of 1", {0, printable, printable, classes, 1}, "0CCCCTTT"},
+        {"four classes, runs of 2", {0, printable, printable, classes, 2}, "0CCCCAAT"},
+        {"six single characters", {0, printable, printable, six, 0}, "00CCCCAA"},
+        {"ten single characters", {0, printable, printable, ten, 0}, "000CCAAA"},
+        {"ten single characters, runs of 2", {0, printable, printable, ten, 2}, "000C-ATT"},
+        {"five digits among lower and digits, runs of 2",
+         {0, lower + digits, lower + digits, {Needs(digits, 5)}, 2},
+         "00CCCTTT"},
+        {"weighted letters, a digit and 3 upper",
+         {0, upper + lower, weighted, {Needs(digits), Needs(upper, 3)}, 0},
+         "0CCCCAAA"},
+    };
+    const std::uint32_t lengths[] = {1, 4, 8, 12, 20, 64, 256, 1024};
+    for (const Row& row : rows) {
+        std::string methods;
+        for (const std::uint32_t length : lengths) {
+            StringRequest r = row.request;
+            r.length = length;
+            const auto prepared = Prepare(r);
+            if (const auto* refusal = std::get_if<RequestRefusal>(&prepared)) {
+                methods += *refusal == RequestRefusal::NoPassword ? '0' : '-';
+                continue;
+            }
+            methods += "ACT"[static_cast<int>(std::get<PreparedRequest>(prepared).method)];
+        }
+        EXPECT_EQ(methods, row.methods) << row.name;
+    }
+}
+
 TEST(StringSampler, LongPasswordsUnderARunLimitConform)
 {
     const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
@@ -232,6 +288,28 @@ TEST(StringSampler, LongPasswordsUnderARunLimitConform)
             ASSERT_EQ(password.size(), r.length);
             ASSERT_TRUE(test::MeetsByHand(r, password)) << password;
         }
+    }
+}
+
+// Attempts of more requirements than their added-up counts hold are checked
+// character by character, as under a run limit.
+TEST(StringSampler, AttemptsOfTenRequirementsConform)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    std::vector<Requirement> ten;
+    for (const char c : std::string("abcdefghij")) {
+        ten.push_back(Needs(std::string(1, c)));
+    }
+    const StringRequest r{200, printable, printable, ten, 0};
+    StringEngine engine(r, SamplingMethod::Attempts);
+    test::SeededSource source(9);
+    const auto nextByte = [&] { return source.NextByte(); };
+    UniformDraws<64, 32> draws;
+    std::string password;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(engine.Sample<31>(password, draws, nextByte));
+        ASSERT_EQ(password.size(), r.length);
+        ASSERT_TRUE(test::MeetsByHand(r, password)) << password;
     }
 }
 
