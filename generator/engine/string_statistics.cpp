@@ -1,5 +1,7 @@
 #include "generator/engine/string_statistics.h"
 
+#include "generator/engine/big_uint.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -67,7 +69,8 @@ std::uint32_t SumForward(const StringModel& model, std::vector<Value>& now, Carr
 // subset, signed by its size. Each term is a power, or under a run limit a
 // short recurrence over the run, so the cost is 2^requirements terms however
 // long the password. The terms cancel where few strings conform; then the
-// sum is not trusted and nothing is returned.
+// sum in long double is not trusted, and it is made again in exact integers
+// where that is cheap.
 constexpr std::size_t kMaxInclusionExclusion = 12;
 
 // The chance that `length` independent uniform draws from k of `all`
@@ -103,6 +106,80 @@ bool ClosedFormApplies(const StringModel& model)
                        [](const Requirement& r) { return r.count == 1; });
 }
 
+// The count of strings of `length` characters, each one of k, that hold no
+// run longer than `limit` (0: no limit), into `out`, wide enough for
+// k^length. Under a limit the strings are kept by the length of their last
+// run, in a ring, with their total S in `out`: a new character that differs
+// from the last gives S (k - 1) strings with a run of 1, and one that repeats
+// it lengthens every run but drops the strings whose run is `limit`, so S
+// becomes S k less those.
+void CountNoLongRuns(std::uint32_t k, std::uint32_t length, std::uint32_t limit, Limbs out)
+{
+    const std::size_t size = out.size();
+    std::fill(out.begin(), out.end(), 0);
+    out[0] = k;
+    std::vector<std::uint32_t> product(size, 0);
+    std::vector<std::uint32_t> ring(limit > 0 ? size * limit : 0, 0);
+    const auto slot = [&](std::size_t i) { return Limbs(ring.data() + i * size, size); };
+    if (limit > 0) {
+        slot(0)[0] = k;
+    }
+    std::size_t head = 0;
+    for (std::uint32_t n = 1; n < length && k > 0; ++n) {
+        SetMultiple(product, out.first(size - 1), k);
+        if (limit > 0) {
+            head = (head + limit - 1) % limit;
+            Subtract(product, slot(head));
+            SetMultiple(slot(head), out.first(size - 1), k - 1);
+        }
+        std::copy(product.begin(), product.end(), out.begin());
+    }
+}
+
+// log2 of a number above 0, from its top 64 bits.
+double Log2(ConstLimbs x)
+{
+    const std::size_t bits = BitLength(x);
+    const std::size_t at = bits > 64 ? bits - 64 : 0;
+    const double top = static_cast<double>(BitsAt(x, at + 32, 32)) * 4294967296.0 +
+                       static_cast<double>(BitsAt(x, at, 32));
+    return std::log2(top) + static_cast<double>(at);
+}
+
+// The limb operations beyond which the exact sum is not tried.
+constexpr double kMaxExactWork = 4e6;
+
+// The inclusion and exclusion in exact integers, for where its terms cancel
+// too far for long double: sign[k] is the signed number of subsets whose
+// avoidance leaves k of the `all` characters. Nothing when it would take more
+// than kMaxExactWork.
+std::optional<StringStatistics> CountExactly(const std::vector<std::int64_t>& sign,
+                                             std::uint32_t all, std::uint32_t length,
+                                             std::uint32_t limit)
+{
+    const std::size_t size =
+        std::size_t{length} * static_cast<std::size_t>(std::bit_width(all)) / kLimbBits + 2;
+    const auto terms = static_cast<double>(
+        std::count_if(sign.begin(), sign.end(), [](std::int64_t c) { return c != 0; }));
+    if (terms * length * static_cast<double>(size) > kMaxExactWork) {
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> term(size), plus(size + 1), minus(size + 1);
+    for (std::uint32_t k = 0; k < sign.size(); ++k) {
+        if (sign[k] != 0) {
+            CountNoLongRuns(k, length, limit, term);
+            AddMultiple(sign[k] > 0 ? Limbs(plus) : Limbs(minus), term,
+                        static_cast<std::uint32_t>(sign[k] > 0 ? sign[k] : -sign[k]));
+        }
+    }
+    if (Compare(plus, minus) <= 0) {
+        return StringStatistics{};
+    }
+    Subtract(plus, minus);
+    const double bits = Log2(plus);
+    return StringStatistics{true, bits - length * std::log2(static_cast<double>(all)), bits, bits};
+}
+
 std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& model)
 {
     if (!ClosedFormApplies(model)) {
@@ -111,10 +188,10 @@ std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& m
     const StringRequest& request = model.Request();
     const std::size_t n = request.requirements.size();
     const CharSet all(request.later.empty() ? request.first : request.later);
-    // A term depends only on how many characters the subset leaves.
-    std::vector<Extended> ofSize(all.Size() + 1, -1);
-    Extended sum = 0;
-    Extended largest = 0;
+    // A term depends only on how many characters the subset leaves: the
+    // subsets are tallied by that, each signed by its size.
+    std::vector<std::int64_t> sign(all.Size() + 1, 0);
+    std::vector<bool> left(all.Size() + 1, false);
     for (std::uint32_t subset = 0; subset < (1u << n); ++subset) {
         CharSet avoided;
         for (std::size_t j = 0; j < n; ++j) {
@@ -122,15 +199,22 @@ std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& m
                 avoided |= request.requirements[j].chars;
             }
         }
-        const std::size_t left = (all - avoided).Size();
-        if (ofSize[left] < 0) {
-            ofSize[left] = NoLongRuns(left, all.Size(), request.length, model.RunLimit());
+        const std::size_t k = (all - avoided).Size();
+        sign[k] += std::popcount(subset) % 2 == 0 ? 1 : -1;
+        left[k] = true;
+    }
+    Extended sum = 0;
+    Extended largest = 0;
+    for (std::size_t k = 0; k < sign.size(); ++k) {
+        if (left[k]) {
+            const Extended term = NoLongRuns(k, all.Size(), request.length, model.RunLimit());
+            sum += static_cast<Extended>(sign[k]) * term;
+            largest = std::max(largest, term);
         }
-        sum += (std::popcount(subset) % 2 == 0 ? ofSize[left] : -ofSize[left]);
-        largest = std::max(largest, ofSize[left]);
     }
     if (!(sum > largest * std::ldexp(Extended{1}, -24))) {
-        return std::nullopt;
+        return CountExactly(sign, static_cast<std::uint32_t>(all.Size()), request.length,
+                            model.RunLimit());
     }
     const Extended log2Met = std::log2(sum);
     const Extended bits = log2Met + request.length * std::log2(static_cast<Extended>(all.Size()));

@@ -80,6 +80,33 @@ TEST(StringEngine, CountsAndStatisticsEqualTheEnumeration)
     }
 }
 
+// Requests so tight that the closed form's terms cancel beyond long double,
+// counted by hand: eight required characters among 40 in 8 positions are
+// their 8! orders; in 9, a ninth of the 32 others in any place, 9 x 32 x 8!,
+// or one of the eight twice, 8 x 9!/2.
+TEST(StringEngine, TightRequestsAreCountedExactly)
+{
+    const std::string specials = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+    std::vector<Requirement> eight;
+    for (const char c : std::string("abcdefgh")) {
+        eight.push_back(Needs(std::string(1, c)));
+    }
+    const std::string chars = "abcdefgh" + specials;
+    const struct {
+        std::uint32_t length;
+        std::uint32_t maxConsecutive;
+        double count;
+    } cases[] = {{8, 4, 40320.0}, {8, 0, 40320.0}, {9, 4, 9 * 32 * 40320.0 + 8 * 181440.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const StringStatistics stats =
+            Analyze(StringModel({c.length, chars, chars, eight, c.maxConsecutive}));
+        ASSERT_TRUE(stats.satisfiable);
+        EXPECT_NEAR(stats.shannonBits, std::log2(c.count), 1e-9);
+        EXPECT_NEAR(stats.log2Conforming, std::log2(c.count) - c.length * std::log2(40.0), 1e-9);
+    }
+}
+
 TEST(StringEngine, RequestsWithNoPasswordAreUnsatisfiable)
 {
     const StringRequest none[] = {
