@@ -220,6 +220,7 @@ const char* MethodName(SamplingMethod m)
     case SamplingMethod::Attempts: return "attempts";
     case SamplingMethod::Counts: return "counts";
     case SamplingMethod::CountsThenCheck: return "counts, then check";
+    case SamplingMethod::CountsThenCheckRuns: return "counts, then runs";
     }
     return "?";
 }

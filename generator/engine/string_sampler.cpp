@@ -39,6 +39,12 @@ StringRequest WithoutRequirements(StringRequest request)
     return request;
 }
 
+StringRequest WithoutRunLimit(StringRequest request)
+{
+    request.maxConsecutive = 0;
+    return request;
+}
+
 // A method's estimated time per password and randomness spent per bit of
 // entropy delivered.
 struct Estimate {
@@ -136,6 +142,12 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
         const StringModel free(WithoutRequirements(model.Request()));
         const double keep = std::exp2(stats.log2Conforming - Analyze(free).log2Conforming);
         estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, keep));
+        const StringModel unlimited(WithoutRunLimit(model.Request()));
+        if (const auto runsAside = AnalyzeWithin(unlimited, Costs::kMaxAnalysisWork)) {
+            const double kept = std::exp2(stats.log2Conforming - runsAside->log2Conforming);
+            estimates.push_back(
+                CountsEstimate(SamplingMethod::CountsThenCheckRuns, unlimited, kept));
+        }
     }
     const std::optional<SamplingMethod> method = Choose(estimates);
     if (!method) {
@@ -171,6 +183,9 @@ void StringEngine::Build()
     if (method_ == SamplingMethod::CountsThenCheck) {
         free_.emplace(WithoutRequirements(model_.Request()));
     }
+    if (method_ == SamplingMethod::CountsThenCheckRuns) {
+        free_.emplace(WithoutRunLimit(model_.Request()));
+    }
     table_.emplace(Counted());
     const ConstLimbs total = table_->Total();
     assert(!IsZero(total) && "a satisfiable request has passwords");
@@ -188,6 +203,19 @@ bool StringEngine::MeetsRequirements(const std::string& password) const
         state = model_.After(state, model_.CellOf(password[i]), password[i] == password[i - 1]);
     }
     return model_.Accepting(state);
+}
+
+bool StringEngine::WithinRunLimit(const std::string& password) const
+{
+    const std::uint32_t limit = model_.RunLimit();
+    std::uint32_t run = 1;
+    for (std::size_t i = 1; i < password.size() && limit > 0; ++i) {
+        run = password[i] == password[i - 1] ? run + 1 : 1;
+        if (run > limit) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace tarvolin

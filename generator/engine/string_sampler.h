@@ -18,7 +18,7 @@
 
 namespace tarvolin {
 
-// The three exact ways to draw a request's password, one shape: a candidate
+// The exact ways to draw a request's password, one shape: a candidate
 // is drawn exactly under a relaxation of the request and kept if it passes
 // the check of what was relaxed. A kept candidate is then uniform among the
 // conforming sequences of table entries, since every one of them is as
@@ -38,6 +38,11 @@ enum class SamplingMethod {
     // the counts of every requirement would be large and the requirements
     // are met all but surely.
     CountsThenCheck,
+    // The run limit relaxed: the counts of the requirements alone, checked
+    // against the run limit. For short passwords of many required
+    // characters under a loose run limit, which the counts of both would
+    // make large and which few conforming strings break.
+    CountsThenCheckRuns,
 };
 
 // A request made ready once: its model, its statistics (which give
@@ -157,7 +162,7 @@ private:
     }
 
     // A candidate of the counts: a uniform rank unranked, then checked
-    // against the requirements when they were relaxed.
+    // against what was relaxed, if anything.
     template <int kDrawBits, typename Draws, typename NextByte>
     Attempt DrawCounted(char* to, Draws& draws, NextByte& nextByte)
     {
@@ -166,26 +171,29 @@ private:
             return Attempt::Failed;
         }
         UnrankPassword(Counted(), *table_, rank_, scratch_, unranked_);
-        if (method_ == SamplingMethod::CountsThenCheck && !MeetsRequirements(unranked_)) {
+        if ((method_ == SamplingMethod::CountsThenCheck && !MeetsRequirements(unranked_)) ||
+            (method_ == SamplingMethod::CountsThenCheckRuns && !WithinRunLimit(unranked_))) {
             return Attempt::Dropped;
         }
         std::copy(unranked_.begin(), unranked_.end(), to);
         return Attempt::Conforms;
     }
 
-    // What the counts are of: the request, or the request less its requirements.
+    // What the counts are of: the request, or the request less what the
+    // method relaxes.
     const StringModel& Counted() const
     {
         return method_ == SamplingMethod::Counts ? model_ : *free_;
     }
     void Build();
     bool MeetsRequirements(const std::string& password) const;
+    bool WithinRunLimit(const std::string& password) const;
 
     StringModel model_;
     // What attempts without a run limit add up, when they can.
     std::optional<EntryCounts> counts_;
     SamplingMethod method_;
-    std::optional<StringModel> free_;  // the request less its requirements
+    std::optional<StringModel> free_;  // the request less what is relaxed
     std::optional<CountTable> table_;
     std::vector<std::uint32_t> maxRank_;  // the number of passwords less one
     std::vector<std::uint32_t> rank_;

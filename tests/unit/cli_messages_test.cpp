@@ -189,7 +189,7 @@ const Said kSaid[] = {
       "allowed: ascii-printable; required: [a]; required: [b]; required: [c]; required: [d]; "
       "required: [e]; required: [f]; required: [g]; required: [h]; required: [i]; required: [j]; "
       "max-consecutive: 2",
-      "-l", "20"},
+      "-l", "50"},
      Ends::Refused,
      "No exact way of drawing these passwords keeps within 10 ms a password, the generator's "
      "bound.\n",

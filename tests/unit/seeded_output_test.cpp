@@ -84,6 +84,12 @@ TEST(SeededOutput, EngineRequestsStayWhatTheyWere)
           "-l", "64", "-n", "2"},
          "_LZ/S?Mad\"|?8c-\"}dc8%:.iXph&b0sfuvmKs{+q{]+dsLRFmN&<zv\\LYh2z`tXy\n"
          "f^Ye?u5!LG@]_u71WG4?Q}_uvf'Q;9N=!JZQ[-+M\"!K\\f+R(RHO#lF,AmZ{;\\~_#\n"},
+        // Counts of the requirements, then the check of the runs.
+        {{"--seed", "7", "--rules",
+          "required: upper; required: lower; required: digit; required: special; max-consecutive: "
+          "2",
+          "-l", "12", "-n", "3"},
+         "mw+)\\/X<ZJ71\n$C6K,W\\4GIkb\n}VkyFDeqP72E\n"},
         {{"--seed", "7", "--rules",
           "minlength: 8; maxlength: 16; required: upper; required: [!#$%&*@^]; allowed: "
           "lower,digit;",
@@ -141,7 +147,7 @@ TEST(SeededOutput, ARefusalIsTheSameForEveryCount)
     for (const std::string_view n : {"1", "2", "1000"}) {
         std::ostringstream out;
         std::ostringstream err;
-        const int status = cli::Run({"--rules", rules, "-l", "20", "-n", n}, out, err,
+        const int status = cli::Run({"--rules", rules, "-l", "50", "-n", n}, out, err,
                                     [] { return std::make_unique<UnusedSource>(); });
         EXPECT_EQ(status, kExitUsage) << n;
         EXPECT_EQ(out.str(), "") << n;

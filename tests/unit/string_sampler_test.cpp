@@ -1,5 +1,5 @@
 // The engine that draws every password: its counts, statistics and each of
-// its three methods against the enumerated law of small requests, fed every
+// its methods against the enumerated law of small requests, fed every
 // possible input.
 
 #include <gtest/gtest.h>
@@ -127,7 +127,8 @@ TEST(StringEngine, EveryMethodGivesEveryPasswordItsExactProbability)
     for (const StringRequest& r : kSmall) {
         const test::StringLaw law = test::EnumerateRequest(r);
         for (const SamplingMethod method :
-             {SamplingMethod::Attempts, SamplingMethod::Counts, SamplingMethod::CountsThenCheck}) {
+             {SamplingMethod::Attempts, SamplingMethod::Counts, SamplingMethod::CountsThenCheck,
+              SamplingMethod::CountsThenCheckRuns}) {
             SCOPED_TRACE(Describe(r) + ", method " + std::to_string(static_cast<int>(method)));
             StringEngine engine(r, method);
             test::ExpectExactShares(engine, law.weight, law.total);
@@ -243,7 +244,8 @@ TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)
 
 // The method the plan takes over a grid of requests and lengths, pinned: a
 // change of the cost model shows as a changed row. A attempts, C counts, T
-// counts then check, - refused past a limit, 0 no password.
+// counts then check, R counts then check of the runs, - refused past a
+// limit, 0 no password.
 TEST(StringEngine, TheMethodChosenOverAGridOfRequestsAndLengths)
 {
     const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
@@ -268,14 +270,14 @@ TEST(StringEngine, TheMethodChosenOverAGridOfRequestsAndLengths)
         {"printable", {0, printable, printable, {}, 0}, "CCCCAAAA"},
         {"a symbol of three", {0, printable, printable, {Needs("!#$")}, 0}, "CCCCCCAA"},
         {"four classes", {0, printable, printable, classes, 0}, "0CCCCAAA"},
-        {"four classes, runs of 1", {0, printable, printable, classes, 1}, "0CCCCTTT"},
-        {"four classes, runs of 2", {0, printable, printable, classes, 2}, "0CCCCAAT"},
+        {"four classes, runs of 1", {0, printable, printable, classes, 1}, "0RCCCTTT"},
+        {"four classes, runs of 2", {0, printable, printable, classes, 2}, "0RRRRAAT"},
         {"six single characters", {0, printable, printable, six, 0}, "00CCCCAA"},
         {"ten single characters", {0, printable, printable, ten, 0}, "000CCAAA"},
-        {"ten single characters, runs of 2", {0, printable, printable, ten, 2}, "000C-ATT"},
+        {"ten single characters, runs of 2", {0, printable, printable, ten, 2}, "000RRATT"},
         {"five digits among lower and digits, runs of 2",
          {0, lower + digits, lower + digits, {Needs(digits, 5)}, 2},
-         "00CCCTTT"},
+         "00RRRTTT"},
         {"weighted letters, a digit and 3 upper",
          {0, upper + lower, weighted, {Needs(digits), Needs(upper, 3)}, 0},
          "0CCCCAAA"},
@@ -291,7 +293,7 @@ TEST(StringEngine, TheMethodChosenOverAGridOfRequestsAndLengths)
                 methods += *refusal == RequestRefusal::NoPassword ? '0' : '-';
                 continue;
             }
-            methods += "ACT"[static_cast<int>(std::get<PreparedRequest>(prepared).method)];
+            methods += "ACTR"[static_cast<int>(std::get<PreparedRequest>(prepared).method)];
         }
         EXPECT_EQ(methods, row.methods) << row.name;
     }
