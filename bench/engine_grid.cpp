@@ -1,4 +1,5 @@
-// The engine's bounds, measured: the worst time per password over a grid of
+// The engine's bounds, measured: the cost model's per-operation figures beside
+// those in use, the worst time per password over a grid of
 // hard requests (each timed from nothing: plan, counts and the password), and
 // the randomness the engine spends against the entropy it delivers, for the
 // classic options and, when the folder is there, for every real site's rules.
@@ -22,7 +23,9 @@
 #include "generator/random/random_source.h"
 #include "generator/rules/rules_request.h"
 #include "generator/policy/strength.h"
+#include "generator/engine/count_table.h"
 #include "generator/engine/string_sampler.h"
+#include "generator/engine/string_statistics.h"
 #include "generator/random/uniform_draws.h"
 
 namespace {
@@ -53,6 +56,18 @@ std::optional<StringRequest> FromRules(const std::string& text, std::optional<st
     return std::get<StringRequest>(request);
 }
 
+const char* RefusalName(RequestRefusal refusal)
+{
+    switch (refusal) {
+    case RequestRefusal::NoPassword: return "no password exists";
+    case RequestRefusal::TooManyRequiredCharacters: return "too many required characters";
+    case RequestRefusal::TooManyCombinations: return "too many combinations of needs";
+    case RequestRefusal::TooManyStates: return "too many states with the runs";
+    case RequestRefusal::TooSlow: return "beyond the time bound";
+    }
+    return "?";
+}
+
 std::vector<Case> Grid()
 {
     std::vector<Case> grid;
@@ -63,12 +78,9 @@ std::vector<Case> Grid()
             std::printf("  (refused by the rules' checks, not timed: %s)\n", name.c_str());
             return;
         }
-        const auto prepared = Prepare(*r, 1);
+        const auto prepared = Prepare(*r);
         if (const auto* refusal = std::get_if<RequestRefusal>(&prepared)) {
-            std::printf("  (%s, not timed: %s)\n",
-                        *refusal == RequestRefusal::NoPassword ? "no password exists"
-                                                               : "beyond the engine's bounds",
-                        name.c_str());
+            std::printf("  (%s, not timed: %s)\n", RefusalName(*refusal), name.c_str());
             return;
         }
         grid.push_back({name, *r});
@@ -82,7 +94,9 @@ std::vector<Case> Grid()
     for (const char c : std::string("abcdefgh")) {
         eight += std::string("required: [") + c + "]; ";
     }
-    for (const std::uint32_t length : {1u, 2u, 6u, 12u, 20u, 64u, 128u, 256u, 512u, 1024u}) {
+    std::string ten = eight + "required: [i]; required: [j]; ";
+    for (const std::uint32_t length :
+         {1u, 2u, 6u, 8u, 10u, 12u, 20u, 64u, 128u, 256u, 512u, 1024u}) {
         const std::string l = " at " + std::to_string(length);
         add("six single characters" + l, FromRules(six, length));
         add("eight single characters" + l, FromRules(eight, length));
@@ -106,6 +120,16 @@ std::vector<Case> Grid()
             FromRules("allowed: lower, digit;", length, {0, 0, 60, 0}));
         add("allowed digits, max-consecutive 2, --require digit=5" + l,
             FromRules("allowed: digit; max-consecutive: 2;", length, {0, 0, 5, 0}));
+        for (const int run : {2, 4}) {
+            add("eight single characters among the specials, max-consecutive " +
+                    std::to_string(run) + l,
+                FromRules(eight + "allowed: special; max-consecutive: " + std::to_string(run) + ";",
+                          length));
+        }
+        add("ten single characters in printable ASCII" + l,
+            FromRules(ten + "allowed: ascii-printable;", length));
+        add("ten single characters in printable ASCII, max-consecutive 2" + l,
+            FromRules(ten + "allowed: ascii-printable; max-consecutive: 2;", length));
     }
     for (const std::uint32_t length : {3u, 4u, 8u, 16u, 64u, 256u, 1024u, 4096u, 16384u, 65535u}) {
         const std::string l = " at " + std::to_string(length);
@@ -153,7 +177,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
     SamplingMethod method = SamplingMethod::Attempts;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
-        StringSampler one(std::get<PreparedRequest>(Prepare(request, 1)), source);
+        StringSampler one(std::get<PreparedRequest>(Prepare(request)), source);
         one.Generate(password);
         firsts.push_back(ms(Clock::now() - start));
         method = one.Method();
@@ -161,7 +185,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
     std::sort(firsts.begin(), firsts.end());
     const double first = firsts[2];
     constexpr int kBatch = 20;
-    StringSampler many(std::get<PreparedRequest>(Prepare(request, kBatch)), source);
+    StringSampler many(std::get<PreparedRequest>(Prepare(request)), source);
     const auto batchStart = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
         many.Generate(password);
@@ -175,8 +199,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
 double BytesRatio(const StringRequest& request, int count)
 {
     SystemRandomSource source;
-    StringEngine engine(
-        std::get<PreparedRequest>(Prepare(request, static_cast<std::uint64_t>(count))));
+    StringEngine engine(std::get<PreparedRequest>(Prepare(request)));
     std::uint64_t bytes = 0;
     const auto nextByte = [&] {
         ++bytes;
@@ -197,6 +220,7 @@ const char* MethodName(SamplingMethod m)
     case SamplingMethod::Attempts: return "attempts";
     case SamplingMethod::Counts: return "counts";
     case SamplingMethod::CountsThenCheck: return "counts, then check";
+    case SamplingMethod::CountsThenCheckRuns: return "counts, then runs";
     }
     return "?";
 }
@@ -227,6 +251,70 @@ void WorstTime(bool verbose)
         worstTiming.batch);
     std::printf("  worst %.3f ms per password (goal under %.0f ms: %s)\n", ms, kGoalMs,
                 ms < kGoalMs ? "met" : "MISSED");
+}
+
+// The least of five timings of `run`, in nanoseconds.
+template <typename Run>
+double LeastNs(Run&& run)
+{
+    double least = HUGE_VAL;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        run();
+        least =
+            std::min(least, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    }
+    return least;
+}
+
+void CostFigure(const char* what, double measured, double assumed)
+{
+    std::printf("  %-44s %8.2f ns measured, %8.2f ns in the model\n", what, measured, assumed);
+}
+
+// The per-operation costs the engine's choice of method assumes, measured on
+// this machine beside the figures in use.
+void CostModelFigures()
+{
+    std::printf("\nThe cost model's figures (least of five timings):\n");
+    const std::string four =
+        "required: upper; required: lower; required: digit; required: special; max-consecutive: 3;";
+    const StringRequest counted = *FromRules(four, 256);
+    const StringModel model(counted);
+    const double tableNs = LeastNs([&] { const CountTable table(model); });
+    CostFigure("a limb added into the count table",
+               tableNs / CountTable::Estimate(model).operations, CostModel::kPerTableOperation);
+
+    constexpr int kPasswords = 2000;
+    StringEngine engine(counted, SamplingMethod::Counts);
+    LcgRandomSource source(1);
+    const auto nextByte = [&] { return source.NextByte(); };
+    UniformDraws<64, 32> draws;
+    std::string password;
+    const double unrankNs = LeastNs([&] {
+        for (int i = 0; i < kPasswords; ++i) {
+            engine.Sample<31>(password, draws, nextByte);
+        }
+    });
+    CostFigure("a unit of the unranking's work", unrankNs / kPasswords / UnrankWork(model),
+               CostModel::kPerUnrankOperation);
+
+    const StringRequest plain = *FromRules("", 16);
+    StringEngine attempts(plain, SamplingMethod::Attempts);
+    constexpr std::size_t kLines = 20000;
+    std::vector<char> block(kLines * 17, '\n');
+    const double drawNs =
+        LeastNs([&] { attempts.SampleMany<31>(block.data(), 17, kLines, draws, nextByte); });
+    CostFigure("a character of an attempt", drawNs / (kLines * 16.0), CostModel::kPerDraw);
+
+    // Counts of two, which the closed form does not count: the sums run.
+    const StringRequest summed = *FromRules(four, 256, {2, 0, 0, 0});
+    const StringModel summedModel(summed);
+    const double analysisNs = LeastNs([&] { (void)Analyze(summedModel); });
+    const double perTransition = analysisNs / AnalysisWork(summedModel);
+    std::printf("  %-44s %8.2f ns measured; the model allows %.0f of them, %.2f ms here\n",
+                "a transition of the statistics' sums", perTransition, CostModel::kMaxAnalysisWork,
+                perTransition * CostModel::kMaxAnalysisWork / 1e6);
 }
 
 // The corpus's rules, read from its simple JSON: "site": {"password-rules": "..."}.
@@ -296,7 +384,7 @@ void BytesAgainstEntropy(const char* corpusDir)
             const auto& rules = std::get<PasswordRules>(parsed);
             ++sites;
             const auto drawable = [](const std::optional<StringRequest>& r) {
-                return r && std::holds_alternative<PreparedRequest>(Prepare(*r, 1));
+                return r && std::holds_alternative<PreparedRequest>(Prepare(*r));
             };
             if (const auto r = FromRules(text, std::nullopt); drawable(r)) {
                 Ratio("default length", *r, 300, corpusWorst, corpusName, site);
@@ -322,6 +410,8 @@ void BytesAgainstEntropy(const char* corpusDir)
 int main(int argc, char** argv)
 {
     const bool verbose = argc > 2 && std::string(argv[2]) == "-v";
+    CostModelFigures();
+    std::printf("\n");
     WorstTime(verbose);
     BytesAgainstEntropy(argc > 1 ? argv[1] : "../shared/password-rules");
     return 0;

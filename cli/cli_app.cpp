@@ -221,8 +221,8 @@ std::variant<Plan, int> RulesPlan(const Options& options, std::ostream& err)
 // the rules can ask for one that nothing meets.
 std::string Refusal(RequestRefusal refusal, bool rules, std::uint32_t length)
 {
-    if (refusal == RequestRefusal::TooComplex) {
-        return Message(Problem::TooManyRequired);
+    if (refusal != RequestRefusal::NoPassword) {
+        return Message(refusal);
     }
     return rules ? Message(RulesProblem{RulesProblem::NoPassword, length})
                  : Message(Problem::InvalidMode);
@@ -250,7 +250,7 @@ std::variant<ReadyPlan, int> PlanRun(const Options& options, std::ostream& err)
         return *status;
     }
     Plan& plan = std::get<Plan>(planned);
-    auto ready = Prepare(plan.request, options.count);
+    auto ready = Prepare(plan.request);
     if (const auto* refusal = std::get_if<RequestRefusal>(&ready)) {
         err << Diagnostic(Refusal(*refusal, options.rules.has_value(), plan.request.length));
         return kExitUsage;
@@ -280,7 +280,7 @@ std::unique_ptr<RandomSource> OpenSource(const Options& options,
 
 // The stream step: `count` passwords of the plan from `random`, by the
 // literal steps or by the engine.
-int StreamPasswords(const ReadyPlan& run, std::uint64_t count, RandomSource& random,
+int StreamPasswords(ReadyPlan run, std::uint64_t count, RandomSource& random,
                     std::ostream& out, std::ostream& err)
 {
     const std::uint32_t length = run.plan.request.length;
@@ -303,7 +303,7 @@ int StreamPasswords(const ReadyPlan& run, std::uint64_t count, RandomSource& ran
             },
             out, err);
     }
-    StringSampler sampler(run.prepared, random);
+    StringSampler sampler(std::move(run.prepared), random);
     return Stream(
         length, count,
         [&sampler](char* to, std::size_t stride, std::size_t n) {
@@ -339,12 +339,13 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
     if (AsksForPassphrase(options)) {
         return RunPassphrase(options, out, err, makeSystemSource);
     }
-    const auto planned = PlanRun(options, err);
+    auto planned = PlanRun(options, err);
     if (const int* status = std::get_if<int>(&planned)) {
         return *status;
     }
     const std::unique_ptr<RandomSource> random = OpenSource(options, makeSystemSource, err);
-    return StreamPasswords(std::get<ReadyPlan>(planned), options.count, *random, out, err);
+    return StreamPasswords(std::get<ReadyPlan>(std::move(planned)), options.count, *random, out,
+                           err);
 }
 
 }  // namespace

@@ -93,6 +93,27 @@ std::string Message(const PolicyProblem& p)
     }
 }
 
+std::string Message(RequestRefusal refusal)
+{
+    switch (refusal) {
+    case RequestRefusal::NoPassword: break;
+    case RequestRefusal::TooManyRequiredCharacters: return Message(Problem::TooManyRequired);
+    case RequestRefusal::TooManyCombinations:
+        return Format(Translate("The requirements make more than %1$s combinations of required "
+                                "characters to track, the most the generator follows."),
+                      {std::to_string(StringModel::kMaxNeedStates)});
+    case RequestRefusal::TooManyStates:
+        return Format(Translate("The requirements and the limit on repeated characters make more "
+                                "than %1$s states to track, the most the generator follows."),
+                      {std::to_string(StringModel::kMaxStates)});
+    case RequestRefusal::TooSlow:
+        return Format(Translate("No exact way of drawing these passwords keeps within %1$s ms a "
+                                "password, the generator's bound."),
+                      {std::to_string(kPasswordBoundMs)});
+    }
+    return Translate("The settings are not valid.");
+}
+
 std::string RandomSourceFailedAfter(std::uint64_t written)
 {
     if (written == 0) {

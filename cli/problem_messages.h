@@ -5,6 +5,7 @@
 
 #include "generator/policy/settings_check.h"
 #include "generator/policy/policy_check.h"
+#include "generator/engine/string_sampler.h"
 
 namespace tarvolin::cli {
 
@@ -16,6 +17,10 @@ std::string Message(const PolicyProblem& problem);
 
 // The text for a problem that names nothing beyond the limits.
 std::string Message(Problem problem);
+
+// The text for a request past one of the engine's limits, naming the limit;
+// not for NoPassword, whose text depends on the front end.
+std::string Message(RequestRefusal refusal);
 
 // The text for a failed random source once `written` passwords have gone out.
 std::string RandomSourceFailedAfter(std::uint64_t written);

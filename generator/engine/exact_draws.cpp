@@ -41,7 +41,8 @@ char NthOf(const std::string& chars, std::uint32_t index, char skip, bool skippi
 
 EntryCounts CountEntries(const StringRequest& request)
 {
-    assert(request.requirements.size() <= 8 && "a byte per requirement in 64 bits");
+    assert(request.requirements.size() <= EntryCounts::kMaxRequirements &&
+           "a byte per requirement in 64 bits");
     EntryCounts counts;
     const auto words = [&request](const std::string& table) {
         std::vector<std::uint64_t> out;

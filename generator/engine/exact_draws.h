@@ -79,12 +79,13 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
 // entries' words; `needed` is each requirement's count.
 struct EntryCounts {
     static constexpr std::uint32_t kStretch = 255;
+    static constexpr std::size_t kMaxRequirements = 8;  // a byte each in 64 bits
     std::vector<std::uint64_t> first;
     std::vector<std::uint64_t> later;
     std::vector<std::uint32_t> needed;
 };
 
-// At most 8 requirements, as the model tracks at most 256 combinations of needs.
+// At most kMaxRequirements requirements.
 EntryCounts CountEntries(const StringRequest& request);
 
 // One attempt of independent draws from the tables, repeated until one
@@ -92,7 +93,7 @@ EntryCounts CountEntries(const StringRequest& request);
 // as digits, slot 0 for `first` and slot 1 for `later`. Without a run limit
 // the whole attempt is drawn straight into its place and its counts checked
 // at the end. Under a run limit it is dropped as soon as it breaks the limit
-// or its remaining positions are fewer than `fewest` says its needs take: it
+// or its remaining positions are fewer than its needs take (FewestToMeet): it
 // would fail whatever they held, so dropping it changes nothing but the cost.
 // Returns Conforms with the password in its place, Dropped, or Failed.
 enum class Attempt { Conforms, Dropped, Failed };
@@ -170,11 +171,11 @@ Attempt DrawFreeAttempt(const FreeTables& t, char* to, Draws& draws, NextByte& n
     return Attempt::Conforms;
 }
 
-// An attempt under a run limit into to[0, length), checked character by
-// character. `to` holds nothing of use when it fails.
+// An attempt under a run limit, or of more requirements than EntryCounts
+// holds, into to[0, length), checked character by character. `to` holds nothing of use when it
+// fails.
 template <typename Draws, typename NextByte>
-Attempt DrawLimitedAttempt(const StringModel& model, const std::vector<std::uint32_t>& fewest,
-                           char* to, Draws& draws, NextByte& nextByte)
+Attempt DrawLimitedAttempt(const StringModel& model, char* to, Draws& draws, NextByte& nextByte)
 {
     const StringRequest& request = model.Request();
     const std::uint32_t length = request.length;
@@ -189,7 +190,8 @@ Attempt DrawLimitedAttempt(const StringModel& model, const std::vector<std::uint
         const std::size_t cell = model.CellOf(c);
         state = i == 0 ? model.AfterFirst(cell) : model.After(state, cell, c == to[i - 1]);
         to[i] = c;
-        if (state == StringModel::kBroken || fewest[model.NeedOf(state)] > length - 1 - i) {
+        if (state == StringModel::kBroken ||
+            model.FewestToMeet(model.NeedOf(state)) > length - 1 - i) {
             return Attempt::Dropped;
         }
     }
@@ -205,31 +207,6 @@ void UseTables(const StringRequest& request, Draws& draws)
     if (request.length > 1) {  // `later` is empty otherwise
         draws.UseDigits(1, static_cast<std::uint32_t>(request.later.size()));
     }
-}
-
-// Up to `count` conforming passwords, each attempted until one conforms, at
-// out, out + stride, ...: how many were made, fewer than `count` only when
-// `nextByte` has failed. One call draws many, so what an attempt sets up is
-// set up once.
-template <typename Draws, typename NextByte>
-std::size_t DrawAttempts(const StringModel& model, const std::vector<std::uint32_t>& fewest,
-                         const EntryCounts& counts, char* out, std::size_t stride,
-                         std::size_t count, Draws& draws, NextByte& nextByte)
-{
-    UseTables(model.Request(), draws);
-    const FreeTables tables(model.Request(), counts);
-    const bool free = model.RunLimit() == 0;
-    std::size_t made = 0;
-    while (made < count) {
-        char* const to = out + made * stride;
-        const Attempt a = free ? DrawFreeAttempt(tables, to, draws, nextByte)
-                               : DrawLimitedAttempt(model, fewest, to, draws, nextByte);
-        if (a == Attempt::Failed) {
-            break;
-        }
-        made += a == Attempt::Conforms ? 1 : 0;
-    }
-    return made;
 }
 
 }  // namespace tarvolin

@@ -75,26 +75,28 @@ std::vector<Requirement> StringModel::Simplified(std::vector<Requirement> requir
     return kept;
 }
 
-bool StringModel::Fits(const StringRequest& request)
+StringModel::Limit StringModel::LimitPassed(const StringRequest& request)
 {
     const std::vector<Requirement> requirements = Simplified(request.requirements);
-    if (requirements.size() > 32) {
-        return false;
-    }
-    std::size_t needStates = 1;
+    // Capped, so that many requirements cannot overflow the product.
+    constexpr std::uint64_t kCap = kMaxNeedStates + 1;
+    std::uint64_t needStates = 1;
     std::uint64_t characters = 0;
     for (const Requirement& r : requirements) {
         characters += r.count;
-        needStates *= std::size_t{r.count} + 1;
-        if (characters > kMaxRequiredCharacters || needStates > kMaxNeedStates) {
-            return false;
-        }
+        needStates = std::min(needStates * (std::uint64_t{r.count} + 1), kCap);
+    }
+    if (characters > kMaxRequiredCharacters) {
+        return Limit::RequiredCharacters;
+    }
+    if (needStates > kMaxNeedStates) {
+        return Limit::NeedStates;
     }
     const std::uint32_t limit = EffectiveRunLimit(request);
-    if (limit == 0) {
-        return true;
+    if (limit > 0 && needStates * CountCells(request, requirements) * limit > kMaxStates) {
+        return Limit::States;
     }
-    return needStates * CountCells(request, requirements) * limit <= kMaxStates;
+    return Limit::None;
 }
 
 StringModel::StringModel(const StringRequest& request) : request_(request)
@@ -136,21 +138,67 @@ StringModel::StringModel(const StringRequest& request) : request_(request)
     runStates_ = limit > 0 ? cells_.size() * limit : 1;
     stateCount_ = needStates_ * runStates_;
 
+    // Only the states a password can reach get their transitions: the others
+    // keep none and take no memory, which for many required characters
+    // under a run limit is most of them.
+    const std::size_t reachable = FindReachable();
     offsets_.reserve(stateCount_ + 2);
-    transitions_.reserve(stateCount_ * (cells_.size() + 1) + cells_.size());
-    for (std::size_t need = 0; need < needStates_; ++need) {
+    transitions_.reserve(reachable);
+    for (std::size_t s = 0; s < stateCount_; ++s) {
+        offsets_.push_back(static_cast<std::uint32_t>(transitions_.size()));
+        if (fewestToReach_[s] != kNever) {
+            ForEachTransition(s, [this](const Transition& t) { transitions_.push_back(t); });
+        }
+    }
+    offsets_.push_back(static_cast<std::uint32_t>(transitions_.size()));
+    ForEachStart([this](const Transition& t) { transitions_.push_back(t); });
+    offsets_.push_back(static_cast<std::uint32_t>(transitions_.size()));
+    FindFewestToMeet();
+}
+
+// Breadth first from before the password: the fewest characters that reach
+// each state. Returns the transitions of the states reached.
+std::size_t StringModel::FindReachable()
+{
+    fewestToReach_.assign(stateCount_, kNever);
+    std::vector<std::uint32_t> frontier;
+    ForEachStart([&](const Transition& t) {
+        if (fewestToReach_[t.to] == kNever) {
+            fewestToReach_[t.to] = 1;
+            frontier.push_back(t.to);
+        }
+    });
+    std::size_t transitions = 0;
+    for (std::size_t at = 0; at < frontier.size(); ++at) {
+        const std::uint32_t s = frontier[at];
+        ForEachTransition(s, [&](const Transition& t) {
+            ++transitions;
+            if (fewestToReach_[t.to] == kNever) {
+                fewestToReach_[t.to] = fewestToReach_[s] + 1;
+                frontier.push_back(t.to);
+            }
+        });
+    }
+    return transitions;
+}
+
+void StringModel::FindFewestToMeet()
+{
+    // The needs only ever fall, and each transition leads to a need of a
+    // smaller or equal index, so relaxing in order of need index settles
+    // every one without the inverse transitions.
+    fewestToMeet_.assign(needStates_, kNever);
+    fewestToMeet_[0] = 0;
+    for (std::size_t need = 1; need < needStates_; ++need) {
         for (std::size_t run = 0; run < runStates_; ++run) {
-            offsets_.push_back(transitions_.size());
-            if (limit > 0) {
-                AddTransitions(need, run / limit, static_cast<std::uint32_t>(run % limit) + 1);
-            } else {
-                AddTransitions(need, cells_.size(), 0);
+            for (const Transition& t : From(need * runStates_ + run)) {
+                const std::uint32_t after = fewestToMeet_[NeedOf(t.to)];
+                if (after != kNever && NeedOf(t.to) < need) {
+                    fewestToMeet_[need] = std::min(fewestToMeet_[need], after + 1);
+                }
             }
         }
     }
-    offsets_.push_back(transitions_.size());
-    AddStart();
-    offsets_.push_back(transitions_.size());
 }
 
 // The need's digits are the requirements' remaining counts, the first
@@ -168,48 +216,6 @@ std::size_t StringModel::NextNeed(std::size_t need, std::uint32_t requirements) 
         place *= radix_[j];
     }
     return next;
-}
-
-// From the state (need, last cell, run): a different character of any cell
-// starts a run of 1, the same character again lengthens the run while the
-// limit allows. Without a limit the last cell plays no part (cell is then
-// Cells().size()).
-void StringModel::AddTransitions(std::size_t need, std::size_t last, std::uint32_t run)
-{
-    const std::uint32_t limit = runLimit_;
-    for (std::size_t d = 0; d < cells_.size(); ++d) {
-        const Cell& cell = cells_[d];
-        const auto others = static_cast<std::uint32_t>(cell.chars.size() - (d == last ? 1 : 0));
-        if (cell.laterWeight == 0 || others == 0) {
-            continue;
-        }
-        transitions_.push_back(
-            {cell.laterWeight * others,
-             static_cast<std::uint32_t>(StateOf(needAfter_[need * cells_.size() + d], d, 1)),
-             static_cast<std::uint16_t>(d), false});
-    }
-    if (limit > 0 && run < limit && cells_[last].laterWeight > 0) {
-        const Cell& cell = cells_[last];
-        transitions_.push_back({cell.laterWeight,
-                                static_cast<std::uint32_t>(StateOf(
-                                    needAfter_[need * cells_.size() + last], last, run + 1)),
-                                static_cast<std::uint16_t>(last), true});
-    }
-}
-
-void StringModel::AddStart()
-{
-    const std::size_t start = needStates_ - 1;  // every digit at its full count
-    for (std::size_t d = 0; d < cells_.size(); ++d) {
-        const Cell& cell = cells_[d];
-        if (cell.firstWeight == 0) {
-            continue;
-        }
-        transitions_.push_back(
-            {cell.firstWeight * static_cast<std::uint32_t>(cell.chars.size()),
-             static_cast<std::uint32_t>(StateOf(needAfter_[start * cells_.size() + d], d, 1)),
-             static_cast<std::uint16_t>(d), false});
-    }
 }
 
 }  // namespace tarvolin

@@ -28,8 +28,8 @@ struct Cell {
 // once more.
 struct Transition {
     std::uint32_t weight = 0;
-    std::uint32_t to = 0;
-    std::uint16_t cell = 0;
+    std::uint16_t to = 0;  // below StringModel::kMaxStates
+    std::uint8_t cell = 0;
     bool repeat = false;
 };
 
@@ -43,15 +43,18 @@ public:
     // product over requirements of count + 1), the required characters in
     // all, and the states with their runs. The work of the counts over it is
     // bounded apart (AnalysisWork, and the engine's choice of method).
-    static constexpr std::size_t kMaxNeedStates = 256;
+    static constexpr std::size_t kMaxNeedStates = 1024;
     static constexpr std::uint32_t kMaxRequiredCharacters = 64;
-    static constexpr std::size_t kMaxStates = 1 << 16;
+    static constexpr std::size_t kMaxStates = 1 << 16;  // a Transition's `to` holds them
 
     // The request must fit (Fits) and its length be at least 1.
     explicit StringModel(const StringRequest& request);
 
-    // Whether the request, its requirements simplified, fits those limits.
-    static bool Fits(const StringRequest& request);
+    // The first of those limits that the request, its requirements
+    // simplified, passes, or None when it fits them all.
+    enum class Limit { None, RequiredCharacters, NeedStates, States };
+    static Limit LimitPassed(const StringRequest& request);
+    static bool Fits(const StringRequest& request) { return LimitPassed(request) == Limit::None; }
 
     // The requirements that matter: one per set of characters, with the
     // largest count asked of it, and none that another implies (a subset
@@ -95,11 +98,6 @@ public:
         const std::size_t run = repeat ? s % runLimit_ + 2 : 1;
         return run > runLimit_ ? kBroken : StateOf(need, cell, static_cast<std::uint32_t>(run));
     }
-    // Without a run limit a state is its needs: the needs after character c.
-    std::size_t NeedAfter(std::size_t need, char c) const
-    {
-        return needAfter_[need * cells_.size() + CellOf(c)];
-    }
     // The state after the first character, of `cell`.
     std::size_t AfterFirst(std::size_t cell) const
     {
@@ -109,6 +107,22 @@ public:
     std::size_t CellOf(char c) const
     {
         return cellOf_[static_cast<unsigned char>(c) % kAsciiLimit];
+    }
+
+    // The fewest further characters that meet every requirement from the
+    // needs `need` (NeedOf), runs aside: a state whose remaining positions
+    // are fewer lies on the way to no password.
+    std::uint32_t FewestToMeet(std::size_t need) const { return fewestToMeet_[need]; }
+    // The fewest characters from before the password that reach state s, or
+    // kNever: after fewer, no password is in state s.
+    static constexpr std::uint32_t kNever = UINT32_MAX;
+    std::uint32_t FewestToReach(std::size_t s) const { return fewestToReach_[s]; }
+    // Whether a password of the request's length can be in state s after
+    // `placed` characters on its way to conforming. Sums over the automaton
+    // skip the rest: their counts are 0 or never asked for.
+    bool Live(std::size_t s, std::uint32_t placed) const
+    {
+        return fewestToReach_[s] <= placed && fewestToMeet_[NeedOf(s)] <= request_.length - placed;
     }
 
     // The total of a table's weights: entries of `first` or of `later`.
@@ -121,8 +135,50 @@ private:
     {
         return need * runStates_ + (runLimit_ > 0 ? cell * runLimit_ + (run - 1) : 0);
     }
-    void AddTransitions(std::size_t need, std::size_t cell, std::uint32_t run);
-    void AddStart();
+    // The transitions from state s, (need, last cell, run), each passed to
+    // sink(t): a different character of any cell starts a run of 1, the same
+    // character again lengthens the run while the limit allows. Without a
+    // limit the last cell plays no part.
+    template <typename Sink>
+    void ForEachTransition(std::size_t s, Sink&& sink) const
+    {
+        const std::size_t need = NeedOf(s);
+        const std::size_t last = runLimit_ > 0 ? s % runStates_ / runLimit_ : cells_.size();
+        const auto run = runLimit_ > 0 ? static_cast<std::uint32_t>(s % runLimit_) + 1 : 0;
+        for (std::size_t d = 0; d < cells_.size(); ++d) {
+            const Cell& cell = cells_[d];
+            const auto others = static_cast<std::uint32_t>(cell.chars.size() - (d == last ? 1 : 0));
+            if (cell.laterWeight > 0 && others > 0) {
+                sink(Transition{
+                    cell.laterWeight * others,
+                    static_cast<std::uint16_t>(StateOf(needAfter_[need * cells_.size() + d], d, 1)),
+                    static_cast<std::uint8_t>(d), false});
+            }
+        }
+        if (runLimit_ > 0 && run < runLimit_ && cells_[last].laterWeight > 0) {
+            sink(Transition{cells_[last].laterWeight,
+                            static_cast<std::uint16_t>(
+                                StateOf(needAfter_[need * cells_.size() + last], last, run + 1)),
+                            static_cast<std::uint8_t>(last), true});
+        }
+    }
+    // The first position's transitions, from every digit at its full count.
+    template <typename Sink>
+    void ForEachStart(Sink&& sink) const
+    {
+        const std::size_t start = needStates_ - 1;
+        for (std::size_t d = 0; d < cells_.size(); ++d) {
+            const Cell& cell = cells_[d];
+            if (cell.firstWeight > 0) {
+                sink(Transition{cell.firstWeight * static_cast<std::uint32_t>(cell.chars.size()),
+                                static_cast<std::uint16_t>(
+                                    StateOf(needAfter_[start * cells_.size() + d], d, 1)),
+                                static_cast<std::uint8_t>(d), false});
+            }
+        }
+    }
+    std::size_t FindReachable();
+    void FindFewestToMeet();
 
     StringRequest request_;
     std::vector<Cell> cells_;
@@ -132,12 +188,14 @@ private:
     std::size_t runStates_ = 1;   // cells x run lengths under a limit, else 1
     std::size_t stateCount_ = 0;
     std::vector<Transition> transitions_;
-    std::vector<std::size_t> offsets_;  // stateCount_ + 2 entries; the last state is the start
+    std::vector<std::uint32_t> offsets_;  // stateCount_ + 2 entries; the last state is the start
     std::uint32_t firstEntries_ = 0;
     std::uint32_t laterEntries_ = 0;
     bool uniform_ = true;
     std::vector<std::uint32_t> needAfter_;  // per need and cell
     std::array<std::size_t, kAsciiLimit> cellOf_{};
+    std::vector<std::uint32_t> fewestToMeet_;   // per need
+    std::vector<std::uint32_t> fewestToReach_;  // per state
 };
 
 }  // namespace tarvolin

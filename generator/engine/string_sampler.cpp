@@ -9,22 +9,29 @@ namespace tarvolin {
 
 namespace {
 
-// Rough costs in nanoseconds of this machine's kind, measured by make bench:
-// a limb added into the table, a unit of the unranking estimate below, a draw.
-constexpr double kPerTableOperation = 4.5;
-constexpr double kPerLimbOperation = 1.0;
-constexpr double kPerDraw = 50.0;
+using Costs = CostModel;
 // A method whose estimate per password is above this is used only when no
-// other is below it; above kBound none is used. The goal is 10 ms.
+// other is below it; above kBound none is used, which leaves room within
+// kPasswordBoundMs for what the estimates leave out.
 constexpr double kAffordable = 4e6;
 constexpr double kBound = 7e6;
-// The statistics' transitions at a few nanoseconds each, within the bound.
-constexpr double kMaxAnalysisWork = 7e5;
 // Randomness spent over the entropy that a method may waste before a dearer
 // but more frugal one is preferred.
 constexpr double kFrugal = 1.03;
 // A table beyond this many limbs (256 MiB) is never built.
 constexpr double kMaxTableLimbs = 64.0 * 1024 * 1024;
+
+// Attempts add up their characters' counts without a run limit, for as many
+// requirements as the counts' bytes hold; otherwise they check character by
+// character.
+std::optional<EntryCounts> AddedUp(const StringModel& model)
+{
+    if (model.RunLimit() > 0 ||
+        model.Request().requirements.size() > EntryCounts::kMaxRequirements) {
+        return std::nullopt;
+    }
+    return CountEntries(model.Request());
+}
 
 StringRequest WithoutRequirements(StringRequest request)
 {
@@ -32,10 +39,10 @@ StringRequest WithoutRequirements(StringRequest request)
     return request;
 }
 
-// The transitions per state, on average.
-double Transitions(const StringModel& model)
+StringRequest WithoutRunLimit(StringRequest request)
 {
-    return static_cast<double>(model.TransitionCount()) / static_cast<double>(model.StateCount());
+    request.maxConsecutive = 0;
+    return request;
 }
 
 // A method's estimated time per password and randomness spent per bit of
@@ -46,21 +53,17 @@ struct Estimate {
     double waste;
 };
 
-// Setup shared over the passwords, plus one unranking (a pass over every
-// position's transitions and a quotient, a few operations each), divided by
-// the chance that it is kept.
-Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double passwords,
-                        double keep)
+// The table's setup plus one unranking, divided by the chance that it is kept.
+Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double keep)
 {
     const CountTable::Cost table = CountTable::Estimate(model);
     if (table.limbs > kMaxTableLimbs) {
         return {method, HUGE_VAL, 1 / keep};
     }
-    const double length = model.Request().length;
-    const double averageLimbs = table.limbs / static_cast<double>(model.StateCount()) / length;
-    const double unrank = length * (Transitions(model) + 8) * averageLimbs * 3;
     return {method,
-            (table.operations * kPerTableOperation / passwords + unrank * kPerLimbOperation) / keep,
+            (table.operations * Costs::kPerTableOperation +
+             UnrankWork(model) * Costs::kPerUnrankOperation) /
+                keep,
             1 / keep};
 }
 
@@ -95,52 +98,78 @@ std::optional<SamplingMethod> Choose(const std::vector<Estimate>& estimates)
 
 }  // namespace
 
-std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request,
-                                                      std::uint64_t passwords)
+// A pass over every position's transitions and a quotient, a few operations
+// per limb each, over the states a password reaches.
+double UnrankWork(const StringModel& model)
 {
-    if (request.length == 0 || !StringModel::Fits(request)) {
-        return RequestRefusal::TooComplex;
+    std::size_t reached = 0;
+    for (std::size_t s = 0; s < model.StateCount(); ++s) {
+        reached += model.FewestToReach(s) != StringModel::kNever ? 1 : 0;
+    }
+    const double length = model.Request().length;
+    const double transitions = static_cast<double>(model.TransitionCount()) /
+                               static_cast<double>(std::max<std::size_t>(reached, 1));
+    const double averageLimbs =
+        CountTable::Estimate(model).limbs / static_cast<double>(model.StateCount()) / length;
+    return length * (transitions + 8) * averageLimbs * 3;
+}
+
+std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request)
+{
+    switch (StringModel::LimitPassed(request)) {
+    case StringModel::Limit::None: break;
+    case StringModel::Limit::RequiredCharacters: return RequestRefusal::TooManyRequiredCharacters;
+    case StringModel::Limit::NeedStates: return RequestRefusal::TooManyCombinations;
+    case StringModel::Limit::States: return RequestRefusal::TooManyStates;
+    }
+    if (request.length == 0) {
+        return RequestRefusal::NoPassword;
     }
     StringModel model(request);
-    const std::optional<StringStatistics> analyzed = AnalyzeWithin(model, kMaxAnalysisWork);
+    const std::optional<StringStatistics> analyzed = AnalyzeWithin(model, Costs::kMaxAnalysisWork);
     if (!analyzed) {
-        return RequestRefusal::TooComplex;
+        return RequestRefusal::TooSlow;
     }
     const StringStatistics& stats = *analyzed;
     if (!stats.satisfiable) {
         return RequestRefusal::NoPassword;
     }
     const double accept = std::exp2(stats.log2Conforming);
-    const double n = static_cast<double>(std::max<std::uint64_t>(passwords, 1));
     std::vector<Estimate> estimates{
-        {SamplingMethod::Attempts, request.length / accept * kPerDraw, 1 / accept},
-        CountsEstimate(SamplingMethod::Counts, model, n, 1)};
+        {SamplingMethod::Attempts, request.length / accept * Costs::kPerDraw, 1 / accept},
+        CountsEstimate(SamplingMethod::Counts, model, 1)};
     if (model.RunLimit() > 0 && !model.Request().requirements.empty()) {
         const StringModel free(WithoutRequirements(model.Request()));
         const double keep = std::exp2(stats.log2Conforming - Analyze(free).log2Conforming);
-        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, n, keep));
+        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, keep));
+        const StringModel unlimited(WithoutRunLimit(model.Request()));
+        if (const auto runsAside = AnalyzeWithin(unlimited, Costs::kMaxAnalysisWork)) {
+            const double kept = std::exp2(stats.log2Conforming - runsAside->log2Conforming);
+            estimates.push_back(
+                CountsEstimate(SamplingMethod::CountsThenCheckRuns, unlimited, kept));
+        }
     }
     const std::optional<SamplingMethod> method = Choose(estimates);
     if (!method) {
-        return RequestRefusal::TooComplex;
+        return RequestRefusal::TooSlow;
     }
     return PreparedRequest{std::move(model), stats, *method};
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)
-    : model_(prepared.model),
-      fewest_(FewestToMeet(model_)),
-      counts_(CountEntries(model_.Request())),
-      method_(prepared.method)
+    : model_(prepared.model), counts_(AddedUp(model_)), method_(prepared.method)
+{
+    Build();
+}
+
+StringEngine::StringEngine(PreparedRequest&& prepared)
+    : model_(std::move(prepared.model)), counts_(AddedUp(model_)), method_(prepared.method)
 {
     Build();
 }
 
 StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
-    : model_(request),
-      fewest_(FewestToMeet(model_)),
-      counts_(CountEntries(model_.Request())),
-      method_(method)
+    : model_(request), counts_(AddedUp(model_)), method_(method)
 {
     assert(Analyze(model_).satisfiable && "the request must be satisfiable");
     Build();
@@ -154,7 +183,10 @@ void StringEngine::Build()
     if (method_ == SamplingMethod::CountsThenCheck) {
         free_.emplace(WithoutRequirements(model_.Request()));
     }
-    table_.emplace(method_ == SamplingMethod::Counts ? model_ : *free_);
+    if (method_ == SamplingMethod::CountsThenCheckRuns) {
+        free_.emplace(WithoutRunLimit(model_.Request()));
+    }
+    table_.emplace(Counted());
     const ConstLimbs total = table_->Total();
     assert(!IsZero(total) && "a satisfiable request has passwords");
     maxRank_.assign(total.begin(), total.end());
@@ -171,6 +203,19 @@ bool StringEngine::MeetsRequirements(const std::string& password) const
         state = model_.After(state, model_.CellOf(password[i]), password[i] == password[i - 1]);
     }
     return model_.Accepting(state);
+}
+
+bool StringEngine::WithinRunLimit(const std::string& password) const
+{
+    const std::uint32_t limit = model_.RunLimit();
+    std::uint32_t run = 1;
+    for (std::size_t i = 1; i < password.size() && limit > 0; ++i) {
+        run = password[i] == password[i - 1] ? run + 1 : 1;
+        if (run > limit) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace tarvolin

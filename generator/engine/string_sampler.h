@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -17,47 +18,88 @@
 
 namespace tarvolin {
 
-// The three exact ways to draw a request's password. Each gives every
-// conforming sequence of table entries the same probability; they differ in
-// cost only, and the engine picks the cheapest for the request.
+// The exact ways to draw a request's password, one shape: a candidate
+// is drawn exactly under a relaxation of the request and kept if it passes
+// the check of what was relaxed. A kept candidate is then uniform among the
+// conforming sequences of table entries, since every one of them is as
+// likely a candidate as the other and passes. The methods differ in cost
+// only, and the engine picks the cheapest for the request.
 enum class SamplingMethod {
-    // Independent draws from the tables, whole attempts repeated until one
-    // conforms: cheapest where most attempts do.
+    // Everything relaxed: independent draws from the tables, checked
+    // against the whole request. Cheapest where most attempts conform.
     Attempts,
-    // The rank of the password among all conforming ones, drawn uniformly
-    // and unranked through the exact counts: bounded time whatever the
-    // acceptance, and randomness spent equals the entropy.
+    // Nothing relaxed: the rank of the password among all conforming ones,
+    // drawn uniformly and unranked through the exact counts; the check always
+    // passes. Bounded time whatever the acceptance, and randomness spent
+    // equals the entropy.
     Counts,
-    // Counts of the run limit alone, then attempts until the requirements
-    // are met: for long passwords under a run limit, where the counts of
-    // every requirement would be large and the requirements are met all but
-    // surely.
+    // The requirements relaxed: the counts of the run limit alone, checked
+    // against the requirements. For long passwords under a run limit, where
+    // the counts of every requirement would be large and the requirements
+    // are met all but surely.
     CountsThenCheck,
+    // The run limit relaxed: the counts of the requirements alone, checked
+    // against the run limit. For short passwords of many required
+    // characters under a loose run limit, which the counts of both would
+    // make large and which few conforming strings break.
+    CountsThenCheckRuns,
 };
 
-// A request made ready once for a run: its model, its statistics (which
-// give --entropy) and the method that draws it.
+// A request made ready once: its model, its statistics (which give
+// --entropy) and the method that draws it.
 struct PreparedRequest {
     StringModel model;
     StringStatistics stats;
     SamplingMethod method;
 };
 
-// Why a request cannot be made ready: it asks for more than the model
-// tracks or than any method draws in bounded time, or nothing conforms.
-enum class RequestRefusal { TooComplex, NoPassword };
+// The time a password may take at most, the first of a run included.
+inline constexpr int kPasswordBoundMs = 10;
 
-// `passwords` is how many will be drawn, which the choice of method weighs:
-// the counts' setup is shared by all of them. A method is chosen only if its
-// estimated time per password stays within the engine's bound. The estimates
-// are rough on purpose: they only pick among exact methods.
-std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request,
-                                                      std::uint64_t passwords);
+// Why a request cannot be made ready: nothing conforms, or it passes one of
+// the engine's limits, the same whatever the run: more required characters
+// than StringModel::kMaxRequiredCharacters, more combinations of what they
+// still need than kMaxNeedStates, more states with the runs than kMaxStates,
+// or no method that draws it within kPasswordBoundMs.
+enum class RequestRefusal {
+    NoPassword,
+    TooManyRequiredCharacters,
+    TooManyCombinations,
+    TooManyStates,
+    TooSlow,
+};
+
+// The cost model behind the choice of method: rough nanoseconds of this
+// machine's kind per operation, which make bench measures and prints beside
+// these figures.
+struct CostModel {
+    // A limb added into the count table (CountTable::Estimate's operations).
+    static constexpr double kPerTableOperation = 3.0;
+    // A unit of UnrankWork.
+    static constexpr double kPerUnrankOperation = 0.6;
+    // A character of an attempt.
+    static constexpr double kPerDraw = 50.0;
+    // The statistics' sums are refused beyond this much AnalysisWork: at a
+    // few nanoseconds a transition, within the bound.
+    static constexpr double kMaxAnalysisWork = 7e5;
+};
+
+// The units of work of unranking one password through the counts of `model`.
+double UnrankWork(const StringModel& model);
+
+// The plan depends on the request alone: not on how many passwords a run
+// draws, nor on the machine. A method is chosen only if its estimated time
+// for the first password, its setup included, stays within the engine's
+// bound. The estimates are rough on purpose: they only pick among exact
+// methods.
+std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request);
 
 // One request's sampler.
 class StringEngine {
 public:
     explicit StringEngine(const PreparedRequest& prepared);
+    // The same, taking the model over rather than copying it.
+    explicit StringEngine(PreparedRequest&& prepared);
     // A satisfiable request that fits the model, with the method given, for tests.
     StringEngine(const StringRequest& request, SamplingMethod method);
 
@@ -70,68 +112,93 @@ public:
     template <int kDrawBits, typename Draws, typename NextByte>
     bool Sample(std::string& password, Draws& draws, NextByte& nextByte)
     {
-        auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
-        switch (method_) {
-        case SamplingMethod::Attempts:
-            password.resize(model_.Request().length);
-            if (DrawAttempts(model_, fewest_, counts_, password.data(), 0, 1, draws, nextByte) ==
-                0) {
-                password.clear();
-                return false;
-            }
-            return true;
-        case SamplingMethod::Counts:
-        case SamplingMethod::CountsThenCheck: {
-            const StringModel& counted = method_ == SamplingMethod::Counts ? model_ : *free_;
-            for (;;) {
-                if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
-                    password.clear();
-                    return false;
-                }
-                UnrankPassword(counted, *table_, rank_, scratch_, password);
-                if (method_ == SamplingMethod::Counts || MeetsRequirements(password)) {
-                    return true;
-                }
-            }
+        password.resize(model_.Request().length);
+        if (SampleMany<kDrawBits>(password.data(), 0, 1, draws, nextByte) == 0) {
+            password.clear();
+            return false;
         }
-        }
-        return false;
+        return true;
     }
 
     // Up to `count` passwords at out, out + stride, ..., each of the
     // request's length; how many were made, fewer only when `nextByte`
     // fails. The same passwords, drawn the same way, as `count` calls of
-    // Sample; attempts are drawn in one run.
+    // Sample; what a method sets up is set up once per call.
     template <int kDrawBits, typename Draws, typename NextByte>
     std::size_t SampleMany(char* out, std::size_t stride, std::size_t count, Draws& draws,
                            NextByte& nextByte)
     {
-        if (method_ == SamplingMethod::Attempts) {
-            return DrawAttempts(model_, fewest_, counts_, out, stride, count, draws, nextByte);
+        if (method_ != SamplingMethod::Attempts) {
+            return Kept(out, stride, count,
+                        [&](char* to) { return DrawCounted<kDrawBits>(to, draws, nextByte); });
         }
-        for (std::size_t made = 0; made < count; ++made) {
-            if (!Sample<kDrawBits>(unranked_, draws, nextByte)) {
-                return made;
-            }
-            std::copy(unranked_.begin(), unranked_.end(), out + made * stride);
+        UseTables(model_.Request(), draws);
+        if (!counts_) {
+            return Kept(out, stride, count,
+                        [&](char* to) { return DrawLimitedAttempt(model_, to, draws, nextByte); });
         }
-        return count;
+        // The tables taken out once, so that the run keeps them in registers.
+        const FreeTables tables(model_.Request(), *counts_);
+        return Kept(out, stride, count,
+                    [&](char* to) { return DrawFreeAttempt(tables, to, draws, nextByte); });
     }
 
 private:
+    // The one loop of every method: candidates from `candidate(to)`, each
+    // drawn under the relaxation and checked, until `count` are kept or
+    // randomness fails.
+    template <typename Candidate>
+    static std::size_t Kept(char* out, std::size_t stride, std::size_t count, Candidate&& candidate)
+    {
+        std::size_t made = 0;
+        while (made < count) {
+            const Attempt a = candidate(out + made * stride);
+            if (a == Attempt::Failed) {
+                break;
+            }
+            made += a == Attempt::Conforms ? 1 : 0;
+        }
+        return made;
+    }
+
+    // A candidate of the counts: a uniform rank unranked, then checked
+    // against what was relaxed, if anything.
+    template <int kDrawBits, typename Draws, typename NextByte>
+    Attempt DrawCounted(char* to, Draws& draws, NextByte& nextByte)
+    {
+        auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
+        if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
+            return Attempt::Failed;
+        }
+        UnrankPassword(Counted(), *table_, rank_, scratch_, unranked_);
+        if ((method_ == SamplingMethod::CountsThenCheck && !MeetsRequirements(unranked_)) ||
+            (method_ == SamplingMethod::CountsThenCheckRuns && !WithinRunLimit(unranked_))) {
+            return Attempt::Dropped;
+        }
+        std::copy(unranked_.begin(), unranked_.end(), to);
+        return Attempt::Conforms;
+    }
+
+    // What the counts are of: the request, or the request less what the
+    // method relaxes.
+    const StringModel& Counted() const
+    {
+        return method_ == SamplingMethod::Counts ? model_ : *free_;
+    }
     void Build();
     bool MeetsRequirements(const std::string& password) const;
+    bool WithinRunLimit(const std::string& password) const;
 
     StringModel model_;
-    std::vector<std::uint32_t> fewest_;
-    EntryCounts counts_;
+    // What attempts without a run limit add up, when they can.
+    std::optional<EntryCounts> counts_;
     SamplingMethod method_;
-    std::optional<StringModel> free_;  // the request less its requirements
+    std::optional<StringModel> free_;  // the request less what is relaxed
     std::optional<CountTable> table_;
     std::vector<std::uint32_t> maxRank_;  // the number of passwords less one
     std::vector<std::uint32_t> rank_;
     std::vector<std::uint32_t> scratch_;  // a product of the unranking
-    std::string unranked_;                // SampleMany's password before it is placed
+    std::string unranked_;                // a counted candidate before it is placed
 };
 
 // Passwords of a request from a random source. Leftover randomness of one
@@ -142,6 +209,10 @@ public:
     // `random` must outlive the sampler.
     StringSampler(const PreparedRequest& prepared, RandomSource& random)
         : engine_(prepared), random_(random)
+    {
+    }
+    StringSampler(PreparedRequest&& prepared, RandomSource& random)
+        : engine_(std::move(prepared)), random_(random)
     {
     }
 

@@ -1,5 +1,7 @@
 #include "generator/engine/string_statistics.h"
 
+#include "generator/engine/big_uint.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -12,32 +14,283 @@ namespace tarvolin {
 namespace {
 
 // Uniform requests under a run limit reach masses far below double's range
-// (2^-7000 at length 1024), so their sums run in extended precision. The
-// weighted sums of the classic options have no run limit: their total stays
-// 1, and a state small enough to leave double's range no longer changes the
-// figures, so double, twice as fast, holds them.
-using Real = long double;
-using Wide = double;
-constexpr Wide kNoWay = -std::numeric_limits<Wide>::infinity();
+// (2^-7000 at length 1024), so their sums run in long double, whose wider
+// exponent holds them. The weighted sums of the classic options have no run
+// limit: their total stays 1, and a state small enough to leave double's
+// range no longer changes the figures, so double, twice as fast, holds them.
+using Extended = long double;
+constexpr double kNoWay = -std::numeric_limits<double>::infinity();
+
+// Without a run limit the sums stop once the mass of passwords with some
+// requirement still open is below 2^kLog2OpenMass of the total: below the
+// precision of a long double, so the figures do not change.
+constexpr double kLog2OpenMass = -64;
+
+std::uint32_t TotalCount(const StringRequest& request)
+{
+    return std::accumulate(request.requirements.begin(), request.requirements.end(),
+                           std::uint32_t{0},
+                           [](std::uint32_t sum, const Requirement& r) { return sum + r.count; });
+}
+
+// The sums over the prefixes of a password, position by position, written
+// once for both kinds of value. `now` holds each state's value after the
+// first character; each later character carries the value of every state a
+// password can be in on its way to conforming along its transitions:
+// carry(to, from, t, i) for t, the i-th transition of all states in order.
+// Stops before a position at which done(now, position) holds; returns the
+// positions summed.
+template <typename Value, typename Carry, typename Done>
+std::uint32_t SumForward(const StringModel& model, std::vector<Value>& now, Carry&& carry,
+                         Done&& done)
+{
+    const std::uint32_t length = model.Request().length;
+    std::vector<Value> next(now.size());
+    std::uint32_t position = 1;
+    for (; position < length && !done(now, position); ++position) {
+        std::fill(next.begin(), next.end(), Value{});
+        std::size_t index = 0;
+        for (std::size_t s = 0; s < now.size(); ++s) {
+            const auto transitions = model.From(s);
+            if (model.Live(s, position)) {
+                for (std::size_t k = 0; k < transitions.size(); ++k) {
+                    carry(next[transitions[k].to], now[s], transitions[k], index + k);
+                }
+            }
+            index += transitions.size();
+        }
+        now.swap(next);
+    }
+    return position;
+}
+
+// Uniform requests whose requirements each ask for one character, counted by
+// inclusion and exclusion: the strings that avoid the requirements of each
+// subset, signed by its size. Each term is a power, or under a run limit a
+// short recurrence over the run, so the cost is 2^requirements terms however
+// long the password. The terms cancel where few strings conform; then the
+// sum in long double is not trusted, and it is made again in exact integers
+// where that is cheap.
+constexpr std::size_t kMaxInclusionExclusion = 12;
+
+// The chance that `length` independent uniform draws from k of `all`
+// characters hold no run longer than `limit` (0: no limit).
+Extended NoLongRuns(std::size_t k, std::size_t all, std::uint32_t length, std::uint32_t limit)
+{
+    const Extended p = static_cast<Extended>(k) / all;
+    if (limit == 0 || k == 0) {
+        return std::pow(p, static_cast<Extended>(length));
+    }
+    // ending[r]: the mass of prefixes whose last run is r + 1 long.
+    const Extended same = Extended{1} / all;
+    const Extended other = static_cast<Extended>(k - 1) / all;
+    std::vector<Extended> ending(limit, 0);
+    ending[0] = p;
+    for (std::uint32_t n = 1; n < length; ++n) {
+        const Extended total = std::accumulate(ending.begin(), ending.end(), Extended{0});
+        for (std::size_t r = limit; r-- > 1;) {
+            ending[r] = ending[r - 1] * same;
+        }
+        ending[0] = total * other;
+    }
+    return std::accumulate(ending.begin(), ending.end(), Extended{0});
+}
+
+// Whether the closed form applies: uniform weights, and few requirements,
+// each asking for one character.
+bool ClosedFormApplies(const StringModel& model)
+{
+    const auto& requirements = model.Request().requirements;
+    return model.Uniform() && requirements.size() <= kMaxInclusionExclusion &&
+           std::all_of(requirements.begin(), requirements.end(),
+                       [](const Requirement& r) { return r.count == 1; });
+}
+
+// The count of strings of `length` characters, each one of k, that hold no
+// run longer than `limit` (0: no limit), into `out`, wide enough for
+// k^length. Under a limit the strings are kept by the length of their last
+// run, in a ring, with their total S in `out`: a new character that differs
+// from the last gives S (k - 1) strings with a run of 1, and one that repeats
+// it lengthens every run but drops the strings whose run is `limit`, so S
+// becomes S k less those.
+void CountNoLongRuns(std::uint32_t k, std::uint32_t length, std::uint32_t limit, Limbs out)
+{
+    const std::size_t size = out.size();
+    std::fill(out.begin(), out.end(), 0);
+    out[0] = k;
+    std::vector<std::uint32_t> product(size, 0);
+    std::vector<std::uint32_t> ring(limit > 0 ? size * limit : 0, 0);
+    const auto slot = [&](std::size_t i) { return Limbs(ring.data() + i * size, size); };
+    if (limit > 0) {
+        slot(0)[0] = k;
+    }
+    std::size_t head = 0;
+    for (std::uint32_t n = 1; n < length && k > 0; ++n) {
+        SetMultiple(product, out.first(size - 1), k);
+        if (limit > 0) {
+            head = (head + limit - 1) % limit;
+            Subtract(product, slot(head));
+            SetMultiple(slot(head), out.first(size - 1), k - 1);
+        }
+        std::copy(product.begin(), product.end(), out.begin());
+    }
+}
+
+// log2 of a number above 0, from its top 64 bits.
+double Log2(ConstLimbs x)
+{
+    const std::size_t bits = BitLength(x);
+    const std::size_t at = bits > 64 ? bits - 64 : 0;
+    const double top = static_cast<double>(BitsAt(x, at + 32, 32)) * 4294967296.0 +
+                       static_cast<double>(BitsAt(x, at, 32));
+    return std::log2(top) + static_cast<double>(at);
+}
+
+// The limb operations beyond which the exact sum is not tried.
+constexpr double kMaxExactWork = 4e6;
+
+// The inclusion and exclusion in exact integers, for where its terms cancel
+// too far for long double: sign[k] is the signed number of subsets whose
+// avoidance leaves k of the `all` characters. Nothing when it would take more
+// than kMaxExactWork.
+std::optional<StringStatistics> CountExactly(const std::vector<std::int64_t>& sign,
+                                             std::uint32_t all, std::uint32_t length,
+                                             std::uint32_t limit)
+{
+    const std::size_t size =
+        std::size_t{length} * static_cast<std::size_t>(std::bit_width(all)) / kLimbBits + 2;
+    const auto terms = static_cast<double>(
+        std::count_if(sign.begin(), sign.end(), [](std::int64_t c) { return c != 0; }));
+    if (terms * length * static_cast<double>(size) > kMaxExactWork) {
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> term(size), plus(size + 1), minus(size + 1);
+    for (std::uint32_t k = 0; k < sign.size(); ++k) {
+        if (sign[k] != 0) {
+            CountNoLongRuns(k, length, limit, term);
+            AddMultiple(sign[k] > 0 ? Limbs(plus) : Limbs(minus), term,
+                        static_cast<std::uint32_t>(sign[k] > 0 ? sign[k] : -sign[k]));
+        }
+    }
+    if (Compare(plus, minus) <= 0) {
+        return StringStatistics{};
+    }
+    Subtract(plus, minus);
+    const double bits = Log2(plus);
+    return StringStatistics{true, bits - length * std::log2(static_cast<double>(all)), bits, bits};
+}
+
+std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& model)
+{
+    if (!ClosedFormApplies(model)) {
+        return std::nullopt;
+    }
+    const StringRequest& request = model.Request();
+    const std::size_t n = request.requirements.size();
+    const CharSet all(request.later.empty() ? request.first : request.later);
+    // A term depends only on how many characters the subset leaves: the
+    // subsets are tallied by that, each signed by its size.
+    std::vector<std::int64_t> sign(all.Size() + 1, 0);
+    std::vector<bool> left(all.Size() + 1, false);
+    for (std::uint32_t subset = 0; subset < (1u << n); ++subset) {
+        CharSet avoided;
+        for (std::size_t j = 0; j < n; ++j) {
+            if ((subset >> j & 1u) != 0) {
+                avoided |= request.requirements[j].chars;
+            }
+        }
+        const std::size_t k = (all - avoided).Size();
+        sign[k] += std::popcount(subset) % 2 == 0 ? 1 : -1;
+        left[k] = true;
+    }
+    Extended sum = 0;
+    Extended largest = 0;
+    for (std::size_t k = 0; k < sign.size(); ++k) {
+        if (left[k]) {
+            const Extended term = NoLongRuns(k, all.Size(), request.length, model.RunLimit());
+            sum += static_cast<Extended>(sign[k]) * term;
+            largest = std::max(largest, term);
+        }
+    }
+    if (!(sum > largest * std::ldexp(Extended{1}, -24))) {
+        return CountExactly(sign, static_cast<std::uint32_t>(all.Size()), request.length,
+                            model.RunLimit());
+    }
+    const Extended log2Met = std::log2(sum);
+    const Extended bits = log2Met + request.length * std::log2(static_cast<Extended>(all.Size()));
+    return StringStatistics{true, static_cast<double>(log2Met), static_cast<double>(bits),
+                            static_cast<double>(bits)};
+}
+
+// Whether the mass of the prefixes with a requirement still open is below
+// 2^kLog2OpenMass of the met ones' (state 0), given each state's mass.
+template <typename Value, typename MassOf>
+bool OpenMassNegligible(const std::vector<Value>& now, MassOf&& massOf)
+{
+    const auto met = massOf(now[0]);
+    if (!(met > 0)) {
+        return false;
+    }
+    decltype(massOf(now[0])) open = 0;
+    for (std::size_t s = 1; s < now.size(); ++s) {
+        open += massOf(now[s]);
+    }
+    return open < met * std::exp2(static_cast<decltype(open)>(kLog2OpenMass));
+}
+
+// Where every conforming password is equally likely, both entropies are
+// log2 of their number, and only the masses need summing: a third of the work.
+StringStatistics AnalyzeUniform(const StringModel& model)
+{
+    const std::uint32_t length = model.Request().length;
+    std::vector<Extended> now(model.StateCount());
+    for (const Transition& t : model.Start()) {
+        now[t.to] += static_cast<Extended>(t.weight) / model.FirstEntries();
+    }
+    // A transition's share of the table, from its weight as it is carried:
+    // an array of the shares would cost more in memory than it saves.
+    const Extended perEntry = Extended{1} / model.LaterEntries();
+    const bool canFinishEarly = model.RunLimit() == 0;
+    SumForward(
+        model, now,
+        [perEntry](Extended& to, Extended from, const Transition& t, std::size_t) {
+            to += from * t.weight * perEntry;
+        },
+        [&](const std::vector<Extended>& masses, std::uint32_t) {
+            return canFinishEarly && OpenMassNegligible(masses, [](Extended m) { return m; });
+        });
+    Extended met = 0;
+    for (std::size_t s = 0; s < now.size(); ++s) {
+        met += model.Accepting(s) ? now[s] : 0;
+    }
+    if (!(met > 0)) {
+        return {};
+    }
+    const Extended weight = model.Cells().front().laterWeight;
+    const Extended log2Met = std::log2(met);
+    const Extended bits = log2Met + std::log2(model.FirstEntries() / weight) +
+                          (length - 1) * std::log2(model.LaterEntries() / weight);
+    return {true, static_cast<double>(log2Met), static_cast<double>(bits),
+            static_cast<double>(bits)};
+}
 
 // Over the prefixes that reach a state: their total probability (mass), the
 // sum of p log2 p (plog) and the log2 of the likeliest one (best). The
-// probabilities are those of independent draws from the tables; extended
-// precision keeps the mass of a tight request (2^-7000 at length 1024) in range.
+// probabilities are those of independent draws from the tables.
 struct Mass {
-    Wide mass = 0;
-    Wide plog = 0;
-    Wide best = kNoWay;
+    double mass = 0;
+    double plog = 0;
+    double best = kNoWay;
 };
 
 struct Step {
-    Wide factor;  // the transition's share of the table
-    Wide log2P;   // log2 of one of its characters' probability
+    double factor;  // the transition's share of the table
+    double log2P;   // log2 of one of its characters' probability
 };
 
 Step StepOf(const Transition& t, std::uint32_t weight, std::uint32_t entries)
 {
-    const Wide e = entries;
+    const double e = entries;
     return {t.weight / e, std::log2(weight / e)};
 }
 
@@ -51,168 +304,89 @@ void Add(Mass& to, const Mass& from, const Step& s)
 // A later position with no constraint left: the sum of p log2 p over its
 // characters, and log2 of the likeliest one's p.
 struct FreeStep {
-    Wide plog;
-    Wide log2Best;
+    double plog;
+    double log2Best;
 };
 
 FreeStep FreePosition(const StringModel& model)
 {
-    Wide plog = 0;
-    Wide best = kNoWay;
-    const Wide e = model.LaterEntries();
+    double plog = 0;
+    double best = kNoWay;
+    const double e = model.LaterEntries();
     for (const Cell& cell : model.Cells()) {
         if (cell.laterWeight > 0) {
-            const Wide p = cell.laterWeight / e;
-            plog += static_cast<Wide>(cell.chars.size()) * p * std::log2(p);
+            const double p = cell.laterWeight / e;
+            plog += static_cast<double>(cell.chars.size()) * p * std::log2(p);
             best = std::max(best, std::log2(p));
         }
     }
     return {plog, best};
 }
 
-std::uint32_t TotalCount(const StringRequest& request)
+// The met prefixes' masses together.
+Mass MetMass(const StringModel& model, const std::vector<Mass>& now)
 {
-    std::uint32_t total = 0;
-    for (const Requirement& r : request.requirements) {
-        total += r.count;
-    }
-    return total;
-}
-
-// Uniform requests whose requirements each ask for one character, counted by
-// inclusion and exclusion: the strings that avoid the requirements of each
-// subset, signed by its size. Each term is a power, or under a run limit a
-// short recurrence over the run, so the cost is 2^requirements terms however
-// long the password. The terms cancel where few strings conform; then the
-// sum is not trusted and nothing is returned.
-constexpr std::size_t kMaxInclusionExclusion = 12;
-
-// Without a run limit the sums stop once the mass of passwords with some
-// requirement still open is below 2^kLog2OpenMass of the total: below the
-// precision of a long double, so the figures do not change.
-constexpr double kLog2OpenMass = -64;
-
-// The chance that `length` independent uniform draws from k of `all`
-// characters hold no run longer than `limit` (0: no limit).
-Real NoLongRuns(std::size_t k, std::size_t all, std::uint32_t length, std::uint32_t limit)
-{
-    const Real p = static_cast<Real>(k) / all;
-    if (limit == 0 || k == 0) {
-        return std::pow(p, static_cast<Real>(length));
-    }
-    // ending[r]: the mass of prefixes whose last run is r + 1 long.
-    const Real same = Real{1} / all;
-    const Real other = static_cast<Real>(k - 1) / all;
-    std::vector<Real> ending(limit, 0);
-    ending[0] = p;
-    for (std::uint32_t n = 1; n < length; ++n) {
-        const Real total = std::accumulate(ending.begin(), ending.end(), Real{0});
-        for (std::size_t r = limit; r-- > 1;) {
-            ending[r] = ending[r - 1] * same;
+    Mass met;
+    for (std::size_t s = 0; s < now.size(); ++s) {
+        if (model.Accepting(s) && now[s].best != kNoWay) {
+            met.mass += now[s].mass;
+            met.plog += now[s].plog;
+            met.best = std::max(met.best, now[s].best);
         }
-        ending[0] = total * other;
     }
-    return std::accumulate(ending.begin(), ending.end(), Real{0});
+    return met;
 }
 
-// Whether the closed form applies: uniform weights, and few requirements,
-// each asking for one character.
-bool ClosedFormApplies(const StringModel& model)
-{
-    const auto& requirements = model.Request().requirements;
-    return model.Uniform() && requirements.size() <= kMaxInclusionExclusion &&
-           std::all_of(requirements.begin(), requirements.end(),
-                       [](const Requirement& r) { return r.count == 1; });
-}
-
-std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& model)
-{
-    if (!ClosedFormApplies(model)) {
-        return std::nullopt;
-    }
-    const StringRequest& request = model.Request();
-    const std::size_t n = request.requirements.size();
-    const CharSet all(request.later.empty() ? request.first : request.later);
-    // A term depends only on how many characters the subset leaves.
-    std::vector<Real> ofSize(all.Size() + 1, -1);
-    Real sum = 0;
-    Real largest = 0;
-    for (std::uint32_t subset = 0; subset < (1u << n); ++subset) {
-        CharSet avoided;
-        for (std::size_t j = 0; j < n; ++j) {
-            if ((subset >> j & 1u) != 0) {
-                avoided |= request.requirements[j].chars;
-            }
-        }
-        const std::size_t left = (all - avoided).Size();
-        if (ofSize[left] < 0) {
-            ofSize[left] = NoLongRuns(left, all.Size(), request.length, model.RunLimit());
-        }
-        sum += (std::popcount(subset) % 2 == 0 ? ofSize[left] : -ofSize[left]);
-        largest = std::max(largest, ofSize[left]);
-    }
-    if (!(sum > largest * std::ldexp(Real{1}, -24))) {
-        return std::nullopt;
-    }
-    const Real log2Met = std::log2(sum);
-    const Real bits = log2Met + request.length * std::log2(static_cast<Real>(all.Size()));
-    return StringStatistics{true, static_cast<double>(log2Met), static_cast<double>(bits),
-                            static_cast<double>(bits)};
-}
-
-// Where every conforming password is equally likely, both entropies are
-// log2 of their number, and only the masses need summing: a third of the work.
-StringStatistics AnalyzeUniform(const StringModel& model)
+// Weighted tables (the classic options' case folding): masses, p log2 p and
+// the likeliest prefix summed together.
+StringStatistics AnalyzeWeighted(const StringModel& model)
 {
     const std::uint32_t length = model.Request().length;
-    std::vector<Real> factor;
+    const auto& cells = model.Cells();
+    // Each transition's step, computed once: a logarithm per transition and
+    // position would cost more than the sums themselves.
+    std::vector<Step> steps;
+    steps.reserve(model.TransitionCount());
     for (std::size_t s = 0; s < model.StateCount(); ++s) {
         for (const Transition& t : model.From(s)) {
-            factor.push_back(static_cast<Real>(t.weight) / model.LaterEntries());
+            steps.push_back(StepOf(t, cells[t.cell].laterWeight, model.LaterEntries()));
         }
     }
-    std::vector<Real> now(model.StateCount()), next(model.StateCount());
+    std::vector<Mass> now(model.StateCount());
     for (const Transition& t : model.Start()) {
-        now[t.to] += static_cast<Real>(t.weight) / model.FirstEntries();
+        const Cell& cell = cells[t.cell];
+        Add(now[t.to], Mass{1, 0, 0}, StepOf(t, cell.firstWeight, model.FirstEntries()));
     }
+    // Without a run limit, once every requirement is met all but surely,
+    // the rest of the positions are free: they are added in closed form. The
+    // mass left out is below 2^-64 of the total, beneath the precision of a
+    // double, and the likeliest password is already among the met ones.
     const bool canFinishEarly = model.RunLimit() == 0;
-    for (std::uint32_t position = 1; position < length; ++position) {
-        if (canFinishEarly && now[0] > 0) {
-            const Real open = std::accumulate(now.begin() + 1, now.end(), Real{0});
-            if (open < now[0] * std::exp2(Real{kLog2OpenMass})) {
-                break;
+    const std::uint32_t enoughForLikeliest = TotalCount(model.Request()) + 1;
+    const std::uint32_t summed = SumForward(
+        model, now,
+        [&steps](Mass& to, const Mass& from, const Transition&, std::size_t i) {
+            if (from.best != kNoWay) {
+                Add(to, from, steps[i]);
             }
-        }
-        std::fill(next.begin(), next.end(), Real{0});
-        const Real* f = factor.data();
-        for (std::size_t s = 0; s < now.size(); ++s) {
-            const auto transitions = model.From(s);
-            if (now[s] != 0) {
-                for (const Transition& t : transitions) {
-                    next[t.to] += now[s] * *f++;
-                }
-            } else {
-                f += transitions.size();
-            }
-        }
-        now.swap(next);
+        },
+        [&](const std::vector<Mass>& masses, std::uint32_t position) {
+            return canFinishEarly && position >= enoughForLikeliest &&
+                   OpenMassNegligible(masses, [](const Mass& m) { return m.mass; });
+        });
+    Mass met = MetMass(model, now);
+    if (met.best == kNoWay) {
+        return StringStatistics{};
     }
-    Real met = 0;
-    for (std::size_t s = 0; s < now.size(); ++s) {
-        met += model.Accepting(s) ? now[s] : 0;
+    if (const std::uint32_t rest = length - summed; rest > 0) {
+        const FreeStep free = FreePosition(model);
+        met.plog += rest * met.mass * free.plog;
+        met.best += rest * free.log2Best;
     }
-    if (!(met > 0)) {
-        return {};
-    }
-    const Real weight = model.Cells().front().laterWeight;
-    const Real log2Met = std::log2(met);
-    const Real bits = log2Met + std::log2(model.FirstEntries() / weight) +
-                      (length - 1) * std::log2(model.LaterEntries() / weight);
-    return {true, static_cast<double>(log2Met), static_cast<double>(bits),
-            static_cast<double>(bits)};
+    const double log2Mass = std::log2(met.mass);
+    return StringStatistics{true, log2Mass, log2Mass - met.plog / met.mass, log2Mass - met.best};
 }
 
-// The transitions the sums over the automaton take, roughly.
 // log2 of the chance that t independent draws, each in a set with chance p,
 // fall in it fewer than c times: the binomial's lower tail.
 double Log2LowerTail(double t, double p, std::uint32_t c)
@@ -234,9 +408,9 @@ double Log2LowerTail(double t, double p, std::uint32_t c)
     return std::log2(sum);
 }
 
-// Positions after which the open mass falls below kOpenMass of the total:
-// by the union bound, once every requirement's lower tail is below it over
-// the requirements' number.
+// Positions after which the open mass falls below 2^kLog2OpenMass of the
+// total: by the union bound, once every requirement's lower tail is below it
+// over the requirements' number.
 double PositionsUntilMet(const StringRequest& request)
 {
     const double share = std::log2(std::max<std::size_t>(request.requirements.size(), 1));
@@ -264,17 +438,6 @@ double PositionsUntilMet(const StringRequest& request)
     return positions;
 }
 
-double SummedWork(const StringModel& model)
-{
-    const StringRequest& request = model.Request();
-    const auto transitions = static_cast<double>(model.TransitionCount());
-    double positions = request.length;
-    if (model.RunLimit() == 0) {
-        positions = std::min(positions, PositionsUntilMet(request) + TotalCount(request) + 1);
-    }
-    return transitions * positions;
-}
-
 }  // namespace
 
 StringStatistics Analyze(const StringModel& model)
@@ -282,105 +445,40 @@ StringStatistics Analyze(const StringModel& model)
     return *AnalyzeWithin(model, HUGE_VAL);
 }
 
+double AnalysisWork(const StringModel& model)
+{
+    const StringRequest& request = model.Request();
+    double positions = request.length;
+    if (model.RunLimit() == 0) {
+        positions = std::min(positions, PositionsUntilMet(request) + TotalCount(request) + 1);
+    }
+    // The sums carry a state at each position from 1 below `positions` at
+    // which it is live.
+    const auto last = static_cast<std::uint32_t>(positions) - 1;
+    double work = 0;
+    for (std::size_t s = 0; s < model.StateCount(); ++s) {
+        const std::uint32_t reach = model.FewestToReach(s);
+        const std::uint32_t meet = model.FewestToMeet(model.NeedOf(s));
+        if (reach == StringModel::kNever || meet > request.length) {
+            continue;
+        }
+        const std::uint32_t until = std::min(last, request.length - meet);
+        if (until >= reach) {
+            work += static_cast<double>(model.From(s).size()) * (until - reach + 1);
+        }
+    }
+    return work;
+}
+
 std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork)
 {
     if (const auto counted = AnalyzeByInclusionExclusion(model)) {
         return *counted;
     }
-    if (SummedWork(model) > maxWork) {
+    if (AnalysisWork(model) > maxWork) {
         return std::nullopt;
     }
-    if (model.Uniform()) {
-        return AnalyzeUniform(model);
-    }
-    const std::uint32_t length = model.Request().length;
-    const auto& cells = model.Cells();
-    // Each transition's step, computed once: a logarithm per transition and
-    // position would cost more than the sums themselves.
-    std::vector<Step> steps;
-    std::vector<std::size_t> firstStep;
-    for (std::size_t s = 0; s < model.StateCount(); ++s) {
-        firstStep.push_back(steps.size());
-        for (const Transition& t : model.From(s)) {
-            steps.push_back(StepOf(t, cells[t.cell].laterWeight, model.LaterEntries()));
-        }
-    }
-    std::vector<Mass> now(model.StateCount()), next(model.StateCount());
-    for (const Transition& t : model.Start()) {
-        const Cell& cell = cells[t.cell];
-        Add(now[t.to], Mass{1, 0, 0}, StepOf(t, cell.firstWeight, model.FirstEntries()));
-    }
-    // Without a run limit, once every requirement is met all but surely,
-    // the rest of the positions are free: they are added in closed form. The
-    // mass left out is below 2^-64 of the total, beneath the precision of a
-    // long double, and the likeliest password is already among the met ones.
-    const bool canFinishEarly = model.RunLimit() == 0;
-    const std::uint32_t enoughForLikeliest = TotalCount(model.Request()) + 1;
-    std::uint32_t position = 1;
-    for (; position < length; ++position) {
-        if (canFinishEarly && position >= enoughForLikeliest && now[0].mass > 0) {
-            Wide open = 0;
-            for (std::size_t s = 1; s < now.size(); ++s) {
-                open += now[s].mass;
-            }
-            if (open < now[0].mass * std::exp2(Wide{kLog2OpenMass})) {
-                break;
-            }
-        }
-        std::fill(next.begin(), next.end(), Mass{});
-        for (std::size_t s = 0; s < now.size(); ++s) {
-            if (now[s].best == kNoWay) {
-                continue;
-            }
-            const Step* step = steps.data() + firstStep[s];
-            for (const Transition& t : model.From(s)) {
-                Add(next[t.to], now[s], *step++);
-            }
-        }
-        now.swap(next);
-    }
-    Mass met;
-    for (std::size_t s = 0; s < now.size(); ++s) {
-        if (model.Accepting(s) && now[s].best != kNoWay) {
-            met.mass += now[s].mass;
-            met.plog += now[s].plog;
-            met.best = std::max(met.best, now[s].best);
-        }
-    }
-    if (met.best == kNoWay) {
-        return StringStatistics{};
-    }
-    if (const std::uint32_t rest = length - position; rest > 0) {
-        const FreeStep free = FreePosition(model);
-        met.plog += rest * met.mass * free.plog;
-        met.best += rest * free.log2Best;
-    }
-    const Wide log2Mass = std::log2(met.mass);
-    return StringStatistics{true, static_cast<double>(log2Mass),
-                            static_cast<double>(log2Mass - met.plog / met.mass),
-                            static_cast<double>(log2Mass - met.best)};
-}
-
-std::vector<std::uint32_t> FewestToMeet(const StringModel& model)
-{
-    // Breadth first from "everything met" backwards would need the inverse
-    // transitions; the needs only ever fall, so relaxing in order of need
-    // index (each transition leads to a smaller or equal index) settles all.
-    constexpr std::uint32_t kNever = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> fewest(model.NeedStates(), kNever);
-    fewest[0] = 0;
-    const std::size_t runs = model.StateCount() / model.NeedStates();
-    for (std::size_t need = 1; need < model.NeedStates(); ++need) {
-        for (std::size_t run = 0; run < runs; ++run) {
-            for (const Transition& t : model.From(need * runs + run)) {
-                const std::uint32_t after = fewest[model.NeedOf(t.to)];
-                if (after != kNever && model.NeedOf(t.to) < need) {
-                    fewest[need] = std::min(fewest[need], after + 1);
-                }
-            }
-        }
-    }
-    return fewest;
+    return model.Uniform() ? AnalyzeUniform(model) : AnalyzeWeighted(model);
 }
 
 }  // namespace tarvolin

@@ -6,9 +6,9 @@
 
 namespace tarvolin {
 
-// The distribution of a request, computed over its automaton in extended
-// precision: the chance that independent draws from the tables conform, and
-// the exact Shannon and min-entropy of the conforming passwords' law.
+// The distribution of a request, computed over its automaton: the chance
+// that independent draws from the tables conform, and the exact Shannon and
+// min-entropy of the conforming passwords' law.
 struct StringStatistics {
     bool satisfiable = false;
     // log2 of that chance; -inf when nothing conforms.
@@ -19,16 +19,15 @@ struct StringStatistics {
 
 StringStatistics Analyze(const StringModel& model);
 
-// The same, or nothing when the closed form does not count the request and
-// summing over its automaton would take more than `maxWork` transitions:
-// the states' transitions times the positions summed (without a run limit
-// the sums stop once every requirement is met all but surely, which the
-// binomial tails of the requirements place).
-std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork);
+// The transitions that summing over the automaton takes: each state's
+// transitions times the positions at which a password can be in it on its
+// way to conforming (StringModel::Live). Without a run limit the sums stop
+// once every requirement is met all but surely, which the binomial tails of
+// the requirements place.
+double AnalysisWork(const StringModel& model);
 
-// The fewest further characters that meet every requirement from each
-// state of the needs (StringModel::NeedOf): a sampler may drop an attempt
-// whose remaining positions are fewer, since it would fail whatever they hold.
-std::vector<std::uint32_t> FewestToMeet(const StringModel& model);
+// The same as Analyze, or nothing when the closed form does not count the
+// request and the sums would take more than `maxWork` (AnalysisWork).
+std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork);
 
 }  // namespace tarvolin

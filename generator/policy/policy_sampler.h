@@ -20,10 +20,9 @@ namespace tarvolin {
 class PolicySampler {
 public:
     // `policy` must pass CheckPolicy and be drawable (Prepare); `random` must
-    // outlive the sampler;
-    // `passwords` is how many will be drawn, which the engine's plan weighs.
-    PolicySampler(const PasswordPolicy& policy, RandomSource& random, std::uint64_t passwords = 1)
-        : sampler_(Prepared(policy, passwords), random)
+    // outlive the sampler.
+    PolicySampler(const PasswordPolicy& policy, RandomSource& random)
+        : sampler_(Prepared(policy), random)
     {
     }
 
@@ -34,10 +33,10 @@ public:
     }
 
 private:
-    static PreparedRequest Prepared(const PasswordPolicy& policy, std::uint64_t passwords)
+    static PreparedRequest Prepared(const PasswordPolicy& policy)
     {
         assert(CheckPolicy(policy).problem == Problem::None && "the policy must pass its check");
-        auto prepared = Prepare(PolicyRequest(policy), passwords);
+        auto prepared = Prepare(PolicyRequest(policy));
         assert(std::holds_alternative<PreparedRequest>(prepared) && "the policy must be drawable");
         return std::get<PreparedRequest>(std::move(prepared));
     }

@@ -131,6 +131,12 @@ TEST(CliRules, PasswordsMeetTheRulesAndTheEntropyCountsThem)
         {"maxlength: 6; required: [abc]; required: [cde]", {}, 6},
         // One string only: no entropy at all.
         {"required: [0]; required: digit, upper", {"-l", "1"}, 1},
+        // Ten single characters: 1,024 combinations of what is still needed.
+        {"allowed: ascii-printable; required: [a]; required: [b]; required: [c]; required: [d]; "
+         "required: [e]; required: [f]; required: [g]; required: [h]; required: [i]; "
+         "required: [j]; max-consecutive: 2",
+         {"-l", "12"},
+         12},
     };
     for (const RulesCase& c : cases) {
         SCOPED_TRACE(c.rules);

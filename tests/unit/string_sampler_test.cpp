@@ -1,5 +1,5 @@
 // The engine that draws every password: its counts, statistics and each of
-// its three methods against the enumerated law of small requests, fed every
+// its methods against the enumerated law of small requests, fed every
 // possible input.
 
 #include <gtest/gtest.h>
@@ -80,6 +80,33 @@ TEST(StringEngine, CountsAndStatisticsEqualTheEnumeration)
     }
 }
 
+// Requests so tight that the closed form's terms cancel beyond long double,
+// counted by hand: eight required characters among 40 in 8 positions are
+// their 8! orders; in 9, a ninth of the 32 others in any place, 9 x 32 x 8!,
+// or one of the eight twice, 8 x 9!/2.
+TEST(StringEngine, TightRequestsAreCountedExactly)
+{
+    const std::string specials = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+    std::vector<Requirement> eight;
+    for (const char c : std::string("abcdefgh")) {
+        eight.push_back(Needs(std::string(1, c)));
+    }
+    const std::string chars = "abcdefgh" + specials;
+    const struct {
+        std::uint32_t length;
+        std::uint32_t maxConsecutive;
+        double count;
+    } cases[] = {{8, 4, 40320.0}, {8, 0, 40320.0}, {9, 4, 9 * 32 * 40320.0 + 8 * 181440.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const StringStatistics stats =
+            Analyze(StringModel({c.length, chars, chars, eight, c.maxConsecutive}));
+        ASSERT_TRUE(stats.satisfiable);
+        EXPECT_NEAR(stats.shannonBits, std::log2(c.count), 1e-9);
+        EXPECT_NEAR(stats.log2Conforming, std::log2(c.count) - c.length * std::log2(40.0), 1e-9);
+    }
+}
+
 TEST(StringEngine, RequestsWithNoPasswordAreUnsatisfiable)
 {
     const StringRequest none[] = {
@@ -100,7 +127,8 @@ TEST(StringEngine, EveryMethodGivesEveryPasswordItsExactProbability)
     for (const StringRequest& r : kSmall) {
         const test::StringLaw law = test::EnumerateRequest(r);
         for (const SamplingMethod method :
-             {SamplingMethod::Attempts, SamplingMethod::Counts, SamplingMethod::CountsThenCheck}) {
+             {SamplingMethod::Attempts, SamplingMethod::Counts, SamplingMethod::CountsThenCheck,
+              SamplingMethod::CountsThenCheckRuns}) {
             SCOPED_TRACE(Describe(r) + ", method " + std::to_string(static_cast<int>(method)));
             StringEngine engine(r, method);
             test::ExpectExactShares(engine, law.weight, law.total);
@@ -207,11 +235,68 @@ TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)
     }
     const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
     const auto method = [](const StringRequest& r) {
-        return std::get<PreparedRequest>(Prepare(r, 1)).method;
+        return std::get<PreparedRequest>(Prepare(r)).method;
     };
     EXPECT_EQ(method({6, printable, printable, six, 0}), SamplingMethod::Counts);
     // Plain draws conform nearly always.
     EXPECT_EQ(method({20, printable, printable, {}, 0}), SamplingMethod::Attempts);
+}
+
+// The method the plan takes over a grid of requests and lengths, pinned: a
+// change of the cost model shows as a changed row. A attempts, C counts, T
+// counts then check, R counts then check of the runs, - refused past a
+// limit, 0 no password.
+TEST(StringEngine, TheMethodChosenOverAGridOfRequestsAndLengths)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string lower = "abcdefghijklmnopqrstuvwxyz";
+    const std::string digits = "0123456789";
+    const std::vector<Requirement> classes = {Needs(upper), Needs(lower), Needs(digits),
+                                              Needs("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")};
+    std::vector<Requirement> six, ten;
+    for (const char c : std::string("abcdefghij")) {
+        (six.size() < 6 ? six : ten).push_back(Needs(std::string(1, c)));
+    }
+    ten.insert(ten.begin(), six.begin(), six.end());
+    // Letters listed twice, as the classic options weigh them.
+    const std::string weighted = upper + upper + lower + lower + digits;
+    struct Row {
+        const char* name;
+        StringRequest request;  // its length set by the grid
+        const char* methods;    // one per length
+    };
+    const Row rows[] = {
+        {"printable", {0, printable, printable, {}, 0}, "CCCCAAAA"},
+        {"a symbol of three", {0, printable, printable, {Needs("!#$")}, 0}, "CCCCCCAA"},
+        {"four classes", {0, printable, printable, classes, 0}, "0CCCCAAA"},
+        {"four classes, runs of 1", {0, printable, printable, classes, 1}, "0RCCCTTT"},
+        {"four classes, runs of 2", {0, printable, printable, classes, 2}, "0RRRRAAT"},
+        {"six single characters", {0, printable, printable, six, 0}, "00CCCCAA"},
+        {"ten single characters", {0, printable, printable, ten, 0}, "000CCAAA"},
+        {"ten single characters, runs of 2", {0, printable, printable, ten, 2}, "000RRATT"},
+        {"five digits among lower and digits, runs of 2",
+         {0, lower + digits, lower + digits, {Needs(digits, 5)}, 2},
+         "00RRRTTT"},
+        {"weighted letters, a digit and 3 upper",
+         {0, upper + lower, weighted, {Needs(digits), Needs(upper, 3)}, 0},
+         "0CCCCAAA"},
+    };
+    const std::uint32_t lengths[] = {1, 4, 8, 12, 20, 64, 256, 1024};
+    for (const Row& row : rows) {
+        std::string methods;
+        for (const std::uint32_t length : lengths) {
+            StringRequest r = row.request;
+            r.length = length;
+            const auto prepared = Prepare(r);
+            if (const auto* refusal = std::get_if<RequestRefusal>(&prepared)) {
+                methods += *refusal == RequestRefusal::NoPassword ? '0' : '-';
+                continue;
+            }
+            methods += "ACTR"[static_cast<int>(std::get<PreparedRequest>(prepared).method)];
+        }
+        EXPECT_EQ(methods, row.methods) << row.name;
+    }
 }
 
 TEST(StringSampler, LongPasswordsUnderARunLimitConform)
@@ -225,13 +310,35 @@ TEST(StringSampler, LongPasswordsUnderARunLimitConform)
     SystemRandomSource source;
     for (const StringRequest& r : requests) {
         SCOPED_TRACE(Describe(r));
-        StringSampler sampler(std::get<PreparedRequest>(Prepare(r, 20)), source);
+        StringSampler sampler(std::get<PreparedRequest>(Prepare(r)), source);
         std::string password;
         for (int i = 0; i < 20; ++i) {
             ASSERT_TRUE(sampler.Generate(password));
             ASSERT_EQ(password.size(), r.length);
             ASSERT_TRUE(test::MeetsByHand(r, password)) << password;
         }
+    }
+}
+
+// Attempts of more requirements than their added-up counts hold are checked
+// character by character, as under a run limit.
+TEST(StringSampler, AttemptsOfTenRequirementsConform)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    std::vector<Requirement> ten;
+    for (const char c : std::string("abcdefghij")) {
+        ten.push_back(Needs(std::string(1, c)));
+    }
+    const StringRequest r{200, printable, printable, ten, 0};
+    StringEngine engine(r, SamplingMethod::Attempts);
+    test::SeededSource source(9);
+    const auto nextByte = [&] { return source.NextByte(); };
+    UniformDraws<64, 32> draws;
+    std::string password;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(engine.Sample<31>(password, draws, nextByte));
+        ASSERT_EQ(password.size(), r.length);
+        ASSERT_TRUE(test::MeetsByHand(r, password)) << password;
     }
 }
 
