@@ -280,8 +280,8 @@ std::unique_ptr<RandomSource> OpenSource(const Options& options,
 
 // The stream step: `count` passwords of the plan from `random`, by the
 // literal steps or by the engine.
-int StreamPasswords(ReadyPlan run, std::uint64_t count, RandomSource& random,
-                    std::ostream& out, std::ostream& err)
+int StreamPasswords(ReadyPlan run, std::uint64_t count, RandomSource& random, std::ostream& out,
+                    std::ostream& err)
 {
     const std::uint32_t length = run.plan.request.length;
     if (run.plan.literal) {

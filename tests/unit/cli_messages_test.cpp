@@ -226,18 +226,22 @@ const Said kSaid[] = {
       "required: [a]; required: [b]; required: [c]; required: [d]; required: [e]; required: [f]; "
       "required: [g]; required: [h]; required: [i]; required: [j]; required: [k]"},
      Ends::Refused,
-     "tarvolin: The requirements make more than 1024 combinations of required characters to track, the "
+     "tarvolin: The requirements make more than 1024 combinations of required characters to track, "
+     "the "
      "most the generator follows.\n",
-     "tarvolin: 必ず入れる文字のまだ足りない分の組み合わせが、扱える上限の1024通りを超えています。\n"},
+     "tarvolin: "
+     "必ず入れる文字のまだ足りない分の組み合わせが、扱える上限の1024通りを超えています。\n"},
     {{"--rules",
       "allowed: ascii-printable; required: [a]; required: [b]; required: [c]; required: [d]; "
       "required: [e]; required: [f]; required: [g]; required: [h]; required: [i]; required: [j]; "
       "max-consecutive: 2",
       "-l", "50"},
      Ends::Refused,
-     "tarvolin: No exact way of drawing these passwords keeps within 10 ms a password, the generator's "
+     "tarvolin: No exact way of drawing these passwords keeps within 10 ms a password, the "
+     "generator's "
      "bound.\n",
-     "tarvolin: このパスワードを正確に作る方法はどれも、1個あたり10ミリ秒という上限に収まりません。\n"},
+     "tarvolin: "
+     "このパスワードを正確に作る方法はどれも、1個あたり10ミリ秒という上限に収まりません。\n"},
     // Files, the random source and standard output.
     {{"--settings", "/no/such/Tarvolin.CFG"},
      Ends::Failure,
