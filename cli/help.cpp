@@ -60,12 +60,18 @@ std::string HelpText()
         "  names it, as in [ ]. Give the length with -l (from minlength to maxlength);\n"
         "  without it, the length is %1$s brought within the rules' range. The longest\n"
         "  is %2$s characters.\n");
+    const char* passphrase = Translate(
+        "Example: -w 4 --separator '-0123456789' --word-case mixed --rules\n"
+        "  'maxlength: 32; required: digit; required: upper; allowed: lower, [-]'\n"
+        "  Four words of EFF's long list joined by a hyphen or a digit, in at most 32\n"
+        "  characters, with a digit and an upper case letter: every such passphrase\n"
+        "  is equally likely.\n");
     return std::string(Translate("Usage: tarvolin [OPTION]...\n"
                                  "Makes random passwords and writes them to standard output, "
                                  "one per line.\n")) +
            "\n" + OptionLines() + "\n" +
            Format(rules, {std::to_string(kDefaultRulesLength), std::to_string(kMaxRulesLength)}) +
-           "\n" +
+           "\n" + passphrase + "\n" +
            Translate(
                "Exit status:\n"
                "  0  success\n"
