@@ -37,11 +37,15 @@ bool ReadRandom(std::span<std::uint8_t> bytes)
 // Two buffers: the blocks are handed out of `current` while the thread fills
 // `spare`; they swap when `current` is used up. The thread reads only when
 // asked, so at most two buffers are read beyond what the source hands out.
-// A failed read fails every block after it.
+// A buffer grows with the run, from 4 KiB to 64 KiB, and stays under a 32nd
+// of what has been handed out, so a run never reads more than about 6% past
+// what it uses while a long one makes few calls. A failed read fails every
+// block after it.
 struct SystemRandomSource::ReadAhead {
-    static constexpr std::size_t kBuffer = 1 << 16;
+    static constexpr std::size_t kSmallest = 1 << 12;
+    static constexpr std::size_t kLargest = 1 << 16;
 
-    ReadAhead() : current(kBuffer), at(kBuffer), spare(kBuffer)
+    ReadAhead() : spare(kSmallest)
     {
         thread = std::thread([this] { Run(); });
     }
@@ -84,6 +88,8 @@ private:
         }
         current.swap(spare);
         at = 0;
+        handed += current.size();
+        spare.resize(std::clamp(handed / 32 / kSmallest * kSmallest, kSmallest, kLargest));
         wanted = true;
         lock.unlock();
         changed.notify_all();
@@ -108,8 +114,9 @@ private:
     }
 
     std::vector<std::uint8_t> current;
-    std::size_t at;  // the first byte of `current` not yet handed out
+    std::size_t at = 0;  // the first byte of `current` not yet handed out
     std::vector<std::uint8_t> spare;
+    std::size_t handed = 0;  // the bytes of every buffer made current so far
     std::mutex mutex;
     std::condition_variable changed;
     bool wanted = true;  // the thread is to fill `spare`
