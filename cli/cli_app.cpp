@@ -116,6 +116,14 @@ struct Plan {
     std::optional<PasswordSettings> literal;
 };
 
+// A policy beyond the engine's limits: the engine names the one it passes.
+std::string LimitMessage(const PasswordPolicy& policy)
+{
+    const auto refused = Prepare(PolicyRequest(policy));
+    const auto* limit = std::get_if<RequestRefusal>(&refused);
+    return limit ? Message(*limit) : Message(Problem::TooManyRequired);
+}
+
 // The classic options' plan, or the exit status of a refusal.
 std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
 {
@@ -142,7 +150,8 @@ std::variant<Plan, int> ClassicPlan(const Options& options, std::ostream& err)
     PasswordPolicy policy{settings, {}, options.required};
     policy.Exclude(options.excluded);
     if (const PolicyProblem problem = CheckPolicy(policy); problem.problem != Problem::None) {
-        err << Diagnostic(Message(problem));
+        err << Diagnostic(problem.problem == Problem::TooManyRequired ? LimitMessage(policy)
+                                                                      : Message(problem));
         return kExitUsage;
     }
     if (options.minEntropy) {

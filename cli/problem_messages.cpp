@@ -68,7 +68,9 @@ std::string Message(Problem problem)
     case Problem::NoSymbolLeft:
         return Translate("Every symbol is excluded. Exclude fewer characters.");
     case Problem::TooManyRequired:
-        return Translate("Too many required characters. Require fewer classes or smaller counts.");
+        return Format(Translate("The requirements ask for more than %1$s characters in all, the "
+                                "most the generator tracks."),
+                      {std::to_string(StringModel::kMaxRequiredCharacters)});
     // These name classes: Message(PolicyProblem) says which.
     case Problem::RequiredClassRuledOutByCase:
     case Problem::RequiredClassRuledOutBySymbols:
@@ -107,8 +109,8 @@ std::string Message(RequestRefusal refusal)
                                 "than %1$s states to track, the most the generator follows."),
                       {std::to_string(StringModel::kMaxStates)});
     case RequestRefusal::TooSlow:
-        return Format(Translate("No exact way of drawing these passwords keeps within %1$s ms a "
-                                "password, the generator's bound."),
+        return Format(Translate("No exact way of drawing these passwords stays within the "
+                                "generator's bound of %1$s ms a password."),
                       {std::to_string(kPasswordBoundMs)});
     }
     return Translate("The settings are not valid.");

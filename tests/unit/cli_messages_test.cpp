@@ -220,8 +220,15 @@ const Said kSaid[] = {
      "tarvolin: 使える記号がすべて除外されています。除外する文字を減らしてください。\n"},
     {{"--rules", "allowed: lower", "--require", "lower=65"},
      Ends::Refused,
-     "tarvolin: Too many required characters. Require fewer classes or smaller counts.\n",
-     "tarvolin: 必ず入れる文字の指定が多すぎます。指定する文字種か個数を減らしてください。\n"},
+     "tarvolin: The requirements ask for more than 64 characters in all, the most the "
+     "generator tracks.\n",
+     "tarvolin: 必ず入れる文字が合わせて、扱える上限の64文字を超えています。\n"},
+    {{"-l", "80", "--require", "upper=15,lower=15,digit=15,symbol=15"},
+     Ends::Refused,
+     "tarvolin: The requirements make more than 1024 combinations of required characters to "
+     "track, the most the generator follows.\n",
+     "tarvolin: "
+     "必ず入れる文字のまだ足りない分の組み合わせが、扱える上限の1024通りを超えています。\n"},
     {{"--rules",
       "required: [a]; required: [b]; required: [c]; required: [d]; required: [e]; required: [f]; "
       "required: [g]; required: [h]; required: [i]; required: [j]; required: [k]"},
@@ -237,9 +244,8 @@ const Said kSaid[] = {
       "max-consecutive: 2",
       "-l", "50"},
      Ends::Refused,
-     "tarvolin: No exact way of drawing these passwords keeps within 10 ms a password, the "
-     "generator's "
-     "bound.\n",
+     "tarvolin: No exact way of drawing these passwords stays within the generator's bound of "
+     "10 ms a password.\n",
      "tarvolin: "
      "このパスワードを正確に作る方法はどれも、1個あたり10ミリ秒という上限に収まりません。\n"},
     // Files, the random source and standard output.
