@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "generator/words/builtin_lists.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -169,6 +170,21 @@ TEST(CliOptions, EveryNameInTheTableIsUniqueAndEveryValueKindHasWhatItNeeds)
                               table[i].kind == ValueKind::FileOrWord;
         EXPECT_EQ(hasWords, !table[i].words.empty()) << table[i].longName;
     }
+}
+
+// The completions offer the built-in lists by the names the core knows.
+TEST(CliOptions, TheWordListNamesOfferedAreTheBuiltInOnes)
+{
+    std::vector<std::string_view> offered;
+    for (const OptionDef& option : OptionTable()) {
+        if (option.longName == "--wordlist") {
+            for (const Choice& choice : option.words) {
+                offered.push_back(choice.name);
+            }
+        }
+    }
+    const auto names = BuiltinWordListNames();
+    EXPECT_EQ(offered, std::vector<std::string_view>(names.begin(), names.end()));
 }
 
 }  // namespace
