@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <new>
+#include <span>
 
 namespace tarvolin {
 
@@ -30,6 +31,31 @@ std::uint32_t LargestMultiple(ConstLimbs rank, ConstLimbs count, std::uint32_t b
         }
     }
     return low;
+}
+
+// Weights that a 64-bit limb gathers before it is settled: a limb times a
+// weight is below 2^32 times the weight, so weights summing to 2^31 (or one
+// weight alone, below 2^32) cannot overflow it.
+constexpr std::uint64_t kMaxWideWeight = std::uint64_t{1} << 31;
+
+// sum += wide, the limbs of `wide` each up to 2^63, carried into `sum`;
+// `wide` is cleared.
+void Settle(Limbs sum, std::span<std::uint64_t> wide)
+{
+    std::uint64_t carry = 0;
+    std::size_t i = 0;
+    for (; i < wide.size(); ++i) {
+        const std::uint64_t low = (wide[i] & 0xFFFFFFFFu) + sum[i] + (carry & 0xFFFFFFFFu);
+        carry = (wide[i] >> kLimbBits) + (carry >> kLimbBits) + (low >> kLimbBits);
+        sum[i] = static_cast<std::uint32_t>(low);
+        wide[i] = 0;
+    }
+    for (; carry != 0; ++i) {
+        assert(i < sum.size() && "the sum's limbs must hold the result");
+        carry += sum[i];
+        sum[i] = static_cast<std::uint32_t>(carry);
+        carry >>= kLimbBits;
+    }
 }
 
 // The bands: the lengths a prefix can have that some completion still
@@ -176,6 +202,10 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         shape.wordCount > 1 ? movesOf(*shape.separators) : std::vector<std::vector<Move>>{};
     // A state's sum stays in the cache while every class adds to it; the
     // counts it reads lie a few lengths on, close together.
+    // Each state's sum is gathered limb by limb in 64 bits with no carry
+    // between limbs, which the compiler can vectorize, and its carries are
+    // settled once at the end.
+    std::vector<std::uint64_t> wide(limbs_[0], 0);
     const std::size_t runs = shape.runStates;
     const std::size_t perLength = std::size_t{shape.needStates} * runs;
     for (std::size_t j = positions; j-- > 0;) {
@@ -194,17 +224,28 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
             for (std::uint32_t need = 0; need < shape.needStates; ++need) {
                 for (std::size_t run = 0; run < runs; ++run) {
                     const Limbs sum(here + (from + need * runs + run) * limbs, limbs);
+                    std::fill(wide.begin(), wide.begin() + nextLimbs, 0);
+                    std::uint64_t weights = 0;
                     for (const Move& m : moves[need]) {
                         const std::int64_t after = shape.length.After(length, m.length);
                         const std::int32_t nextRun = (*m.runNext)[run];
                         if (after < next.lo || after > next.hi || nextRun < 0) {
                             continue;
                         }
+                        if (weights + m.weight > kMaxWideWeight) {
+                            Settle(sum, std::span(wide.data(), nextLimbs));
+                            weights = 0;
+                        }
+                        weights += m.weight;
                         const std::size_t to =
                             static_cast<std::size_t>(after - next.lo) * perLength +
                             std::size_t{m.need} * runs + static_cast<std::size_t>(nextRun);
-                        AddMultiple(sum, ConstLimbs(there + to * nextLimbs, nextLimbs), m.weight);
+                        const std::uint32_t* const x = there + to * nextLimbs;
+                        for (std::size_t i = 0; i < nextLimbs; ++i) {
+                            wide[i] += std::uint64_t{x[i]} * m.weight;
+                        }
                     }
+                    Settle(sum, std::span(wide.data(), nextLimbs));
                 }
             }
         }
