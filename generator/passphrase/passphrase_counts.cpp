@@ -163,10 +163,14 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         if (shape.length.tracked && length < shape.length.min) {
             continue;
         }
-        for (std::uint32_t run = 0; run < shape.runStates; ++run) {
-            count(positions, static_cast<std::size_t>(Index(positions, length, shape.needStates - 1,
-                                                            static_cast<std::int32_t>(run))))[0] =
-                1;
+        // As sets, every S is met by the empty completion: it meets none.
+        for (std::uint32_t need = shape.needsAreSets ? 0 : shape.needStates - 1;
+             need < shape.needStates; ++need) {
+            for (std::uint32_t run = 0; run < shape.runStates; ++run) {
+                count(positions, static_cast<std::size_t>(Index(
+                                     positions, length, need, static_cast<std::int32_t>(run))))[0] =
+                    1;
+            }
         }
     }
     // Per state of the counts, the classes that lead to the same place
@@ -183,15 +187,20 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         for (std::uint32_t need = 0; need < shape.needStates; ++need) {
             for (const TokenClass& c : half.classes) {
                 const auto weight = static_cast<std::uint32_t>(c.members.size());
+                // As sets, `need` is S: a class that meets any of S has no
+                // place in its table, and the others stay in it.
+                const std::uint32_t to = shape.needsAreSets ? need : c.needNext[need];
+                if (shape.needsAreSets && (c.needNext[0] & need) != 0) {
+                    continue;
+                }
                 const auto same =
                     std::find_if(moves[need].begin(), moves[need].end(), [&](const Move& m) {
-                        return m.length == c.length && m.need == c.needNext[need] &&
-                               *m.runNext == c.runNext;
+                        return m.length == c.length && m.need == to && *m.runNext == c.runNext;
                     });
                 if (same != moves[need].end()) {
                     same->weight += weight;
                 } else {
-                    moves[need].push_back({c.length, c.needNext[need], &c.runNext, weight});
+                    moves[need].push_back({c.length, to, &c.runNext, weight});
                 }
             }
         }
@@ -250,13 +259,47 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
             }
         }
     }
-    const std::int64_t start = Index(0, 0, 0, 0);
-    if (start >= 0) {
-        const ConstLimbs total = Count(0, static_cast<std::size_t>(start));
-        total_.assign(total.begin(), total.end());
-    } else {
+    std::vector<std::uint32_t> out(limbs_[0] + 1);
+    std::vector<std::uint32_t> minus(limbs_[0] + 1);
+    const ConstLimbs total = Count(0, 0, 0, 0, out, minus);
+    total_.assign(total.begin(), total.end());
+    // The sum's spare limb is zero once the subtraction is done.
+    while (total_.size() > limbs_[0] && total_.back() == 0) {
+        total_.pop_back();
+    }
+    if (total_.empty()) {
         total_.assign(1, 0);
     }
+}
+
+ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::uint32_t need,
+                               std::int32_t run, Limbs out, Limbs minus) const
+{
+    if (!shape_.needsAreSets) {
+        const std::int64_t at = Index(position, length, need, run);
+        if (at < 0) {
+            return out.first(0);
+        }
+        return Stored(position, static_cast<std::size_t>(at));
+    }
+    const std::uint32_t lacking = (shape_.needStates - 1) & ~need;
+    out = out.first(limbs_[position] + 1);
+    minus = minus.first(limbs_[position] + 1);
+    std::fill(out.begin(), out.end(), 0);
+    std::fill(minus.begin(), minus.end(), 0);
+    // Every subset S of what is lacking, the empty one included.
+    for (std::uint32_t set = lacking;; set = (set - 1) & lacking) {
+        const std::int64_t at = Index(position, length, set, run);
+        if (at >= 0) {
+            AddMultiple(std::popcount(set) % 2 == 0 ? out : minus,
+                        Stored(position, static_cast<std::size_t>(at)), 1);
+        }
+        if (set == 0) {
+            break;
+        }
+    }
+    Subtract(out, minus);
+    return out;
 }
 
 void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const
@@ -274,11 +317,12 @@ void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>&
             if (after < 0 || nextRun < 0) {
                 continue;
             }
-            const std::int64_t to = Index(j + 1, after, c.needNext[need], nextRun);
-            if (to < 0) {
+            const std::size_t part = scratch.size() / 3;
+            const ConstLimbs count = Count(j + 1, after, c.needNext[need], nextRun,
+                                           scratch.subspan(part, part), scratch.subspan(2 * part));
+            if (count.empty()) {
                 continue;
             }
-            const ConstLimbs count = Count(j + 1, static_cast<std::size_t>(to));
             const auto weight = static_cast<std::uint32_t>(c.members.size());
             const Limbs product = scratch.first(count.size() + 1);
             SetMultiple(product, count, weight);
