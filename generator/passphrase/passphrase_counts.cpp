@@ -217,10 +217,14 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
     std::vector<std::uint64_t> wide(limbs_[0], 0);
     const std::size_t runs = shape.runStates;
     const std::size_t perLength = std::size_t{shape.needStates} * runs;
+    // As sets, a table of S that no token of a half can stay in is zero
+    // from there back to the start: it is left as allocated, not summed.
+    std::vector<char> zero(shape.needStates, last.empty ? 1 : 0);
     for (std::size_t j = positions; j-- > 0;) {
         const Band& band = bands_[j];
         const Band& next = bands_[j + 1];
         if (band.empty || next.empty) {
+            std::fill(zero.begin(), zero.end(), 1);
             continue;
         }
         const std::size_t limbs = limbs_[j];
@@ -228,9 +232,15 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         std::uint32_t* const here = arena_.get() + base_[j];
         const std::uint32_t* const there = arena_.get() + base_[j + 1];
         const auto& moves = j % 2 == 0 ? wordMoves : separatorMoves;
+        for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+            zero[need] = shape.needsAreSets && (zero[need] != 0 || moves[need].empty()) ? 1 : 0;
+        }
         for (std::uint32_t length = band.lo; length <= band.hi; ++length) {
             const std::size_t from = (length - band.lo) * perLength;
             for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+                if (zero[need] != 0) {
+                    continue;
+                }
                 for (std::size_t run = 0; run < runs; ++run) {
                     const Limbs sum(here + (from + need * runs + run) * limbs, limbs);
                     std::fill(wide.begin(), wide.begin() + nextLimbs, 0);
