@@ -144,8 +144,14 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         states[j] = band.empty
                         ? 0
                         : std::size_t{band.hi - band.lo + 1} * shape.needStates * shape.runStates;
-        size += states[j] * limbs_[j];
+        size += Kept(j) ? states[j] * limbs_[j] : 0;
     }
+    // The one row before a separator that the sums read, reused.
+    std::size_t rowSize = 1;
+    for (std::size_t j = 0; j <= positions; ++j) {
+        rowSize = Kept(j) ? rowSize : std::max(rowSize, states[j] * limbs_[j]);
+    }
+    std::vector<std::uint32_t> row(rowSize, 0);
     // From the allocator's zeroed pages: a large table is then not written
     // twice, once to clear it and once to fill it.
     arena_.reset(
@@ -176,12 +182,6 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
     // Per state of the counts, the classes that lead to the same place
     // taken as one, their weights added: once a requirement is met, the
     // classes that differ only in it part no more.
-    struct Move {
-        std::uint32_t length;
-        std::uint32_t need;
-        const std::vector<std::int32_t>* runNext;
-        std::uint32_t weight;
-    };
     const auto movesOf = [&shape](const TokenHalf& half) {
         std::vector<std::vector<Move>> moves(shape.needStates);
         for (std::uint32_t need = 0; need < shape.needStates; ++need) {
@@ -207,8 +207,9 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         return moves;
     };
     const std::vector<std::vector<Move>> wordMoves = movesOf(*shape.words);
-    const std::vector<std::vector<Move>> separatorMoves =
+    separatorMoves_ =
         shape.wordCount > 1 ? movesOf(*shape.separators) : std::vector<std::vector<Move>>{};
+    const std::vector<std::vector<Move>>& separatorMoves = separatorMoves_;
     // A state's sum stays in the cache while every class adds to it; the
     // counts it reads lie a few lengths on, close together.
     // Each state's sum is gathered limb by limb in 64 bits with no carry
@@ -229,8 +230,12 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         }
         const std::size_t limbs = limbs_[j];
         const std::size_t nextLimbs = limbs_[j + 1];
-        std::uint32_t* const here = arena_.get() + base_[j];
-        const std::uint32_t* const there = arena_.get() + base_[j + 1];
+        // Before a separator, into the row; before a word, from it.
+        std::uint32_t* const here = Kept(j) ? arena_.get() + base_[j] : row.data();
+        const std::uint32_t* const there = Kept(j + 1) ? arena_.get() + base_[j + 1] : row.data();
+        if (!Kept(j)) {
+            std::fill(row.begin(), row.end(), 0);
+        }
         const auto& moves = j % 2 == 0 ? wordMoves : separatorMoves;
         for (std::uint32_t need = 0; need < shape.needStates; ++need) {
             zero[need] = shape.needsAreSets && (zero[need] != 0 || moves[need].empty()) ? 1 : 0;
@@ -290,7 +295,14 @@ ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::u
         if (at < 0) {
             return out.first(0);
         }
-        return Stored(position, static_cast<std::size_t>(at));
+        if (Kept(position)) {
+            return Stored(position, static_cast<std::size_t>(at));
+        }
+        out = out.first(limbs_[position] + 1);
+        std::fill(out.begin(), out.end(), 0);
+        AddSeparatorState(out, position, static_cast<std::uint32_t>(length), need,
+                          static_cast<std::size_t>(run));
+        return out;
     }
     const std::uint32_t lacking = (shape_.needStates - 1) & ~need;
     out = out.first(limbs_[position] + 1);
@@ -299,10 +311,14 @@ ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::u
     std::fill(minus.begin(), minus.end(), 0);
     // Every subset S of what is lacking, the empty one included.
     for (std::uint32_t set = lacking;; set = (set - 1) & lacking) {
-        const std::int64_t at = Index(position, length, set, run);
-        if (at >= 0) {
-            AddMultiple(std::popcount(set) % 2 == 0 ? out : minus,
-                        Stored(position, static_cast<std::size_t>(at)), 1);
+        const Limbs sum = std::popcount(set) % 2 == 0 ? out : minus;
+        if (!Kept(position)) {
+            if (Index(position, length, set, run) >= 0) {
+                AddSeparatorState(sum, position, static_cast<std::uint32_t>(length), set,
+                                  static_cast<std::size_t>(run));
+            }
+        } else if (const std::int64_t at = Index(position, length, set, run); at >= 0) {
+            AddMultiple(sum, Stored(position, static_cast<std::size_t>(at)), 1);
         }
         if (set == 0) {
             break;
@@ -310,6 +326,21 @@ ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::u
     }
     Subtract(out, minus);
     return out;
+}
+
+void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
+                                     std::uint32_t need, std::size_t run) const
+{
+    for (const Move& m : separatorMoves_[need]) {
+        const std::int64_t after = shape_.length.After(length, m.length);
+        const std::int32_t nextRun = (*m.runNext)[run];
+        if (after < 0 || nextRun < 0) {
+            continue;
+        }
+        if (const std::int64_t at = Index(position + 1, after, m.need, nextRun); at >= 0) {
+            AddMultiple(sum, Stored(position + 1, static_cast<std::size_t>(at)), m.weight);
+        }
+    }
 }
 
 void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const

@@ -116,7 +116,26 @@ private:
     ConstLimbs Count(std::size_t position, std::int64_t length, std::uint32_t need,
                      std::int32_t run, Limbs out, Limbs minus) const;
 
+    // A state before a separator is not stored: it is summed from the
+    // states after the separators, when it is read.
+    bool Kept(std::size_t position) const
+    {
+        return position % 2 == 0 || position + 1 == bands_.size();
+    }
+    // The classes that lead to the same place, taken as one.
+    struct Move {
+        std::uint32_t length;
+        std::uint32_t need;
+        const std::vector<std::int32_t>* runNext;
+        std::uint32_t weight;
+    };
+    // sum += the count of a state before a separator, from the next ones,
+    // `weight` times each.
+    void AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
+                           std::uint32_t need, std::size_t run) const;
+
     PhraseShape shape_;
+    std::vector<std::vector<Move>> separatorMoves_;
     std::vector<Band> bands_;
     std::vector<std::size_t> limbs_;
     std::vector<std::size_t> base_;
