@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <new>
+#include <span>
 
 namespace tarvolin {
 
@@ -30,6 +31,31 @@ std::uint32_t LargestMultiple(ConstLimbs rank, ConstLimbs count, std::uint32_t b
         }
     }
     return low;
+}
+
+// Weights that a 64-bit limb gathers before it is settled: a limb times a
+// weight is below 2^32 times the weight, so weights summing to 2^31 (or one
+// weight alone, below 2^32) cannot overflow it.
+constexpr std::uint64_t kMaxWideWeight = std::uint64_t{1} << 31;
+
+// sum += wide, the limbs of `wide` each up to 2^63, carried into `sum`;
+// `wide` is cleared.
+void Settle(Limbs sum, std::span<std::uint64_t> wide)
+{
+    std::uint64_t carry = 0;
+    std::size_t i = 0;
+    for (; i < wide.size(); ++i) {
+        const std::uint64_t low = (wide[i] & 0xFFFFFFFFu) + sum[i] + (carry & 0xFFFFFFFFu);
+        carry = (wide[i] >> kLimbBits) + (carry >> kLimbBits) + (low >> kLimbBits);
+        sum[i] = static_cast<std::uint32_t>(low);
+        wide[i] = 0;
+    }
+    for (; carry != 0; ++i) {
+        assert(i < sum.size() && "the sum's limbs must hold the result");
+        carry += sum[i];
+        sum[i] = static_cast<std::uint32_t>(carry);
+        carry >>= kLimbBits;
+    }
 }
 
 // The bands: the lengths a prefix can have that some completion still
@@ -118,8 +144,14 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         states[j] = band.empty
                         ? 0
                         : std::size_t{band.hi - band.lo + 1} * shape.needStates * shape.runStates;
-        size += states[j] * limbs_[j];
+        size += Kept(j) ? states[j] * limbs_[j] : 0;
     }
+    // The one row before a separator that the sums read, reused.
+    std::size_t rowSize = 1;
+    for (std::size_t j = 0; j <= positions; ++j) {
+        rowSize = Kept(j) ? rowSize : std::max(rowSize, states[j] * limbs_[j]);
+    }
+    std::vector<std::uint32_t> row(rowSize, 0);
     // From the allocator's zeroed pages: a large table is then not written
     // twice, once to clear it and once to fill it.
     arena_.reset(
@@ -137,84 +169,177 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         if (shape.length.tracked && length < shape.length.min) {
             continue;
         }
-        for (std::uint32_t run = 0; run < shape.runStates; ++run) {
-            count(positions, static_cast<std::size_t>(Index(positions, length, shape.needStates - 1,
-                                                            static_cast<std::int32_t>(run))))[0] =
-                1;
+        // As sets, every S is met by the empty completion: it meets none.
+        for (std::uint32_t need = shape.needsAreSets ? 0 : shape.needStates - 1;
+             need < shape.needStates; ++need) {
+            for (std::uint32_t run = 0; run < shape.runStates; ++run) {
+                count(positions, static_cast<std::size_t>(Index(
+                                     positions, length, need, static_cast<std::int32_t>(run))))[0] =
+                    1;
+            }
         }
     }
     // Per state of the counts, the classes that lead to the same place
     // taken as one, their weights added: once a requirement is met, the
     // classes that differ only in it part no more.
-    struct Move {
-        std::uint32_t length;
-        std::uint32_t need;
-        const std::vector<std::int32_t>* runNext;
-        std::uint32_t weight;
-    };
     const auto movesOf = [&shape](const TokenHalf& half) {
         std::vector<std::vector<Move>> moves(shape.needStates);
         for (std::uint32_t need = 0; need < shape.needStates; ++need) {
             for (const TokenClass& c : half.classes) {
                 const auto weight = static_cast<std::uint32_t>(c.members.size());
+                // As sets, `need` is S: a class that meets any of S has no
+                // place in its table, and the others stay in it.
+                const std::uint32_t to = shape.needsAreSets ? need : c.needNext[need];
+                if (shape.needsAreSets && (c.needNext[0] & need) != 0) {
+                    continue;
+                }
                 const auto same =
                     std::find_if(moves[need].begin(), moves[need].end(), [&](const Move& m) {
-                        return m.length == c.length && m.need == c.needNext[need] &&
-                               *m.runNext == c.runNext;
+                        return m.length == c.length && m.need == to && *m.runNext == c.runNext;
                     });
                 if (same != moves[need].end()) {
                     same->weight += weight;
                 } else {
-                    moves[need].push_back({c.length, c.needNext[need], &c.runNext, weight});
+                    moves[need].push_back({c.length, to, &c.runNext, weight});
                 }
             }
         }
         return moves;
     };
     const std::vector<std::vector<Move>> wordMoves = movesOf(*shape.words);
-    const std::vector<std::vector<Move>> separatorMoves =
+    separatorMoves_ =
         shape.wordCount > 1 ? movesOf(*shape.separators) : std::vector<std::vector<Move>>{};
+    const std::vector<std::vector<Move>>& separatorMoves = separatorMoves_;
     // A state's sum stays in the cache while every class adds to it; the
     // counts it reads lie a few lengths on, close together.
+    // Each state's sum is gathered limb by limb in 64 bits with no carry
+    // between limbs, which the compiler can vectorize, and its carries are
+    // settled once at the end.
+    std::vector<std::uint64_t> wide(limbs_[0], 0);
     const std::size_t runs = shape.runStates;
     const std::size_t perLength = std::size_t{shape.needStates} * runs;
+    // As sets, a table of S that no token of a half can stay in is zero
+    // from there back to the start: it is left as allocated, not summed.
+    std::vector<char> zero(shape.needStates, last.empty ? 1 : 0);
     for (std::size_t j = positions; j-- > 0;) {
         const Band& band = bands_[j];
         const Band& next = bands_[j + 1];
         if (band.empty || next.empty) {
+            std::fill(zero.begin(), zero.end(), 1);
             continue;
         }
         const std::size_t limbs = limbs_[j];
         const std::size_t nextLimbs = limbs_[j + 1];
-        std::uint32_t* const here = arena_.get() + base_[j];
-        const std::uint32_t* const there = arena_.get() + base_[j + 1];
+        // Before a separator, into the row; before a word, from it.
+        std::uint32_t* const here = Kept(j) ? arena_.get() + base_[j] : row.data();
+        const std::uint32_t* const there = Kept(j + 1) ? arena_.get() + base_[j + 1] : row.data();
+        if (!Kept(j)) {
+            std::fill(row.begin(), row.end(), 0);
+        }
         const auto& moves = j % 2 == 0 ? wordMoves : separatorMoves;
+        for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+            zero[need] = shape.needsAreSets && (zero[need] != 0 || moves[need].empty()) ? 1 : 0;
+        }
         for (std::uint32_t length = band.lo; length <= band.hi; ++length) {
             const std::size_t from = (length - band.lo) * perLength;
             for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+                if (zero[need] != 0) {
+                    continue;
+                }
                 for (std::size_t run = 0; run < runs; ++run) {
                     const Limbs sum(here + (from + need * runs + run) * limbs, limbs);
+                    std::fill(wide.begin(), wide.begin() + nextLimbs, 0);
+                    std::uint64_t weights = 0;
                     for (const Move& m : moves[need]) {
                         const std::int64_t after = shape.length.After(length, m.length);
                         const std::int32_t nextRun = (*m.runNext)[run];
                         if (after < next.lo || after > next.hi || nextRun < 0) {
                             continue;
                         }
+                        if (weights + m.weight > kMaxWideWeight) {
+                            Settle(sum, std::span(wide.data(), nextLimbs));
+                            weights = 0;
+                        }
+                        weights += m.weight;
                         const std::size_t to =
                             static_cast<std::size_t>(after - next.lo) * perLength +
                             std::size_t{m.need} * runs + static_cast<std::size_t>(nextRun);
-                        AddMultiple(sum, ConstLimbs(there + to * nextLimbs, nextLimbs), m.weight);
+                        const std::uint32_t* const x = there + to * nextLimbs;
+                        for (std::size_t i = 0; i < nextLimbs; ++i) {
+                            wide[i] += std::uint64_t{x[i]} * m.weight;
+                        }
                     }
+                    Settle(sum, std::span(wide.data(), nextLimbs));
                 }
             }
         }
     }
-    const std::int64_t start = Index(0, 0, 0, 0);
-    if (start >= 0) {
-        const ConstLimbs total = Count(0, static_cast<std::size_t>(start));
-        total_.assign(total.begin(), total.end());
-    } else {
+    std::vector<std::uint32_t> out(limbs_[0] + 1);
+    std::vector<std::uint32_t> minus(limbs_[0] + 1);
+    const ConstLimbs total = Count(0, 0, 0, 0, out, minus);
+    total_.assign(total.begin(), total.end());
+    // The sum's spare limb is zero once the subtraction is done.
+    while (total_.size() > limbs_[0] && total_.back() == 0) {
+        total_.pop_back();
+    }
+    if (total_.empty()) {
         total_.assign(1, 0);
+    }
+}
+
+ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::uint32_t need,
+                               std::int32_t run, Limbs out, Limbs minus) const
+{
+    if (!shape_.needsAreSets) {
+        const std::int64_t at = Index(position, length, need, run);
+        if (at < 0) {
+            return out.first(0);
+        }
+        if (Kept(position)) {
+            return Stored(position, static_cast<std::size_t>(at));
+        }
+        out = out.first(limbs_[position] + 1);
+        std::fill(out.begin(), out.end(), 0);
+        AddSeparatorState(out, position, static_cast<std::uint32_t>(length), need,
+                          static_cast<std::size_t>(run));
+        return out;
+    }
+    const std::uint32_t lacking = (shape_.needStates - 1) & ~need;
+    out = out.first(limbs_[position] + 1);
+    minus = minus.first(limbs_[position] + 1);
+    std::fill(out.begin(), out.end(), 0);
+    std::fill(minus.begin(), minus.end(), 0);
+    // Every subset S of what is lacking, the empty one included.
+    for (std::uint32_t set = lacking;; set = (set - 1) & lacking) {
+        const Limbs sum = std::popcount(set) % 2 == 0 ? out : minus;
+        if (!Kept(position)) {
+            if (Index(position, length, set, run) >= 0) {
+                AddSeparatorState(sum, position, static_cast<std::uint32_t>(length), set,
+                                  static_cast<std::size_t>(run));
+            }
+        } else if (const std::int64_t at = Index(position, length, set, run); at >= 0) {
+            AddMultiple(sum, Stored(position, static_cast<std::size_t>(at)), 1);
+        }
+        if (set == 0) {
+            break;
+        }
+    }
+    Subtract(out, minus);
+    return out;
+}
+
+void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
+                                     std::uint32_t need, std::size_t run) const
+{
+    for (const Move& m : separatorMoves_[need]) {
+        const std::int64_t after = shape_.length.After(length, m.length);
+        const std::int32_t nextRun = (*m.runNext)[run];
+        if (after < 0 || nextRun < 0) {
+            continue;
+        }
+        if (const std::int64_t at = Index(position + 1, after, m.need, nextRun); at >= 0) {
+            AddMultiple(sum, Stored(position + 1, static_cast<std::size_t>(at)), m.weight);
+        }
     }
 }
 
@@ -233,11 +358,12 @@ void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>&
             if (after < 0 || nextRun < 0) {
                 continue;
             }
-            const std::int64_t to = Index(j + 1, after, c.needNext[need], nextRun);
-            if (to < 0) {
+            const std::size_t part = scratch.size() / 3;
+            const ConstLimbs count = Count(j + 1, after, c.needNext[need], nextRun,
+                                           scratch.subspan(part, part), scratch.subspan(2 * part));
+            if (count.empty()) {
                 continue;
             }
-            const ConstLimbs count = Count(j + 1, static_cast<std::size_t>(to));
             const auto weight = static_cast<std::uint32_t>(c.members.size());
             const Limbs product = scratch.first(count.size() + 1);
             SetMultiple(product, count, weight);

@@ -62,6 +62,9 @@ struct PhraseShape {
     std::uint32_t needStates = 1;
     std::uint32_t runStates = 1;
     std::uint32_t wordCount = 0;
+    // Every requirement asks for one character, so that a state of the
+    // required counts is the set of those met (a bit each).
+    bool needsAreSets = false;
 };
 
 // The exact number of accepted token sequences of a passphrase of
@@ -69,6 +72,13 @@ struct PhraseShape {
 // complete it from there. A sequence is word, separator, word, ..., word; a
 // state is the length so far (within the band that can still be accepted),
 // the required counts and the run. Unranking walks the counts.
+//
+// When the requirements are sets, the table holds instead, for each set S
+// of requirements, the completions whose tokens meet none of S, ignoring the
+// rest: those are tables of the length and run alone, with the classes that
+// differ only in what they meet merged, far fewer moves. A state's count is
+// then the alternating sum over the sets S of the requirements it still
+// lacks (inclusion-exclusion), taken where unranking reads it.
 class PhraseCounts {
 public:
     explicit PhraseCounts(const PhraseShape& shape);
@@ -82,7 +92,7 @@ public:
     // `tokens`, one per position; `rank` is used up, `scratch` holds
     // ScratchLimbs() limbs.
     void Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const;
-    std::size_t ScratchLimbs() const { return limbs_.empty() ? 2 : limbs_[0] + 2; }
+    std::size_t ScratchLimbs() const { return limbs_.empty() ? 4 : 3 * (limbs_[0] + 2); }
 
 private:
     struct Band {
@@ -97,12 +107,35 @@ private:
     // The index of a state at `position`, or -1 outside its band.
     std::int64_t Index(std::size_t position, std::int64_t length, std::uint32_t need,
                        std::int32_t run) const;
-    ConstLimbs Count(std::size_t position, std::size_t index) const
+    ConstLimbs Stored(std::size_t position, std::size_t index) const
     {
         return {arena_.get() + base_[position] + index * limbs_[position], limbs_[position]};
     }
+    // The count of a state into `out` (limbs_[position] + 1 limbs, `minus`
+    // as many), or straight from the table.
+    ConstLimbs Count(std::size_t position, std::int64_t length, std::uint32_t need,
+                     std::int32_t run, Limbs out, Limbs minus) const;
+
+    // A state before a separator is not stored: it is summed from the
+    // states after the separators, when it is read.
+    bool Kept(std::size_t position) const
+    {
+        return position % 2 == 0 || position + 1 == bands_.size();
+    }
+    // The classes that lead to the same place, taken as one.
+    struct Move {
+        std::uint32_t length;
+        std::uint32_t need;
+        const std::vector<std::int32_t>* runNext;
+        std::uint32_t weight;
+    };
+    // sum += the count of a state before a separator, from the next ones,
+    // `weight` times each.
+    void AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
+                           std::uint32_t need, std::size_t run) const;
 
     PhraseShape shape_;
+    std::vector<std::vector<Move>> separatorMoves_;
     std::vector<Band> bands_;
     std::vector<std::size_t> limbs_;
     std::vector<std::size_t> base_;

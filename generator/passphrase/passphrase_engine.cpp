@@ -442,13 +442,17 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
         }
         return true;
     };
+    const bool setNeeds =
+        !needs.empty() &&
+        std::all_of(needs.begin(), needs.end(), [](const Requirement& r) { return r.count == 1; });
     const auto shapeFor = [&](std::uint32_t words) {
         PhraseShape shape{&model->words,
                           &model->separators,
                           LengthFor(request, *model, words),
                           static_cast<std::uint32_t>(needStates),
                           runs.States(),
-                          words};
+                          words,
+                          setNeeds};
         return Shaped{shape, PhraseCounts::Estimate(shape) <= kMaxOperations};
     };
     PreparedPassphrase prepared{model, 0, 0, wordsLeft};

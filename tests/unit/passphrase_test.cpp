@@ -196,6 +196,18 @@ const Case kAccepted[] = {
     {{"xxa", "b", "xb", "a"}, "x-", WordCase::Lower, 2, "max-consecutive: 2"},
     {{"drop-down", "drop", "t-shirt", "up", "yo-yo"}, "-", WordCase::Mixed, 2, ""},
     {kFour, "-", WordCase::Lower, 1, "required: [j]; allowed: lower"},
+    // Several one-character requirements at once, counted by inclusion and
+    // exclusion: with a length range, with a clause only a separator meets,
+    // with --require beside the rules, and with runs that cross a gap.
+    {kFour, "-0", WordCase::Mixed, 3,
+     "minlength: 9; maxlength: 12; required: digit; required: upper; required: [-]; allowed: "
+     "lower"},
+    {kFour, "-01", WordCase::Lower, 3, "required: [-]; allowed: lower, digit", "", {0, 0, 1, 0}},
+    {{"aab", "bba", "cab", "b"},
+     "-a",
+     WordCase::Mixed,
+     3,
+     "required: upper; required: [-]; required: [b]; max-consecutive: 2; allowed: lower"},
 };
 
 TEST(Passphrase, CountsAndDrawsEveryStringAlike)
