@@ -604,8 +604,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool passphrase = AsksForPassphrase(options);
-    const std::string listName = options.wordList.value_or(std::string(kDefaultWordList));
-    const std::optional<WordList> builtin = BuiltinWordList(listName);
+    // Read only for passphrases: a list is thousands of words to build.
+    const std::optional<WordList> builtin =
+        passphrase ? BuiltinWordList(options.wordList.value_or(std::string(kDefaultWordList)))
+                   : std::nullopt;
     // Free text may name a list file too; the word_list target reads files.
     if (passphrase && !builtin) {
         return 0;
