@@ -11,7 +11,10 @@
 //
 // Oracles: every printed password obeys what the options ask (length,
 // alphabet, case, symbol mode, exclusions, required classes and counts, or a
-// site's rules, read apart from the engine's tables); status 2 prints
+// site's rules, read apart from the engine's tables; under --min-entropy one
+// length, whose figure reaches the target); every passphrase reads back as
+// the list's words in the case asked, one separator between two, as many as
+// asked, without an excluded character and within the rules; status 2 prints
 // nothing; status 1 comes only from a failing source (or a settings file
 // free text names) and leaves whole, valid lines only; status 0 prints
 // exactly the count asked; plain classic options are never refused. At
@@ -20,20 +23,25 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
 #include "cli/options.h"
+#include "generator/passphrase/passphrase_request.h"
 #include "generator/rules/password_rules.h"
+#include "generator/words/builtin_lists.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/unit/cli_run.h"
 #include "tests/unit/rules_reference.h"
@@ -118,6 +126,20 @@ constexpr std::array<std::string_view, 16> kRules{
     "allowed: ascii-printable; max-consecutive: 1; minlength: 12",
     "required: [-]]; allowed: [ ]",
 };
+// Targets for --min-entropy, some refused, some no length reaches.
+constexpr std::array<std::string_view, 8> kBits{"1",   "20",      "64", "80.5",
+                                                "500", "1000000", "0",  "-3"};
+// Word counts, 65 and 0 refused. A line is read back in time linear in its
+// words, so even 64 words at the largest -n stay cheap.
+constexpr std::array<std::string_view, 8> kWordCounts{"1", "2", "3", "4", "7", "64", "65", "0"};
+// Built-in lists only: a file's reading is the word_list target's.
+constexpr std::array<std::string_view, 3> kWordLists{"eff-long", "eff-short", "ja"};
+// Separators: letters that may make a list read two ways, a two-byte character,
+// bytes that are not UTF-8.
+constexpr std::array<std::string_view, 11> kSeparators{
+    "-", "", " ", "._", "0123456789", "-0123456789", "!#$%", "\xc3\xa9", "a", "e-", "\xff"};
+constexpr std::array<std::string_view, 6> kWordCases{"lower", "title", "upper",
+                                                     "mixed", "Mixed", ""};
 constexpr std::array<std::string_view, 7> kSeeds{"0",          "1",          "5", "16777221",
                                                  "4294967295", "4294967296", "x"};
 
@@ -126,7 +148,9 @@ std::vector<std::string> Arguments(Input& input, bool& noAmbiguous)
 {
     std::vector<std::string> args;
     while (!input.Empty() && args.size() < 16) {
-        switch (input.Byte() % 16) {
+        // Choices below 16 keep the meaning they had before the passphrase
+        // and --min-entropy rows, so the older seeds still reach their cases.
+        switch (input.Byte() % 22) {
         case 0: args.insert(args.end(), {"-l", std::string(Pick(input, kLengths))}); break;
         case 1: args.push_back("--length=" + std::string(Pick(input, kLengths))); break;
         case 2: args.insert(args.end(), {"-c", std::string(Pick(input, kCases))}); break;
@@ -145,7 +169,19 @@ std::vector<std::string> Arguments(Input& input, bool& noAmbiguous)
         case 12: args.insert(args.end(), {"--seed", std::string(Pick(input, kSeeds))}); break;
         case 13: args.push_back(input.Text(16)); break;
         case 14: args.push_back(input.Byte() % 2 ? "--help" : "--version"); break;
-        default: args.push_back("--settings="); break;  // refused: an empty path
+        case 15: args.push_back("--settings="); break;  // refused: an empty path
+        case 16: args.push_back("--min-entropy=" + std::string(Pick(input, kBits))); break;
+        case 17: args.insert(args.end(), {"-w", std::string(Pick(input, kWordCounts))}); break;
+        case 18:
+            args.insert(args.end(), {"--wordlist", std::string(Pick(input, kWordLists))});
+            break;
+        case 19:
+            args.insert(args.end(), {"--separator", std::string(Pick(input, kSeparators))});
+            break;
+        case 20: args.insert(args.end(), {"--separator", input.Text(8)}); break;
+        default:
+            args.insert(args.end(), {"--word-case", std::string(Pick(input, kWordCases))});
+            break;
         }
     }
     return args;
@@ -204,9 +240,38 @@ std::array<std::uint32_t, 4> ClassCountsOf(std::string_view password)
     return counts;
 }
 
+// The figures --entropy printed, when it printed them.
+std::optional<std::array<double, 2>> PrintedEntropy(const test::Outcome& outcome)
+{
+    const auto at = outcome.err.find("entropy: ");
+    std::array<double, 2> bits{-1, -1};
+    if (at == std::string::npos ||
+        std::sscanf(outcome.err.c_str() + at, "entropy: %lf bits, min-entropy: %lf bits", &bits[0],
+                    &bits[1]) != 2) {
+        return std::nullopt;
+    }
+    return bits;
+}
+
+// With --min-entropy every password has the length chosen, and --entropy
+// shows that it reaches the target.
+void CheckChosenLength(const test::Outcome& outcome, const cli::Options& options)
+{
+    for (const std::string& password : outcome.lines) {
+        Check(password.size() == outcome.lines.front().size(), "one chosen length");
+    }
+    if (options.printEntropy) {
+        const auto bits = PrintedEntropy(outcome);
+        Check(bits.has_value(), "--entropy prints its line");
+        Check((*bits)[1] + 0.005 >= *options.minEntropy, "--min-entropy reached");
+    }
+}
+
 void CheckClassic(std::string_view password, const cli::Options& options)
 {
-    Check(password.size() == options.length.value_or(8), "the length asked, 8 by default");
+    // Under --min-entropy the length is chosen, and -l refused.
+    Check(options.minEntropy || password.size() == options.length.value_or(8),
+          "the length asked, 8 by default");
     std::int32_t symbols = options.symbolMode.value_or(SYMBOLS_NONE);
     if (!options.symbolMode && options.required[3] > 0) {
         symbols = SYMBOLS_REQUIRED;
@@ -250,9 +315,16 @@ std::optional<std::uint32_t> RulesLength(const cli::Options& options, const Pass
     return std::clamp<std::uint32_t>(20, min, max);
 }
 
-void CheckRules(std::string_view password, std::uint32_t length, const test::RulesByHand& hand)
+// `length` is nothing under --min-entropy, which chooses one within the
+// rules' range.
+void CheckRules(std::string_view password, std::optional<std::uint32_t> length,
+                const PasswordRules& rules, const test::RulesByHand& hand)
 {
-    Check(password.size() == length, "-l, or 20 raised to minlength and lowered to maxlength");
+    Check(!length || password.size() == *length,
+          "-l, or 20 raised to minlength and lowered to maxlength");
+    Check(password.size() >= std::max<std::uint32_t>(rules.minLength.value_or(1), 1) &&
+              password.size() <= std::min<std::uint32_t>(rules.maxLength.value_or(1024), 1024),
+          "a length within minlength..maxlength, at most 1024");
     for (const char c : password) {
         Check((c >= '!' && c <= '~') || c == ' ', "printable ASCII or the space");
     }
@@ -299,13 +371,9 @@ void CheckRulesCount(const test::Outcome& outcome, const cli::Options& options,
     if (!options.printEntropy) {
         return;
     }
-    const auto at = outcome.err.find("entropy: ");
-    double shannon = -1;
-    double least = -1;
-    Check(at != std::string::npos &&
-              std::sscanf(outcome.err.c_str() + at, "entropy: %lf bits, min-entropy: %lf bits",
-                          &shannon, &least) == 2,
-          "--entropy prints its line");
+    const auto printed = PrintedEntropy(outcome);
+    Check(printed.has_value(), "--entropy prints its line");
+    const auto [shannon, least] = *printed;
     const double bits = std::log2(static_cast<double>(count));
     Check(std::abs(shannon - bits) <= 0.0051 && std::abs(least - bits) <= 0.0051,
           "the entropy is log2 of the number of strings the rules accept");
@@ -314,6 +382,7 @@ void CheckRulesCount(const test::Outcome& outcome, const cli::Options& options,
 
 // A run's rules read on their own, and the length they give it.
 struct RulesRun {
+    PasswordRules rules;
     test::RulesByHand hand;
     std::optional<std::uint32_t> length;
 };
@@ -328,8 +397,158 @@ std::optional<RulesRun> ReadRulesRun(const cli::Options& options)
         return std::nullopt;
     }
     const PasswordRules& rules = std::get<PasswordRules>(read);
-    return RulesRun{test::ReadByHand(rules, options.excluded, options.required),
+    return RulesRun{rules, test::ReadByHand(rules, options.excluded, options.required),
                     RulesLength(options, rules)};
+}
+
+bool AsksForPassphrase(const cli::Options& options)
+{
+    return options.words || options.wordList || options.separators || options.wordCase ||
+           options.listWords;
+}
+
+// A built-in list's words in the forms a case mode writes them, cased here
+// by hand: only ASCII letters change.
+struct ListForms {
+    std::vector<std::string> forms;
+    std::unordered_set<std::string_view> set;  // views of `forms`
+    std::size_t longest = 0;
+};
+
+std::string Cased(std::string_view word, bool upperFirst, bool upperRest)
+{
+    std::string cased(word);
+    for (std::size_t i = 0; i < cased.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cased[i]);
+        const bool upper = i == 0 ? upperFirst : upperRest;
+        if (upper && test::IsAsciiLower(c)) {
+            cased[i] = static_cast<char>(c - 'a' + 'A');
+        } else if (!upper && test::IsAsciiUpper(c)) {
+            cased[i] = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return cased;
+}
+
+// Made once for each list and mode, since the lists are thousands of words.
+const ListForms& FormsOf(const std::string& name, WordCase mode)
+{
+    static std::map<std::pair<std::string, WordCase>, ListForms> made;
+    const auto key = std::make_pair(name, mode);
+    if (const auto found = made.find(key); found != made.end()) {
+        return found->second;
+    }
+    ListForms& list = made[key];
+    const WordList words = *BuiltinWordList(name);
+    for (const std::string& word : words) {
+        if (mode == WordCase::Lower || mode == WordCase::Mixed) {
+            list.forms.push_back(Cased(word, false, false));
+        }
+        if (mode == WordCase::Title || mode == WordCase::Mixed) {
+            list.forms.push_back(Cased(word, true, false));
+        }
+        if (mode == WordCase::Upper) {
+            list.forms.push_back(Cased(word, true, true));
+        }
+    }
+    for (const std::string& form : list.forms) {
+        list.set.insert(form);
+        list.longest = std::max(list.longest, form.size());
+    }
+    return list;
+}
+
+// The separators' characters, each one choice for a gap.
+std::vector<std::string> Utf8Characters(std::string_view text)
+{
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        characters.emplace_back(text.substr(i, n));
+        i += n;
+    }
+    return characters;
+}
+
+// Bit k: the line reads as k words of the list with one separator between
+// two (none when the separators are empty). Every reading is tried, so that
+// the oracle does not lean on the engine's own check that there is one.
+using WordCounts = std::bitset<kMaxPassphraseWords + 1>;
+
+WordCounts ReadingsOf(std::string_view line, const ListForms& list,
+                      const std::vector<std::string>& separators)
+{
+    const std::size_t n = line.size();
+    std::vector<WordCounts> wordAt(n + 1);    // a word may begin here, after k words
+    std::vector<WordCounts> wordEnds(n + 1);  // k words end here
+    wordAt[0].set(0);
+    for (std::size_t p = 0; p <= n; ++p) {
+        if (wordEnds[p].any()) {
+            if (separators.empty()) {
+                wordAt[p] |= wordEnds[p];
+            }
+            for (const std::string& s : separators) {
+                if (line.substr(p).starts_with(s)) {
+                    wordAt[p + s.size()] |= wordEnds[p];
+                }
+            }
+        }
+        if (wordAt[p].none()) {
+            continue;
+        }
+        for (std::size_t len = 1; len <= list.longest && p + len <= n; ++len) {
+            if (list.set.contains(line.substr(p, len))) {
+                wordEnds[p + len] |= wordAt[p] << 1;
+            }
+        }
+    }
+    return wordEnds[n];
+}
+
+// Every passphrase: the list's words in the case asked, as many as asked (or
+// one count for all, 1 to 64, chosen to reach the target), no excluded
+// character, and under --rules the rules and --require's counts as read by
+// hand; without them --require's counts over the whole line.
+void CheckPassphrases(const test::Outcome& outcome, const cli::Options& options,
+                      const std::optional<RulesRun>& run)
+{
+    const ListForms& list = FormsOf(options.wordList.value_or(std::string(kDefaultWordList)),
+                                    options.wordCase.value_or(WordCase::Lower));
+    const std::vector<std::string> separators = Utf8Characters(options.separators.value_or("-"));
+    WordCounts everyLine;
+    everyLine.set();
+    for (const std::string& line : outcome.lines) {
+        const WordCounts counts = ReadingsOf(line, list, separators);
+        Check(counts.any(), "a passphrase is the list's words, one separator between two");
+        Check(!options.words || counts.test(*options.words), "the number of words asked");
+        everyLine &= counts;
+        Check(line.find_first_of(options.excluded) == std::string::npos, "no excluded character");
+        if (run) {
+            Check(line.size() >= run->rules.minLength.value_or(0) &&
+                      line.size() <= run->rules.maxLength.value_or(line.size()),
+                  "a passphrase within minlength..maxlength");
+            const std::string_view violation = test::ViolationByHand(run->hand, line);
+            Check(violation.empty(), violation.data());
+            continue;
+        }
+        std::array<std::uint32_t, 4> inClass{};
+        for (const char c : line) {
+            for (std::size_t k = 0; k < inClass.size(); ++k) {
+                inClass[k] += test::InRequiredClass(k, static_cast<unsigned char>(c)) ? 1 : 0;
+            }
+        }
+        for (std::size_t k = 0; k < inClass.size(); ++k) {
+            Check(inClass[k] >= options.required[k], "each required class as often as asked");
+        }
+    }
+    Check(everyLine.any(), "one number of words for every passphrase");
+    if (options.printEntropy && !options.words) {
+        const auto bits = PrintedEntropy(outcome);
+        Check(bits.has_value(), "--entropy prints its line");
+        Check((*bits)[1] + 0.005 >= options.minEntropy.value_or(kDefaultPassphraseBits),
+              "the words chosen reach the target");
+    }
 }
 
 }  // namespace
@@ -358,14 +577,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(outcome.out.empty(), "status 2 prints nothing");
         // Plain classic options always have a password.
         const bool plain =
-            parsed.error.empty() && !options.rules && options.excluded.empty() &&
+            parsed.error.empty() && !options.rules && !options.minEntropy &&
+            !AsksForPassphrase(options) && options.excluded.empty() &&
             options.required == ClassCounts{} &&
             (options.symbolMode != SYMBOLS_REQUIRED || options.length.value_or(8) >= 2);
         Check(!plain, "plain classic options are not refused");
         // Rules that nothing else refuses are refused only when no string
         // meets them.
         const bool rulesAlone = parsed.error.empty() && options.action == cli::Action::Generate &&
-                                !options.caseMode && !options.symbolMode && !options.settingsFile;
+                                !options.caseMode && !options.symbolMode && !options.settingsFile &&
+                                !options.minEntropy && !AsksForPassphrase(options);
         const std::optional<RulesRun> run = ReadRulesRun(options);
         if (rulesAlone && run && run->length && *run->length <= kCountedLength) {
             CheckRulesCount(outcome, options, run->hand, *run->length);
@@ -382,6 +603,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.settingsFile) {
         return 0;
     }
+    const bool passphrase = AsksForPassphrase(options);
+    // Read only for passphrases: a list is thousands of words to build.
+    const std::optional<WordList> builtin =
+        passphrase ? BuiltinWordList(options.wordList.value_or(std::string(kDefaultWordList)))
+                   : std::nullopt;
+    // Free text may name a list file too; the word_list target reads files.
+    if (passphrase && !builtin) {
+        return 0;
+    }
+    if (options.listWords) {
+        Check(outcome.status == 0 && outcome.lines == *builtin, "--list-words prints the list");
+        return 0;
+    }
+    // A newline among the separators is taken and splits each passphrase
+    // over lines (a known fault, left for the program's fix): those lines
+    // are not one passphrase each, so they are not read back.
+    if (passphrase && options.separators && options.separators->find('\n') != std::string::npos) {
+        return 0;
+    }
     if (outcome.status == 1) {
         Check(fails && !options.seed, "status 1 only when the source fails");
         Check(outcome.lines.size() < options.count, "a failure stops before the count");
@@ -393,17 +633,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<RulesRun> run = ReadRulesRun(options);
     if (options.rules) {
         Check(run.has_value(), "rules that do not parse are refused");
-        Check(run->length.has_value(), "a length outside the rules' range is refused");
-        if (*run->length <= kCountedLength) {
-            CheckRulesCount(outcome, options, run->hand, *run->length);
-        }
     }
     for (const std::string& password : outcome.lines) {
         if (noAmbiguous) {
             Check(password.find_first_of("0O1Il|") == std::string::npos, "-B: no look-alike");
         }
+    }
+    if (passphrase) {
+        CheckPassphrases(outcome, options, run);
+        return 0;
+    }
+    if (options.minEntropy) {
+        CheckChosenLength(outcome, options);
+    }
+    if (run) {
+        Check(run->length.has_value(), "a length outside the rules' range is refused");
+        // Under --min-entropy the length chosen is counted when it is short.
+        const std::optional<std::uint32_t> counted =
+            !options.minEntropy      ? run->length
+            : !outcome.lines.empty() ? std::optional<std::uint32_t>(outcome.lines[0].size())
+                                     : std::nullopt;
+        if (counted && *counted <= kCountedLength) {
+            CheckRulesCount(outcome, options, run->hand, *counted);
+        }
+    }
+    for (const std::string& password : outcome.lines) {
         if (run) {
-            CheckRules(password, *run->length, run->hand);
+            CheckRules(password, options.minEntropy ? std::nullopt : run->length, run->rules,
+                       run->hand);
         } else {
             CheckClassic(password, options);
         }
