@@ -291,7 +291,8 @@ constexpr std::array kOptions{
               },
               [](Options& o, std::string_view v) {
                   o.separators = std::string(v);
-                  return Unless(IsValidUtf8(v), Translate("--separator takes UTF-8 characters."));
+                  return Unless(IsPrintableUtf8(v),
+                                Translate("--separator takes printable UTF-8 characters."));
               }},
     OptionDef{"--word-case", "", ValueKind::Word, "CASE", kWordCaseChoices,
               [] {

@@ -98,7 +98,7 @@ std::string Message(const PassphraseProblem& p)
             "or that the rules do not allow.");
     case P::NoSeparatorLeft:
         return Translate("No separator is left: each is excluded or not allowed by the rules.");
-    case P::BadSeparators: return Translate("--separator takes UTF-8 characters.");
+    case P::BadSeparators: return Translate("--separator takes printable UTF-8 characters.");
     case P::MinAboveMax:
         return tarvolin::cli::Message(
             RulesProblem{RulesProblem::MinAboveMax, 0, p.length, p.limit});

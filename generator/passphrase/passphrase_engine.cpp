@@ -288,7 +288,9 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     const PassphraseRequest& request)
 {
     using P = PassphraseProblem;
-    if (!IsValidUtf8(request.separators)) {
+    // A control character, a newline above all, would break a passphrase
+    // over lines or hide part of it.
+    if (!IsPrintableUtf8(request.separators)) {
         return Problem(P::BadSeparators);
     }
     if (request.rules && request.rules->minLength && request.rules->maxLength &&

@@ -45,4 +45,16 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+bool IsPrintableUtf8(std::string_view text)
+{
+    while (!text.empty()) {
+        const auto c = DecodeUtf8(text);
+        if (!c || IsControlCharacter(c->point)) {
+            return false;
+        }
+        text.remove_prefix(c->size);
+    }
+    return true;
+}
+
 }  // namespace tarvolin

@@ -20,4 +20,13 @@ std::optional<Utf8Char> DecodeUtf8(std::string_view text);
 // Whether the whole of `text` is such sequences.
 bool IsValidUtf8(std::string_view text);
 
+// C0, DEL and C1: the code points that print nothing and may move the line.
+constexpr bool IsControlCharacter(char32_t point)
+{
+    return point < 0x20 || (point >= 0x7f && point <= 0x9f);
+}
+
+// Whether `text` is valid UTF-8 without a control character.
+bool IsPrintableUtf8(std::string_view text);
+
 }  // namespace tarvolin

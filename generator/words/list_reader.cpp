@@ -53,11 +53,6 @@ std::vector<char32_t> Points(std::string_view text)
     return points;
 }
 
-bool IsControl(char32_t point)
-{
-    return point < 0x20 || (point >= 0x7f && point <= 0x9f);
-}
-
 // The strings a word can be written as under the case mode.
 std::vector<std::string> Forms(std::string_view word, WordCase wordCase)
 {
@@ -101,7 +96,7 @@ std::variant<WordList, ListProblem> ReadWordList(std::string_view bytes,
             return problem(ListProblem::EmptyWord);
         }
         for (const char32_t point : Points(word)) {
-            if (IsControl(point)) {
+            if (IsControlCharacter(point)) {
                 return problem(ListProblem::ControlCharacter);
             }
         }

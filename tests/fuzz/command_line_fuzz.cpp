@@ -616,12 +616,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(outcome.status == 0 && outcome.lines == *builtin, "--list-words prints the list");
         return 0;
     }
-    // A newline among the separators is taken and splits each passphrase
-    // over lines (a known fault, left for the program's fix): those lines
-    // are not one passphrase each, so they are not read back.
-    if (passphrase && options.separators && options.separators->find('\n') != std::string::npos) {
-        return 0;
-    }
     if (outcome.status == 1) {
         Check(fails && !options.seed, "status 1 only when the source fails");
         Check(outcome.lines.size() < options.count, "a failure stops before the count");
