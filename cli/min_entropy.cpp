@@ -7,6 +7,7 @@
 
 #include "cli/format.h"
 #include "cli/language.h"
+#include "cli/run_texts.h"
 #include "generator/policy/entropy_length.h"
 
 namespace tarvolin::cli {
@@ -21,14 +22,6 @@ std::string Shortest(double value)
     const auto end =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed).ptr;
     return std::string(text.data(), end);
-}
-
-// Rounded down, so that the most never shows as the target it misses.
-std::string BitsDown(double bits)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", std::floor(bits * 100) / 100);
-    return text;
 }
 
 }  // namespace

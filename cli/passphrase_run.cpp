@@ -32,13 +32,6 @@ constexpr std::size_t kMaxListBytes = std::size_t{16} << 20;
 // A list shorter than this gets a note with its bits a word.
 constexpr std::size_t kShortList = 1000;
 
-std::string Bits(double bits)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", bits);
-    return text;
-}
-
 // The options that a passphrase's words decide, which may not come with one.
 std::optional<std::string_view> ConflictWithWords(const Options& options)
 {
@@ -141,7 +134,7 @@ std::string Message(const PassphraseProblem& p)
                                   "No number of words reaches the entropy asked for: the most is "
                                   "%1$s bits, with %2$s words.",
                                   p.words),
-                  {Bits(p.bits), words});
+                  {BitsDown(p.bits), words});
 }
 
 // The list named, or the exit status of a failure, said on `err`.
@@ -281,7 +274,7 @@ int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
         err << Diagnostic(
             Format(TranslatePlural("Note: the list has %1$s word, %2$s bits a word.",
                                    "Note: the list has %1$s words, %2$s bits a word.", listSize),
-                   {std::to_string(listSize), Bits(std::log2(static_cast<double>(listSize)))}));
+                   {std::to_string(listSize), BitsDown(std::log2(static_cast<double>(listSize)))}));
     }
     const auto prepared = PreparePassphrase(request);
     if (const auto* problem = std::get_if<PassphraseProblem>(&prepared)) {

@@ -1,6 +1,7 @@
 #include "cli/run_texts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -43,6 +44,13 @@ std::string Reason(FileProblem problem)
     case FileProblem::ReadFailed: break;
     }
     return Translate("read error");
+}
+
+std::string BitsDown(double bits)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::floor(bits * 100) / 100);
+    return text;
 }
 
 std::string FormatStrength(const Strength& strength)

@@ -23,6 +23,10 @@ std::string UsageError(std::string_view message);
 // Why a file could not be read, as a message's clause.
 std::string Reason(FileProblem problem);
 
+// Bits to two decimals, rounded down, so that the most a request can reach
+// never shows as the target it misses.
+std::string BitsDown(double bits);
+
 // The line that --entropy writes.
 std::string FormatStrength(const Strength& strength);
 
