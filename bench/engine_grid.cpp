@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/goals.h"
 #include "generator/rules/password_rules.h"
 #include "generator/policy/policy_check.h"
 #include "generator/policy/policy_tables.h"
@@ -33,8 +34,8 @@ namespace {
 using namespace tarvolin;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kGoalMs = 10;
-constexpr double kGoalBytesRatio = 1.10;
+using bench::kGoalBytesRatio;
+using bench::kGoalMs;
 
 struct Case {
     std::string name;

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/goals.h"
 #include "generator/passphrase/passphrase_engine.h"
 #include "generator/random/random_source.h"
 #include "generator/random/uniform_draws.h"
@@ -22,8 +23,8 @@ namespace {
 using namespace tarvolin;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kGoalMs = 10;
-constexpr double kGoalBytesRatio = 1.10;
+using bench::kGoalBytesRatio;
+using bench::kGoalMs;
 
 struct Case {
     std::string name;
