@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -108,6 +109,43 @@ inline std::uint32_t BitsAt(ConstLimbs a, std::size_t at, int count)
     bits >>= at % kLimbBits;
     return static_cast<std::uint32_t>(count == 32 ? bits
                                                   : bits & ((std::uint64_t{1} << count) - 1));
+}
+
+// a *= w; a must have room for the product.
+inline void MultiplyBy(Limbs a, std::uint32_t w)
+{
+    std::uint64_t carry = 0;
+    for (auto& limb : a) {
+        carry += std::uint64_t{limb} * w;
+        limb = static_cast<std::uint32_t>(carry);
+        carry >>= kLimbBits;
+    }
+    assert(carry == 0 && "a must hold the product");
+}
+
+// a /= d, d above 0; returns the remainder.
+inline std::uint32_t DivideBy(Limbs a, std::uint32_t d)
+{
+    std::uint64_t rest = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        rest = rest << kLimbBits | a[i];
+        a[i] = static_cast<std::uint32_t>(rest / d);
+        rest %= d;
+    }
+    return static_cast<std::uint32_t>(rest);
+}
+
+// log2 of a number, from its top 64 bits; -infinity for zero.
+inline double Log2(ConstLimbs x)
+{
+    const std::size_t bits = BitLength(x);
+    if (bits == 0) {
+        return -HUGE_VAL;
+    }
+    const std::size_t at = bits > 64 ? bits - 64 : 0;
+    const double top = static_cast<double>(BitsAt(x, at + 32, 32)) * 4294967296.0 +
+                       static_cast<double>(BitsAt(x, at, 32));
+    return std::log2(top) + static_cast<double>(at);
 }
 
 // Adds `bits` at bit `at` of a, whose bits there must be zero.

@@ -136,16 +136,6 @@ void CountNoLongRuns(std::uint32_t k, std::uint32_t length, std::uint32_t limit,
     }
 }
 
-// log2 of a number above 0, from its top 64 bits.
-double Log2(ConstLimbs x)
-{
-    const std::size_t bits = BitLength(x);
-    const std::size_t at = bits > 64 ? bits - 64 : 0;
-    const double top = static_cast<double>(BitsAt(x, at + 32, 32)) * 4294967296.0 +
-                       static_cast<double>(BitsAt(x, at, 32));
-    return std::log2(top) + static_cast<double>(at);
-}
-
 // The limb operations beyond which the exact sum is not tried.
 constexpr double kMaxExactWork = 4e6;
 

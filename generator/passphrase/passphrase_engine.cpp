@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "generator/passphrase/phrase_totals.h"
 #include "generator/passphrase/token_code.h"
 #include "generator/rules/rules_request.h"
 #include "generator/text/utf8.h"
@@ -130,6 +131,45 @@ RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool 
     return runs;
 }
 
+// The shortest and longest of a half's tokens, in characters.
+void Measure(TokenHalf& half)
+{
+    half.minLength = half.tokens.empty() ? 0 : UINT32_MAX;
+    half.maxLength = 0;
+    for (const std::string& t : half.tokens) {
+        half.minLength = std::min(half.minLength, Characters(t));
+        half.maxLength = std::max(half.maxLength, Characters(t));
+    }
+}
+
+// Each token's length and the one-character requirements it meets.
+std::vector<TokenTally> Tallies(const std::vector<std::string>& tokens,
+                                const std::vector<Requirement>& needs)
+{
+    std::vector<TokenTally> tallies;
+    tallies.reserve(tokens.size());
+    for (const std::string& t : tokens) {
+        TokenTally tally{Characters(t), 0};
+        for (std::size_t r = 0; r < needs.size(); ++r) {
+            const bool meets =
+                std::any_of(t.begin(), t.end(), [&](char c) { return needs[r].chars.Has(c); });
+            tally.meets |= meets ? std::uint32_t{1} << r : 0;
+        }
+        tallies.push_back(tally);
+    }
+    return tallies;
+}
+
+std::vector<std::uint32_t> MeetsOf(const std::vector<TokenTally>& tallies)
+{
+    std::vector<std::uint32_t> meets;
+    meets.reserve(tallies.size());
+    for (const TokenTally& t : tallies) {
+        meets.push_back(t.meets);
+    }
+    return meets;
+}
+
 // Groups a half's tokens into classes by all that the counts can see.
 void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
@@ -138,13 +178,9 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
     // Length, each requirement's count, then the run's fields.
     using Key = std::array<std::int64_t, 1 + kMaxNeeds + 5>;
     std::map<Key, std::vector<std::uint32_t>> groups;
-    half.minLength = UINT32_MAX;
-    half.maxLength = 0;
     for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
         const std::string& t = half.tokens[i];
         const std::uint32_t length = Characters(t);
-        half.minLength = std::min(half.minLength, length);
-        half.maxLength = std::max(half.maxLength, length);
         Key key{};
         key[0] = length;
         for (std::size_t r = 0; r < needs.size(); ++r) {
@@ -170,9 +206,6 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
             key[at + 4] = first >= 0 && lead == t.size() ? 1 : 0;
         }
         groups[key].push_back(i);
-    }
-    if (half.tokens.empty()) {
-        half.minLength = 0;
     }
     half.classes.clear();
     for (auto& [key, members] : groups) {
@@ -265,24 +298,7 @@ PassphraseProblem Unmet(const PassphraseRequest& request, const PhraseModel& mod
     return p;
 }
 
-struct Shaped {
-    PhraseShape shape;
-    bool affordable;
-};
-
 }  // namespace
-
-double Log2(ConstLimbs count)
-{
-    const std::size_t bits = BitLength(count);
-    if (bits == 0) {
-        return -HUGE_VAL;
-    }
-    const std::size_t at = bits > 64 ? bits - 64 : 0;
-    const double top = static_cast<double>(BitsAt(count, at + 32, 32)) * 4294967296.0 +
-                       static_cast<double>(BitsAt(count, at, 32));
-    return std::log2(top) + static_cast<double>(at);
-}
 
 std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     const PassphraseRequest& request)
@@ -407,33 +423,78 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     if (needs.size() > kMaxNeeds) {
         return Problem(P::TooComplex);
     }
-    std::vector<std::uint32_t> strides;
-    std::uint64_t needStates = 1;
+    std::uint64_t allStates = 1;
     for (const Requirement& r : needs) {
-        strides.push_back(static_cast<std::uint32_t>(needStates));
-        needStates *= std::uint64_t{r.count} + 1;
-        if (needStates > kMaxNeedStates) {
+        allStates *= std::uint64_t{r.count} + 1;
+        if (allStates > kMaxNeedStates) {
             return Problem(P::TooComplex);
         }
     }
+    Measure(model->words);
+    Measure(model->separators);
     const RunChars runs = FindRunChars(model->words, model->separators, joined, filter.maxRun);
-    Classify(model->words, needs, strides, static_cast<std::uint32_t>(needStates), runs);
-    Classify(model->separators, needs, strides, static_cast<std::uint32_t>(needStates), runs);
-
-    // The most a word and a separator add to each count: fewer words than
-    // these need have no passphrase, and no table is built to find that out.
-    std::vector<std::uint32_t> mostByWord(needs.size(), 0);
-    std::vector<std::uint32_t> mostBySeparator(needs.size(), 0);
-    for (std::size_t r = 0; r < needs.size(); ++r) {
-        for (const TokenClass& c : model->words.classes) {
-            mostByWord[r] =
-                std::max(mostByWord[r], c.needNext[0] / strides[r] % (needs[r].count + 1));
-        }
-        for (const TokenClass& c : model->separators.classes) {
-            mostBySeparator[r] =
-                std::max(mostBySeparator[r], c.needNext[0] / strides[r] % (needs[r].count + 1));
+    const std::uint32_t allNeeds = (std::uint32_t{1} << needs.size()) - 1;
+    const auto ofOne = [](const Requirement& r) { return r.count == 1; };
+    // Without runs that cross a gap, one-character requirements are counted
+    // without tables, and the tables leave out those that nearly every draw
+    // meets anyway.
+    const bool totalled = std::all_of(needs.begin(), needs.end(), ofOne) && runs.States() == 1;
+    std::vector<TokenTally> wordTallies;
+    std::vector<TokenTally> separatorTallies;
+    if (totalled) {
+        wordTallies = Tallies(model->words.tokens, needs);
+        separatorTallies = Tallies(model->separators.tokens, needs);
+    }
+    LengthWindow window;
+    if (request.rules) {
+        window.min = request.rules->minLength.value_or(0);
+        if (request.rules->maxLength) {
+            window.max = *request.rules->maxLength;
         }
     }
+
+    // The classes, for the requirements that the tables track; with them
+    // all, the most a word and a separator add to each count: fewer words
+    // than these need have no passphrase, and no table is built to find
+    // that out.
+    PhraseShape shape{&model->words, &model->separators, {}, 1, runs.States(), 0, false};
+    std::optional<std::uint32_t> classifiedFor;
+    std::vector<std::uint32_t> mostByWord(needs.size(), 0);
+    std::vector<std::uint32_t> mostBySeparator(needs.size(), 0);
+    const auto classify = [&](std::uint32_t tracked) {
+        if (classifiedFor == tracked) {
+            return;
+        }
+        std::vector<Requirement> kept;
+        std::vector<std::uint32_t> strides;
+        std::uint32_t states = 1;
+        for (std::size_t r = 0; r < needs.size(); ++r) {
+            if ((tracked >> r & 1) != 0) {
+                kept.push_back(needs[r]);
+                strides.push_back(states);
+                states *= needs[r].count + 1;
+            }
+        }
+        Classify(model->words, kept, strides, states, runs);
+        Classify(model->separators, kept, strides, states, runs);
+        shape.needStates = states;
+        shape.needsAreSets = !kept.empty() && std::all_of(kept.begin(), kept.end(), ofOne);
+        classifiedFor = tracked;
+        if (tracked != allNeeds) {
+            return;
+        }
+        for (std::size_t r = 0; r < needs.size(); ++r) {
+            const auto most = [&](const TokenHalf& half) {
+                std::uint32_t m = 0;
+                for (const TokenClass& c : half.classes) {
+                    m = std::max(m, c.needNext[0] / strides[r] % (needs[r].count + 1));
+                }
+                return m;
+            };
+            mostByWord[r] = most(model->words);
+            mostBySeparator[r] = most(model->separators);
+        }
+    };
     const auto countsReachable = [&](std::uint32_t words) {
         for (std::size_t r = 0; r < needs.size(); ++r) {
             if (std::uint64_t{mostByWord[r]} * words +
@@ -444,40 +505,72 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
         }
         return true;
     };
-    const bool setNeeds =
-        !needs.empty() &&
-        std::all_of(needs.begin(), needs.end(), [](const Requirement& r) { return r.count == 1; });
-    const auto shapeFor = [&](std::uint32_t words) {
-        PhraseShape shape{&model->words,
-                          &model->separators,
-                          LengthFor(request, *model, words),
-                          static_cast<std::uint32_t>(needStates),
-                          runs.States(),
-                          words,
-                          setNeeds};
-        return Shaped{shape, PhraseCounts::Estimate(shape) <= kMaxOperations};
+    const auto affordableAt = [&](std::uint32_t words) {
+        shape.length = LengthFor(request, *model, words);
+        shape.wordCount = words;
+        return PhraseCounts::Estimate(shape) <= kMaxOperations;
     };
-    PreparedPassphrase prepared{model, 0, 0, wordsLeft};
-    const auto take = [&](std::uint32_t words, PhraseCounts counts) {
-        prepared.wordCount = words;
-        prepared.bits = Log2(counts.Total());
-        model->counts.emplace(std::move(counts));
+
+    // What `words` words give: the number of passphrases that meet
+    // everything, with the totals that choose what the tables track, or
+    // else the tables themselves, tracking everything.
+    struct Option {
+        BigCount total = BigCount(1, 0);
+        std::vector<BigCount> avoiding;
+        std::optional<PhraseCounts> counts;
+        bool affordable = true;
+    };
+    const auto optionAt = [&](std::uint32_t words) {
+        Option o;
+        if (totalled) {
+            o.avoiding = AvoidingTotals(wordTallies, separatorTallies, words, needs.size(), window,
+                                        kMaxOperations);
+            if (!o.avoiding.empty()) {
+                o.total = Meeting(o.avoiding, allNeeds);
+                return o;
+            }
+        }
+        classify(allNeeds);
+        if (!countsReachable(words)) {
+            return o;
+        }
+        if (!affordableAt(words)) {
+            o.affordable = false;
+            return o;
+        }
+        o.counts.emplace(shape);
+        o.total.assign(o.counts->Total().begin(), o.counts->Total().end());
+        return o;
+    };
+    // Takes `words` words: their tables, built now if only totals were.
+    const auto take = [&](std::uint32_t words,
+                          Option o) -> std::variant<PreparedPassphrase, PassphraseProblem> {
+        if (!o.counts) {
+            const std::uint32_t tracked = ChooseTracked(o.avoiding);
+            classify(tracked);
+            if (!affordableAt(words)) {
+                return Problem(P::TooComplex);
+            }
+            o.counts.emplace(shape);
+            model->checkedAfter = allNeeds & ~tracked;
+            if (model->checkedAfter != 0) {
+                model->wordMeets = MeetsOf(wordTallies);
+                model->separatorMeets = MeetsOf(separatorTallies);
+            }
+        }
+        model->counts.emplace(std::move(*o.counts));
+        return PreparedPassphrase{model, words, Log2(o.total), wordsLeft};
     };
 
     if (request.wordCount) {
-        if (!countsReachable(*request.wordCount)) {
-            return Unmet(request, *model, *request.wordCount);
-        }
-        const Shaped s = shapeFor(*request.wordCount);
-        if (!s.affordable) {
+        Option o = optionAt(*request.wordCount);
+        if (!o.affordable) {
             return Problem(P::TooComplex);
         }
-        PhraseCounts counts(s.shape);
-        if (IsZero(counts.Total())) {
+        if (IsZero(o.total)) {
             return Unmet(request, *model, *request.wordCount);
         }
-        take(*request.wordCount, std::move(counts));
-        return prepared;
+        return take(*request.wordCount, std::move(o));
     }
 
     // The fewest words that reach the target: none below the count that the
@@ -491,27 +584,18 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     double best = -HUGE_VAL;
     std::uint32_t bestWords = 0;
     bool refusedAny = false;
-    const auto tryWords = [&](std::uint32_t words) -> std::optional<PhraseCounts> {
-        if (!countsReachable(words)) {
-            return std::nullopt;
-        }
-        const Shaped s = shapeFor(words);
-        if (!s.affordable) {
-            refusedAny = true;
-            return std::nullopt;
-        }
-        PhraseCounts counts(s.shape);
-        const double bits = Log2(counts.Total());
-        if (bits > best) {
+    const auto tryWords = [&](std::uint32_t words) {
+        Option o = optionAt(words);
+        refusedAny = refusedAny || !o.affordable;
+        if (const double bits = Log2(o.total); bits > best) {
             best = bits;
             bestWords = words;
         }
-        return counts;
+        return o;
     };
     for (std::uint32_t words = from; words <= kMaxPassphraseWords; ++words) {
-        if (auto counts = tryWords(words); counts && Log2(counts->Total()) >= request.targetBits) {
-            take(words, std::move(*counts));
-            return prepared;
+        if (Option o = tryWords(words); Log2(o.total) >= request.targetBits) {
+            return take(words, std::move(o));
         }
     }
     for (std::uint32_t words = 1; words < from; ++words) {
@@ -539,9 +623,20 @@ PassphraseEngine::PassphraseEngine(const PreparedPassphrase& prepared) : model_(
     scratch_.assign(counts.ScratchLimbs(), 0);
 }
 
-void PassphraseEngine::Spell(std::string& phrase)
+bool PassphraseEngine::MeetsTheChecked() const
 {
-    model_->counts->Unrank(rank_, scratch_, tokens_);
+    if (model_->checkedAfter == 0) {
+        return true;
+    }
+    std::uint32_t met = 0;
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+        met |= (i % 2 == 0 ? model_->wordMeets : model_->separatorMeets)[tokens_[i]];
+    }
+    return (met & model_->checkedAfter) == model_->checkedAfter;
+}
+
+void PassphraseEngine::Spell(std::string& phrase) const
+{
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
         const TokenHalf& half = i % 2 == 0 ? model_->words : model_->separators;
         phrase += half.tokens[tokens_[i]];

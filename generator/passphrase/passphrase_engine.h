@@ -22,6 +22,11 @@ struct PhraseModel {
     TokenHalf words;
     TokenHalf separators;
     std::optional<PhraseCounts> counts;
+    // The one-character requirements that the counts leave to a check of
+    // each draw, a bit each, and what each token meets of the requirements.
+    std::uint32_t checkedAfter = 0;
+    std::vector<std::uint32_t> wordMeets;
+    std::vector<std::uint32_t> separatorMeets;
 };
 
 // A request made ready: the word count chosen, log2 of the number of
@@ -41,11 +46,9 @@ struct PreparedPassphrase {
 std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     const PassphraseRequest& request);
 
-// log2 of a big count, -infinity for zero.
-double Log2(ConstLimbs count);
-
-// Draws passphrases: a rank uniform below the count, unranked into tokens.
-// As the tokens are uniquely decodable, each accepted string is one rank.
+// Draws passphrases: a rank uniform below the count, unranked into tokens,
+// drawn again while a requirement left to the check is unmet. As the tokens
+// are uniquely decodable, each accepted string is one rank.
 class PassphraseEngine {
 public:
     explicit PassphraseEngine(const PreparedPassphrase& prepared);
@@ -57,15 +60,19 @@ public:
     {
         auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
         phrase.clear();
-        if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
-            return false;
-        }
+        do {
+            if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
+                return false;
+            }
+            model_->counts->Unrank(rank_, scratch_, tokens_);
+        } while (!MeetsTheChecked());
         Spell(phrase);
         return true;
     }
 
 private:
-    void Spell(std::string& phrase);
+    bool MeetsTheChecked() const;
+    void Spell(std::string& phrase) const;
 
     std::shared_ptr<const PhraseModel> model_;
     std::vector<std::uint32_t> maxRank_;

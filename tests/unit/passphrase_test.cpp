@@ -210,39 +210,71 @@ const Case kAccepted[] = {
      "required: upper; required: [-]; required: [b]; max-consecutive: 2; allowed: lower"},
 };
 
+// The engine's count and its draws against the brute force; how many
+// requirements it left to a check of each draw.
+std::uint32_t ExpectCountsAndDrawsAlike(const Case& c)
+{
+    SCOPED_TRACE(Describe(c));
+    const std::map<std::string, int> strings = Enumerate(c);
+    EXPECT_FALSE(strings.empty());
+    const auto prepared = PreparePassphrase(RequestOf(c));
+    if (!std::holds_alternative<PreparedPassphrase>(prepared)) {
+        ADD_FAILURE() << std::get<PassphraseProblem>(prepared).kind;
+        return 0;
+    }
+    const PreparedPassphrase& p = std::get<PreparedPassphrase>(prepared);
+    EXPECT_EQ(p.wordCount, c.wordCount);
+    EXPECT_DOUBLE_EQ(p.bits, std::log2(static_cast<double>(strings.size())));
+
+    PassphraseEngine engine(p);
+    std::map<std::string, std::uint64_t> count;
+    std::uint64_t finished = 0;
+    std::string phrase;
+    test::ForEveryInput(2, [&](auto& nextByte) {
+        UniformDraws<16, 8> draws;
+        phrase = "stale";
+        if (!engine.Sample<8>(phrase, draws, nextByte)) {
+            EXPECT_EQ(phrase, "");
+            return;
+        }
+        ++count[phrase];
+        ++finished;
+    });
+    EXPECT_GT(finished, 0u);
+    EXPECT_EQ(count.size(), strings.size());
+    for (const auto& [s, n] : count) {
+        EXPECT_EQ(strings.count(s), 1u) << "not accepted: " << s;
+        EXPECT_EQ(n * strings.size(), finished) << s;
+    }
+    return p.model->checkedAfter;
+}
+
 TEST(Passphrase, CountsAndDrawsEveryStringAlike)
 {
     for (const Case& c : kAccepted) {
-        SCOPED_TRACE(Describe(c));
-        const std::map<std::string, int> strings = Enumerate(c);
-        ASSERT_FALSE(strings.empty());
-        const auto prepared = PreparePassphrase(RequestOf(c));
-        ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared))
-            << std::get<PassphraseProblem>(prepared).kind;
-        const PreparedPassphrase& p = std::get<PreparedPassphrase>(prepared);
-        EXPECT_EQ(p.wordCount, c.wordCount);
-        EXPECT_DOUBLE_EQ(p.bits, std::log2(static_cast<double>(strings.size())));
+        ExpectCountsAndDrawsAlike(c);
+    }
+}
 
-        PassphraseEngine engine(p);
-        std::map<std::string, std::uint64_t> count;
-        std::uint64_t finished = 0;
-        std::string phrase;
-        test::ForEveryInput(2, [&](auto& nextByte) {
-            UniformDraws<16, 8> draws;
-            phrase = "stale";
-            if (!engine.Sample<8>(phrase, draws, nextByte)) {
-                ASSERT_EQ(phrase, "");
-                return;
-            }
-            ++count[phrase];
-            ++finished;
-        });
-        ASSERT_GT(finished, 0u);
-        ASSERT_EQ(count.size(), strings.size());
-        for (const auto& [s, n] : count) {
-            ASSERT_EQ(strings.count(s), 1u) << "not accepted: " << s;
-            EXPECT_EQ(n * strings.size(), finished) << s;
-        }
+// A requirement that nearly every draw meets is left out of the tables and
+// checked after the draw, drawn again if it fails: still every string alike.
+// Eleven separators of which ten are digits, with and without a length
+// range, beside a requirement that stays tracked.
+const Case kChecked[] = {
+    {kFour, "-0123456789", WordCase::Lower, 3, "required: digit; allowed: lower, [-]"},
+    {kFour, "-0123456789", WordCase::Lower, 3,
+     "minlength: 7; maxlength: 10; required: digit; allowed: lower, [-]"},
+    {{"ab", "cd"},
+     "-0123456789",
+     WordCase::Mixed,
+     3,
+     "required: digit; required: upper; allowed: lower, [-]"},
+};
+
+TEST(Passphrase, DrawsAgainWhatTheTablesLeaveToTheCheck)
+{
+    for (const Case& c : kChecked) {
+        EXPECT_NE(ExpectCountsAndDrawsAlike(c), 0u) << Describe(c);
     }
 }
 
