@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "generator/passphrase/phrase_totals.h"
@@ -34,15 +36,6 @@ constexpr std::uint64_t kMaxNeedStates = 1u << 12;
 constexpr std::size_t kMaxNeeds = 12;
 // Limb operations of one table; about 10 ms at a few per nanosecond.
 constexpr double kMaxOperations = 3e7;
-
-std::uint32_t Characters(std::string_view text)
-{
-    std::uint32_t n = 0;
-    for (const char c : text) {
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return n;
-}
 
 // The longest run of one byte in `text`.
 std::uint32_t LongestRun(std::string_view text)
@@ -132,28 +125,66 @@ RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool 
 }
 
 // The shortest and longest of a half's tokens, in characters.
-void Measure(TokenHalf& half)
+void Measure(TokenHalf& half, const std::vector<TokenTally>& tallies)
 {
-    half.minLength = half.tokens.empty() ? 0 : UINT32_MAX;
+    half.minLength = tallies.empty() ? 0 : UINT32_MAX;
     half.maxLength = 0;
-    for (const std::string& t : half.tokens) {
-        half.minLength = std::min(half.minLength, Characters(t));
-        half.maxLength = std::max(half.maxLength, Characters(t));
+    for (const TokenTally& t : tallies) {
+        half.minLength = std::min(half.minLength, t.length);
+        half.maxLength = std::max(half.maxLength, t.length);
     }
 }
 
-// Each token's length and the one-character requirements it meets.
+// The distinct strings of a list, by their indices in it: open addressing,
+// with no allocation per string.
+class DistinctStrings {
+public:
+    DistinctStrings(const std::vector<std::string>& strings, std::size_t most)
+        : strings_(strings), slots_(std::bit_ceil(2 * most + 1), kEmpty)
+    {
+    }
+
+    // Whether `s` is none of the strings recorded; if so, records it as
+    // strings[index], where the caller puts it.
+    bool Record(std::string_view s, std::uint32_t index)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>{}(s)&mask;; at = (at + 1) & mask) {
+            if (slots_[at] == kEmpty) {
+                slots_[at] = index;
+                return true;
+            }
+            if (strings_[slots_[at]] == s) {
+                return false;
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    const std::vector<std::string>& strings_;
+    std::vector<std::uint32_t> slots_;
+};
+
+// Each token's length and the requirements it holds a character of.
 std::vector<TokenTally> Tallies(const std::vector<std::string>& tokens,
                                 const std::vector<Requirement>& needs)
 {
+    std::array<std::uint32_t, 256> meetsOfByte{};
+    for (std::size_t r = 0; r < needs.size(); ++r) {
+        for (int b = 0; b < 256; ++b) {
+            meetsOfByte[static_cast<std::size_t>(b)] |=
+                needs[r].chars.Has(static_cast<char>(b)) ? std::uint32_t{1} << r : 0;
+        }
+    }
     std::vector<TokenTally> tallies;
     tallies.reserve(tokens.size());
     for (const std::string& t : tokens) {
-        TokenTally tally{Characters(t), 0};
-        for (std::size_t r = 0; r < needs.size(); ++r) {
-            const bool meets =
-                std::any_of(t.begin(), t.end(), [&](char c) { return needs[r].chars.Has(c); });
-            tally.meets |= meets ? std::uint32_t{1} << r : 0;
+        TokenTally tally;
+        for (const char c : t) {
+            const auto b = static_cast<unsigned char>(c);
+            tally.length += (b & 0xC0) != 0x80 ? 1 : 0;
+            tally.meets |= meetsOfByte[b];
         }
         tallies.push_back(tally);
     }
@@ -170,23 +201,40 @@ std::vector<std::uint32_t> MeetsOf(const std::vector<TokenTally>& tallies)
     return meets;
 }
 
-// Groups a half's tokens into classes by all that the counts can see.
-void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
+// Groups a half's tokens into classes by all that the counts can see of
+// the requirements `kept`, by their indices among the tallies' bits.
+void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
+              const std::vector<Requirement>& needs, const std::vector<std::uint32_t>& kept,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs)
 {
     // Length, each requirement's count, then the run's fields.
     using Key = std::array<std::int64_t, 1 + kMaxNeeds + 5>;
-    std::map<Key, std::vector<std::uint32_t>> groups;
+    // Found by hash, as a list has many tokens and few classes; then in the
+    // order of their keys, so that a rank means the same on every platform.
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            std::uint64_t h = 0;
+            for (const std::int64_t field : key) {
+                h = (h ^ static_cast<std::uint64_t>(field)) * 0x100000001B3u;
+            }
+            return static_cast<std::size_t>(h ^ h >> 29);
+        }
+    };
+    std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> found;
     for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
         const std::string& t = half.tokens[i];
-        const std::uint32_t length = Characters(t);
         Key key{};
-        key[0] = length;
-        for (std::size_t r = 0; r < needs.size(); ++r) {
-            const auto n = static_cast<std::uint32_t>(
-                std::count_if(t.begin(), t.end(), [&](char c) { return needs[r].chars.Has(c); }));
-            key[1 + r] = std::min(n, needs[r].count);
+        key[0] = tallies[i].length;
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            const Requirement& need = needs[kept[j]];
+            key[1 + j] =
+                need.count == 1
+                    ? tallies[i].meets >> kept[j] & 1
+                    : std::min(static_cast<std::uint32_t>(std::count_if(
+                                   t.begin(), t.end(), [&](char c) { return need.chars.Has(c); })),
+                               need.count);
         }
         if (runs.limit > 0 && !t.empty()) {
             const std::uint32_t lead = static_cast<std::uint32_t>(
@@ -205,9 +253,13 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
             key[at + 3] = last >= 0 ? trail : 0;
             key[at + 4] = first >= 0 && lead == t.size() ? 1 : 0;
         }
-        groups[key].push_back(i);
+        found[key].push_back(i);
     }
     half.classes.clear();
+    std::vector<std::pair<Key, std::vector<std::uint32_t>>> groups(
+        std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, members] : groups) {
         TokenClass c;
         c.length = static_cast<std::uint32_t>(key[0]);
@@ -215,10 +267,11 @@ void Classify(TokenHalf& half, const std::vector<Requirement>& needs,
         c.needNext.resize(needStates);
         for (std::uint32_t state = 0; state < needStates; ++state) {
             std::uint32_t next = 0;
-            for (std::size_t r = 0; r < needs.size(); ++r) {
-                const std::uint32_t have = state / strides[r] % (needs[r].count + 1);
-                const auto add = static_cast<std::uint32_t>(key[1 + r]);
-                next += std::min(have + add, needs[r].count) * strides[r];
+            for (std::size_t j = 0; j < kept.size(); ++j) {
+                const std::uint32_t count = needs[kept[j]].count;
+                const std::uint32_t have = state / strides[j] % (count + 1);
+                const auto add = static_cast<std::uint32_t>(key[1 + j]);
+                next += std::min(have + add, count) * strides[j];
             }
             c.needNext[state] = next;
         }
@@ -325,11 +378,9 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
 
     auto model = std::make_shared<PhraseModel>();
     const std::vector<WordCase> forms = Forms(request.wordCase);
-    // The views stay valid: the tokens' storage is reserved once.
     std::vector<std::string>& tokens = model->words.tokens;
     tokens.reserve(request.words.size() * forms.size());
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(tokens.capacity());
+    DistinctStrings seen(tokens, tokens.capacity());
     std::size_t wordsLeft = 0;
     for (const std::string& word : request.words) {
         bool left = false;
@@ -341,9 +392,8 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
             left = true;
             // One string is one token: a form that two words share is drawn
             // as often as any other string.
-            if (seen.count(cased) == 0) {
+            if (seen.Record(cased, static_cast<std::uint32_t>(tokens.size()))) {
                 tokens.push_back(std::move(cased));
-                seen.insert(tokens.back());
             }
         }
         wordsLeft += left ? 1 : 0;
@@ -396,14 +446,19 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
             unmet.push_back(p);
         }
     }
+    if (needs.size() > kMaxNeeds) {
+        return Problem(P::TooComplex);
+    }
+    const std::vector<TokenTally> wordTallies = Tallies(model->words.tokens, needs);
+    const std::vector<TokenTally> separatorTallies = Tallies(model->separators.tokens, needs);
+    std::uint32_t anyMeets = 0;
+    for (const auto* tallies : {&wordTallies, &separatorTallies}) {
+        for (const TokenTally& t : *tallies) {
+            anyMeets |= t.meets;
+        }
+    }
     for (std::size_t i = 0; i < needs.size(); ++i) {
-        const auto holds = [&](const std::vector<std::string>& tokens) {
-            return std::any_of(tokens.begin(), tokens.end(), [&](const std::string& t) {
-                return std::any_of(t.begin(), t.end(),
-                                   [&](char c) { return needs[i].chars.Has(c); });
-            });
-        };
-        if (!holds(model->words.tokens) && !holds(model->separators.tokens)) {
+        if ((anyMeets >> i & 1) == 0) {
             return unmet[i];
         }
     }
@@ -420,9 +475,6 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
         return Problem(P::TooComplex);
     }
 
-    if (needs.size() > kMaxNeeds) {
-        return Problem(P::TooComplex);
-    }
     std::uint64_t allStates = 1;
     for (const Requirement& r : needs) {
         allStates *= std::uint64_t{r.count} + 1;
@@ -430,8 +482,8 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
             return Problem(P::TooComplex);
         }
     }
-    Measure(model->words);
-    Measure(model->separators);
+    Measure(model->words, wordTallies);
+    Measure(model->separators, separatorTallies);
     const RunChars runs = FindRunChars(model->words, model->separators, joined, filter.maxRun);
     const std::uint32_t allNeeds = (std::uint32_t{1} << needs.size()) - 1;
     const auto ofOne = [](const Requirement& r) { return r.count == 1; };
@@ -439,12 +491,6 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     // without tables, and the tables leave out those that nearly every draw
     // meets anyway.
     const bool totalled = std::all_of(needs.begin(), needs.end(), ofOne) && runs.States() == 1;
-    std::vector<TokenTally> wordTallies;
-    std::vector<TokenTally> separatorTallies;
-    if (totalled) {
-        wordTallies = Tallies(model->words.tokens, needs);
-        separatorTallies = Tallies(model->separators.tokens, needs);
-    }
     LengthWindow window;
     if (request.rules) {
         window.min = request.rules->minLength.value_or(0);
@@ -465,20 +511,21 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
         if (classifiedFor == tracked) {
             return;
         }
-        std::vector<Requirement> kept;
+        std::vector<std::uint32_t> kept;
         std::vector<std::uint32_t> strides;
         std::uint32_t states = 1;
-        for (std::size_t r = 0; r < needs.size(); ++r) {
+        for (std::uint32_t r = 0; r < needs.size(); ++r) {
             if ((tracked >> r & 1) != 0) {
-                kept.push_back(needs[r]);
+                kept.push_back(r);
                 strides.push_back(states);
                 states *= needs[r].count + 1;
             }
         }
-        Classify(model->words, kept, strides, states, runs);
-        Classify(model->separators, kept, strides, states, runs);
+        Classify(model->words, wordTallies, needs, kept, strides, states, runs);
+        Classify(model->separators, separatorTallies, needs, kept, strides, states, runs);
         shape.needStates = states;
-        shape.needsAreSets = !kept.empty() && std::all_of(kept.begin(), kept.end(), ofOne);
+        shape.needsAreSets = !kept.empty() && std::all_of(kept.begin(), kept.end(),
+                                                          [&](auto r) { return ofOne(needs[r]); });
         classifiedFor = tracked;
         if (tracked != allNeeds) {
             return;

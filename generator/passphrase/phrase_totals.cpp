@@ -115,10 +115,17 @@ BigCount PowerWindowSum(std::vector<std::uint32_t> p, std::uint32_t n, Range r, 
                 }
             }
             Subtract(plus, minus);
-            [[maybe_unused]] const std::uint32_t byM =
-                DivideBy(plus, static_cast<std::uint32_t>(m));
-            [[maybe_unused]] const std::uint32_t byP0 = DivideBy(plus, p0);
-            assert(byM == 0 && byP0 == 0 && "the recurrence divides exactly");
+            // One division where m p0 fits a limb, as it nearly always does.
+            if (const std::uint64_t divisor = m * p0; divisor <= UINT32_MAX) {
+                [[maybe_unused]] const std::uint32_t rest =
+                    DivideBy(plus, static_cast<std::uint32_t>(divisor));
+                assert(rest == 0 && "the recurrence divides exactly");
+            } else {
+                [[maybe_unused]] const std::uint32_t byM =
+                    DivideBy(plus, static_cast<std::uint32_t>(m));
+                [[maybe_unused]] const std::uint32_t byP0 = DivideBy(plus, p0);
+                assert(byM == 0 && byP0 == 0 && "the recurrence divides exactly");
+            }
             std::copy_n(plus.begin(), limbs, q(m).begin());
         }
         if (m >= r.a) {

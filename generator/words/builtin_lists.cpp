@@ -1,7 +1,9 @@
 #include "generator/words/builtin_lists.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
+#include <cassert>
+#include <utility>
 
 #include "generator/words/embedded_word_files.h"
 #include "generator/words/romaji.h"
@@ -21,6 +23,7 @@ WordList WordsOf(const EmbeddedWordFile& file)
     const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()),
                                 file.bytes.size());
     WordList words;
+    words.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\n', start);
         const std::string_view line = text.substr(start, end - start);
@@ -38,18 +41,22 @@ WordList WordsOf(const EmbeddedWordFile& file)
     return words;
 }
 
-// Each list is read from its file once, on first use.
-const std::map<std::string_view, WordList>& Lists()
+// Each list is read from its file once, on first use: a run reads only the
+// list it draws from.
+template <std::size_t kIndex>
+const WordList& ReadOnce()
 {
-    static const std::map<std::string_view, WordList> lists = [] {
-        std::map<std::string_view, WordList> read;
-        for (const EmbeddedWordFile& file : EmbeddedWordFiles()) {
-            read.emplace(file.name, WordsOf(file));
-        }
-        return read;
-    }();
-    return lists;
+    static const WordList words = WordsOf(EmbeddedWordFiles()[kIndex]);
+    return words;
 }
+
+template <std::size_t... kIndex>
+constexpr auto Readers(std::index_sequence<kIndex...>)
+{
+    return std::array{&ReadOnce<kIndex>...};
+}
+
+constexpr auto kReaders = Readers(std::make_index_sequence<kNames.size()>());
 
 }  // namespace
 
@@ -60,12 +67,14 @@ std::span<const std::string_view> BuiltinWordListNames()
 
 std::optional<WordList> BuiltinWordList(std::string_view name)
 {
-    const auto& lists = Lists();
-    const auto found = lists.find(name);
-    if (found == lists.end()) {
-        return std::nullopt;
+    const std::span<const EmbeddedWordFile> files = EmbeddedWordFiles();
+    assert(files.size() == kReaders.size() && "every pinned list has a name");
+    for (std::size_t i = 0; i < files.size() && i < kReaders.size(); ++i) {
+        if (files[i].name == name) {
+            return kReaders[i]();
+        }
     }
-    return found->second;
+    return std::nullopt;
 }
 
 }  // namespace tarvolin
