@@ -39,7 +39,7 @@ struct Case {
 PassphraseRequest RequestOf(const Case& c)
 {
     PassphraseRequest r;
-    r.words = *BuiltinWordList(c.list);
+    r.words = BuiltinWordList(c.list);
     r.separators = c.separators;
     r.wordCase = c.wordCase;
     r.wordCount = c.words;

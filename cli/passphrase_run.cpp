@@ -138,11 +138,12 @@ std::string Message(const PassphraseProblem& p)
 }
 
 // The list named, or the exit status of a failure, said on `err`.
-std::variant<WordList, int> LoadList(const Options& options, std::ostream& err)
+std::variant<std::shared_ptr<const WordList>, int> LoadList(const Options& options,
+                                                            std::ostream& err)
 {
     const std::string name = options.wordList.value_or(std::string(kDefaultWordList));
     if (auto builtin = BuiltinWordList(name)) {
-        return std::move(*builtin);
+        return builtin;
     }
     std::vector<std::uint8_t> bytes(kMaxListBytes + 1);
     const FileStart start =
@@ -164,7 +165,7 @@ std::variant<WordList, int> LoadList(const Options& options, std::ostream& err)
         err << Diagnostic(Message(*problem, name));
         return kExitUsage;
     }
-    return std::move(std::get<WordList>(read));
+    return std::make_shared<const WordList>(std::move(std::get<WordList>(read)));
 }
 
 // Passphrases one a line, in blocks; a failure says how many whole ones got out.
@@ -242,15 +243,15 @@ int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
     if (const int* status = std::get_if<int>(&loaded)) {
         return *status;
     }
-    WordList& list = std::get<WordList>(loaded);
+    std::shared_ptr<const WordList>& list = std::get<0>(loaded);
     if (options.listWords) {
-        for (const std::string& word : list) {
+        for (const std::string& word : *list) {
             out << word << '\n';
         }
         return out.flush() ? kExitOk : OutputFailedAfter(out, err, 0);
     }
 
-    const std::size_t listSize = list.size();
+    const std::size_t listSize = list->size();
     PassphraseRequest request;
     request.words = std::move(list);
     request.separators = options.separators.value_or("-");

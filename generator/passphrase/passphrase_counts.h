@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generator/engine/big_uint.h"
+#include "generator/passphrase/token_strings.h"
 
 namespace tarvolin {
 
@@ -23,7 +24,7 @@ struct TokenClass {
 
 // One kind of gap-or-word: the words' forms or the separators.
 struct TokenHalf {
-    std::vector<std::string> tokens;
+    TokenStrings tokens;
     std::vector<TokenClass> classes;
     std::uint32_t minLength = 0;
     std::uint32_t maxLength = 0;

@@ -99,27 +99,23 @@ RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool 
     if (limit == 0) {
         return runs;
     }
-    std::set<char> firsts;
-    std::set<char> lasts;
-    for (const std::string& w : words.tokens) {
-        firsts.insert(w.front());
-        lasts.insert(w.back());
+    const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+    std::bitset<256> firsts;
+    std::bitset<256> lasts;
+    for (const std::string_view w : words.tokens) {
+        firsts.set(byte(w.front()));
+        lasts.set(byte(w.back()));
     }
-    std::set<char> crossing;
-    for (const char c : lasts) {
-        if (joined ? firsts.count(c) > 0
-                   : std::any_of(separators.tokens.begin(), separators.tokens.end(),
-                                 [c](const std::string& s) { return s == std::string(1, c); })) {
-            crossing.insert(c);
+    std::bitset<256> single;
+    for (const std::string_view s : separators.tokens) {
+        if (s.size() == 1) {
+            single.set(byte(s.front()));
         }
     }
-    for (const std::string& s : separators.tokens) {
-        if (!joined && s.size() == 1 && firsts.count(s[0]) > 0) {
-            crossing.insert(s[0]);
-        }
-    }
-    for (const char c : crossing) {
-        runs.index[static_cast<unsigned char>(c)] = static_cast<int>(runs.count++);
+    const std::bitset<256> crossing =
+        joined ? lasts & firsts : (lasts & single) | (single & firsts);
+    for (std::size_t c = 0; c < crossing.size(); ++c) {
+        runs.index[c] = crossing.test(c) ? static_cast<int>(runs.count++) : -1;
     }
     return runs;
 }
@@ -139,7 +135,7 @@ void Measure(TokenHalf& half, const std::vector<TokenTally>& tallies)
 // with no allocation per string.
 class DistinctStrings {
 public:
-    DistinctStrings(const std::vector<std::string>& strings, std::size_t most)
+    DistinctStrings(const TokenStrings& strings, std::size_t most)
         : strings_(strings), slots_(std::bit_ceil(2 * most + 1), kEmpty)
     {
     }
@@ -162,13 +158,12 @@ public:
 
 private:
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
-    const std::vector<std::string>& strings_;
+    const TokenStrings& strings_;
     std::vector<std::uint32_t> slots_;
 };
 
 // Each token's length and the requirements it holds a character of.
-std::vector<TokenTally> Tallies(const std::vector<std::string>& tokens,
-                                const std::vector<Requirement>& needs)
+std::vector<TokenTally> Tallies(const TokenStrings& tokens, const std::vector<Requirement>& needs)
 {
     std::array<std::uint32_t, 256> meetsOfByte{};
     for (std::size_t r = 0; r < needs.size(); ++r) {
@@ -179,7 +174,7 @@ std::vector<TokenTally> Tallies(const std::vector<std::string>& tokens,
     }
     std::vector<TokenTally> tallies;
     tallies.reserve(tokens.size());
-    for (const std::string& t : tokens) {
+    for (const std::string_view t : tokens) {
         TokenTally tally;
         for (const char c : t) {
             const auto b = static_cast<unsigned char>(c);
@@ -224,7 +219,7 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
     };
     std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> found;
     for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
-        const std::string& t = half.tokens[i];
+        const std::string_view t = half.tokens[i];
         Key key{};
         key[0] = tallies[i].length;
         for (std::size_t j = 0; j < kept.size(); ++j) {
@@ -378,11 +373,15 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
 
     auto model = std::make_shared<PhraseModel>();
     const std::vector<WordCase> forms = Forms(request.wordCase);
-    std::vector<std::string>& tokens = model->words.tokens;
-    tokens.reserve(request.words.size() * forms.size());
-    DistinctStrings seen(tokens, tokens.capacity());
+    TokenStrings& tokens = model->words.tokens;
+    std::size_t bytes = 0;
+    for (const std::string& word : *request.words) {
+        bytes += word.size();
+    }
+    tokens.reserve(request.words->size() * forms.size(), bytes * forms.size());
+    DistinctStrings seen(tokens, request.words->size() * forms.size());
     std::size_t wordsLeft = 0;
-    for (const std::string& word : request.words) {
+    for (const std::string& word : *request.words) {
         bool left = false;
         for (const WordCase form : forms) {
             std::string cased = CasedWord(word, form);
@@ -393,7 +392,7 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
             // One string is one token: a form that two words share is drawn
             // as often as any other string.
             if (seen.Record(cased, static_cast<std::uint32_t>(tokens.size()))) {
-                tokens.push_back(std::move(cased));
+                tokens.push_back(cased);
             }
         }
         wordsLeft += left ? 1 : 0;
@@ -408,10 +407,10 @@ std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
         std::set<std::string> distinct;
         for (std::string_view rest = request.separators; !rest.empty();) {
             const std::size_t size = DecodeUtf8(rest)->size;
-            std::string s(rest.substr(0, size));
+            const std::string_view s = rest.substr(0, size);
             rest.remove_prefix(size);
-            if (filter.Keeps(s) && distinct.insert(s).second) {
-                model->separators.tokens.push_back(std::move(s));
+            if (filter.Keeps(s) && distinct.insert(std::string(s)).second) {
+                model->separators.tokens.push_back(s);
             }
         }
         if (model->separators.tokens.empty() && request.wordCount != 1u) {

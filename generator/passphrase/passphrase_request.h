@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,8 +24,8 @@ inline constexpr double kDefaultPassphraseBits = 64;
 // that meets the rules, the exclusions and the required counts, is equally
 // likely.
 struct PassphraseRequest {
-    WordList words;
-    std::string separators = "-";  // UTF-8, each character one choice; empty joins
+    std::shared_ptr<const WordList> words;  // shared: a built-in list is not copied
+    std::string separators = "-";           // UTF-8, each character one choice; empty joins
     WordCase wordCase = WordCase::Lower;
     std::optional<std::uint32_t> wordCount;  // else the fewest reaching targetBits
     double targetBits = kDefaultPassphraseBits;

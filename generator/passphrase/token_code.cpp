@@ -15,11 +15,11 @@ namespace {
 // or part-way through a separator of several bytes.
 class Reader {
 public:
-    Reader(const std::vector<std::string>& forms, const std::vector<std::string>& separators)
+    Reader(const TokenStrings& forms, const TokenStrings& separators)
         : separators_(separators), joined_(separators.size() == 1 && separators[0].empty())
     {
         nodes_.push_back({});
-        for (const std::string& form : forms) {
+        for (const std::string_view form : forms) {
             std::uint32_t at = 0;
             for (const char ch : form) {
                 const auto c = static_cast<unsigned char>(ch);
@@ -57,7 +57,7 @@ public:
         out.clear();
         if (!InWord(cursor)) {
             const std::uint32_t code = cursor - Nodes();
-            const std::string& s = separators_[code / 4];
+            const std::string_view s = separators_[code / 4];
             const std::uint32_t j = code % 4;
             if (static_cast<unsigned char>(s[j]) == c) {
                 out.push_back(j + 1 == s.size() ? 0 : cursor + 1);
@@ -77,7 +77,7 @@ public:
             return;
         }
         for (std::size_t i = 0; i < separators_.size(); ++i) {
-            const std::string& s = separators_[i];
+            const std::string_view s = separators_[i];
             if (static_cast<unsigned char>(s[0]) == c) {
                 out.push_back(s.size() == 1 ? 0 : Nodes() + static_cast<std::uint32_t>(i * 4 + 1));
             }
@@ -102,7 +102,7 @@ public:
                     moves.set(kid.first);
                 }
             } else {
-                for (const std::string& s : separators_) {
+                for (const std::string_view s : separators_) {
                     moves.set(static_cast<unsigned char>(s[0]));
                 }
             }
@@ -184,9 +184,9 @@ private:
             if (p == text.size()) {
                 found.push_back(parts);
             } else {
-                for (const std::string& s : separators_) {
+                for (const std::string_view s : separators_) {
                     if (text.compare(p, s.size(), s) == 0) {
-                        parts.push_back(s);
+                        parts.emplace_back(s);
                         ReadFrom(text, p + s.size(), parts, found, budget);
                         parts.pop_back();
                     }
@@ -197,7 +197,7 @@ private:
     }
 
     std::vector<Node> nodes_;
-    const std::vector<std::string>& separators_;
+    const TokenStrings& separators_;
     bool joined_;
 };
 
@@ -217,16 +217,15 @@ struct Parted {
 // Only those forms, and the forms equal to one of their segments, are needed
 // to find every string with two readings; when none holds a separator
 // character, each string splits one way only.
-std::vector<std::string> FormsThatCanDiffer(const std::vector<std::string>& forms,
-                                            const std::vector<std::string>& separators)
+TokenStrings FormsThatCanDiffer(const TokenStrings& forms, const TokenStrings& separators)
 {
-    std::vector<std::string> compound;
-    std::unordered_set<std::string> segments;
+    TokenStrings compound;
+    std::unordered_set<std::string_view> segments;
     std::bitset<256> leads;
-    for (const std::string& s : separators) {
+    for (const std::string_view s : separators) {
         leads.set(static_cast<unsigned char>(s[0]));
     }
-    for (const std::string& form : forms) {
+    for (const std::string_view form : forms) {
         std::size_t from = 0;
         bool split = false;
         for (std::size_t at = 0; at < form.size();) {
@@ -236,13 +235,13 @@ std::vector<std::string> FormsThatCanDiffer(const std::vector<std::string>& form
             }
             const auto sep = std::find_if(
                 separators.begin(), separators.end(),
-                [&](const std::string& s) { return form.compare(at, s.size(), s) == 0; });
+                [&](std::string_view s) { return form.compare(at, s.size(), s) == 0; });
             if (sep == separators.end()) {
                 ++at;
                 continue;
             }
             segments.insert(form.substr(from, at - from));
-            at += sep->size();
+            at += (*sep).size();
             from = at;
             split = true;
         }
@@ -254,7 +253,7 @@ std::vector<std::string> FormsThatCanDiffer(const std::vector<std::string>& form
     if (compound.empty()) {
         return {};
     }
-    for (const std::string& form : forms) {
+    for (const std::string_view form : forms) {
         if (segments.count(form) > 0) {
             compound.push_back(form);
         }
@@ -264,13 +263,13 @@ std::vector<std::string> FormsThatCanDiffer(const std::vector<std::string>& form
 
 }  // namespace
 
-std::optional<TwoReadings> FindTwoReadings(const std::vector<std::string>& forms,
-                                           const std::vector<std::string>& separators,
-                                           std::size_t maxPairs, bool& tooComplex)
+std::optional<TwoReadings> FindTwoReadings(const TokenStrings& forms,
+                                           const TokenStrings& separators, std::size_t maxPairs,
+                                           bool& tooComplex)
 {
     tooComplex = false;
     const bool joined = separators.size() == 1 && separators[0].empty();
-    std::vector<std::string> differing;
+    TokenStrings differing;
     if (!joined) {
         differing = FormsThatCanDiffer(forms, separators);
         if (differing.empty()) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "generator/passphrase/token_strings.h"
+
 namespace tarvolin {
 
 // Two readings of one string: each its words and separators, as
@@ -24,9 +26,9 @@ struct TwoReadings {
 // at once. Nothing when the code is uniquely decodable; otherwise the
 // shortest such string found, with two of its readings. `tooComplex` is set
 // when the search would pass `maxPairs` pairs without an answer.
-std::optional<TwoReadings> FindTwoReadings(const std::vector<std::string>& forms,
-                                           const std::vector<std::string>& separators,
-                                           std::size_t maxPairs, bool& tooComplex);
+std::optional<TwoReadings> FindTwoReadings(const TokenStrings& forms,
+                                           const TokenStrings& separators, std::size_t maxPairs,
+                                           bool& tooComplex);
 
 // A reading as its parts joined by '+', an empty separator left out:
 // "finer+elated", "drop+-+down".

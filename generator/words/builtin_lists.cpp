@@ -44,9 +44,10 @@ WordList WordsOf(const EmbeddedWordFile& file)
 // Each list is read from its file once, on first use: a run reads only the
 // list it draws from.
 template <std::size_t kIndex>
-const WordList& ReadOnce()
+std::shared_ptr<const WordList> ReadOnce()
 {
-    static const WordList words = WordsOf(EmbeddedWordFiles()[kIndex]);
+    static const auto words =
+        std::make_shared<const WordList>(WordsOf(EmbeddedWordFiles()[kIndex]));
     return words;
 }
 
@@ -65,7 +66,7 @@ std::span<const std::string_view> BuiltinWordListNames()
     return kNames;
 }
 
-std::optional<WordList> BuiltinWordList(std::string_view name)
+std::shared_ptr<const WordList> BuiltinWordList(std::string_view name)
 {
     const std::span<const EmbeddedWordFile> files = EmbeddedWordFiles();
     assert(files.size() == kReaders.size() && "every pinned list has a name");
@@ -74,7 +75,7 @@ std::optional<WordList> BuiltinWordList(std::string_view name)
             return kReaders[i]();
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 }  // namespace tarvolin

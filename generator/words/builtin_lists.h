@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -15,7 +15,7 @@ inline constexpr std::string_view kDefaultWordList = "eff-long";
 // eff-long, eff-short, ja.
 std::span<const std::string_view> BuiltinWordListNames();
 
-// The built-in list of that name, or nothing when no list has that name.
-std::optional<WordList> BuiltinWordList(std::string_view name);
+// The built-in list of that name, or null when no list has that name.
+std::shared_ptr<const WordList> BuiltinWordList(std::string_view name);
 
 }  // namespace tarvolin

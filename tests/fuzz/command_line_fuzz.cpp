@@ -605,9 +605,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool passphrase = AsksForPassphrase(options);
     // Read only for passphrases: a list is thousands of words to build.
-    const std::optional<WordList> builtin =
+    const std::shared_ptr<const WordList> builtin =
         passphrase ? BuiltinWordList(options.wordList.value_or(std::string(kDefaultWordList)))
-                   : std::nullopt;
+                   : nullptr;
     // Free text may name a list file too; the word_list target reads files.
     if (passphrase && !builtin) {
         return 0;

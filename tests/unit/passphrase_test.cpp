@@ -152,7 +152,7 @@ std::map<std::string, int> Enumerate(const Case& c)
 PassphraseRequest RequestOf(const Case& c)
 {
     PassphraseRequest r;
-    r.words = c.words;
+    r.words = std::make_shared<const WordList>(c.words);
     r.separators = c.separators;
     r.wordCase = c.wordCase;
     r.wordCount = c.wordCount;
@@ -299,7 +299,7 @@ TEST(Passphrase, RefusesWhatReadsTwoWaysWithAWitness)
     };
     for (const Ambiguous& a : cases) {
         PassphraseRequest r;
-        r.words = a.words;
+        r.words = std::make_shared<const WordList>(a.words);
         r.separators = a.separators;
         r.wordCase = a.wordCase;
         r.wordCount = 2;
@@ -365,7 +365,7 @@ TEST(Passphrase, RefusesWhatNoPassphraseMeetsAndSaysWhy)
 TEST(Passphrase, ChoosesTheFewestWordsThatReachTheTarget)
 {
     PassphraseRequest r;
-    r.words = kFour;  // 2 bits a word, the separator adds none
+    r.words = std::make_shared<const WordList>(kFour);  // 2 bits a word, the separator adds none
     r.targetBits = 10;
     auto prepared = std::get<PreparedPassphrase>(PreparePassphrase(r));
     EXPECT_EQ(prepared.wordCount, 5u);
@@ -412,7 +412,7 @@ TEST(Passphrase, BuiltInListsReadOneWayUnderTheSafeSeparatorsAndCases)
                 SCOPED_TRACE(std::string(name) + " '" + separators + "' case " +
                              std::to_string(static_cast<int>(c)));
                 PassphraseRequest r;
-                r.words = *BuiltinWordList(name);
+                r.words = BuiltinWordList(name);
                 r.separators = separators;
                 r.wordCase = c;
                 const auto prepared = PreparePassphrase(r);
@@ -422,7 +422,7 @@ TEST(Passphrase, BuiltInListsReadOneWayUnderTheSafeSeparatorsAndCases)
                 // bit under mixed and nothing else.
                 const auto& p = std::get<PreparedPassphrase>(prepared);
                 const double perWord =
-                    std::log2(static_cast<double>(r.words.size())) + (c == WordCase::Mixed);
+                    std::log2(static_cast<double>(r.words->size())) + (c == WordCase::Mixed);
                 const double perGap =
                     std::log2(static_cast<double>(std::string(separators).size()));
                 EXPECT_NEAR(p.bits, p.wordCount * perWord + (p.wordCount - 1) * perGap, 1e-9);

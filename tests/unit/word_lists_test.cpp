@@ -139,8 +139,8 @@ TEST(BuiltinLists, NamesTheThreeListsDefaultFirst)
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()),
               (std::vector<std::string_view>{"eff-long", "eff-short", "ja"}));
     EXPECT_EQ(kDefaultWordList, "eff-long");
-    EXPECT_EQ(BuiltinWordList("eff"), std::nullopt);
-    EXPECT_EQ(BuiltinWordList(""), std::nullopt);
+    EXPECT_EQ(BuiltinWordList("eff"), nullptr);
+    EXPECT_EQ(BuiltinWordList(""), nullptr);
 }
 
 // The built-in list `name`, after checking its size, its ends, that its words
@@ -148,7 +148,8 @@ TEST(BuiltinLists, NamesTheThreeListsDefaultFirst)
 WordList CheckedList(std::string_view name, std::size_t size, std::string_view first,
                      std::string_view last, std::string_view allowed)
 {
-    const WordList words = BuiltinWordList(name).value_or(WordList{});
+    const auto list = BuiltinWordList(name);
+    const WordList words = list ? *list : WordList{};
     EXPECT_EQ(words.size(), size) << name;
     if (!words.empty()) {
         EXPECT_EQ(words.front(), first) << name;
