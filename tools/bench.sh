@@ -112,6 +112,18 @@ for phrase in "-w 5" "-w 64 --word-case mixed --separator -0123456789" "-w 4 --s
     fi
 done
 
+# The hardest passphrase of the grid as a whole process, against a run of the
+# classic options: what a user waits for beyond the program's own start.
+hardest=(-w 64 --separator -0123456789 --word-case mixed
+    --rules "minlength: 480; maxlength: 544; required: digit; required: upper; required: [-]; allowed: lower")
+read -r phrase_ms plain_ms < <(best_of_alternating 11 "$tarvolin" "${hardest[@]}" -- "$tarvolin")
+echo
+echo "tarvolin ${hardest[*]:0:6} --rules '...', a whole process, best of 11 alternating runs:"
+echo "  ${phrase_ms} ms, against ${plain_ms} ms for tarvolin alone"
+awk -v a="$phrase_ms" -v b="$plain_ms" 'BEGIN {
+    printf "  beyond the start: %d ms (goal under 10 ms: %s)\n", a - b, (a - b < 10 ? "met" : "MISSED")
+}'
+
 # pwgen for reference, on a tenth of the count: it is far slower.
 count=$((count / 10))
 run=(-l "$length" -s required -n "$count")

@@ -117,12 +117,10 @@ TEST(PhraseTotals, LargeWeightsAgainstThePowerMultipliedOut)
     }
     // Lengths from 64 + 63 on; windows from either end and across the middle.
     const std::uint64_t base = kWords + kWords - 1;
-    for (const auto& [a, b] : {std::pair<std::uint64_t, std::uint64_t>{0, 100},
-                               {2000, 5056},
-                               {79, 79 * 3},
-                               {2500, 2600}}) {
+    for (const auto& [a, b] :
+         {std::pair<std::size_t, std::size_t>{0, 100}, {2000, 5056}, {79, 79 * 3}, {2500, 2600}}) {
         BigCount expected(kLimbs + 1, 0);
-        for (std::uint64_t m = a; m <= b; ++m) {
+        for (std::size_t m = a; m <= b; ++m) {
             AddMultiple(expected, power[m], 1);
         }
         const std::vector<BigCount> totals =
