@@ -1,0 +1,288 @@
+#include "generator/passphrase/phrase_tokens.h"
+
+#include <algorithm>
+#include <bit>
+#include <bitset>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "generator/text/utf8.h"
+
+namespace tarvolin {
+
+namespace {
+
+// The longest run of one byte in `text`.
+std::uint32_t LongestRun(std::string_view text)
+{
+    std::uint32_t longest = 0;
+    std::uint32_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        run = i > 0 && text[i] == text[i - 1] ? run + 1 : 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+std::vector<WordCase> Forms(WordCase mode)
+{
+    if (mode == WordCase::Mixed) {
+        return {WordCase::Lower, WordCase::Title};
+    }
+    return {mode};
+}
+
+// The distinct strings of a list, by their indices in it: open addressing,
+// with no allocation per string.
+class DistinctStrings {
+public:
+    DistinctStrings(const TokenStrings& strings, std::size_t most)
+        : strings_(strings), slots_(std::bit_ceil(2 * most + 1), kEmpty)
+    {
+    }
+
+    // Whether `s` is none of the strings recorded; if so, records it as
+    // strings[index], where the caller puts it.
+    bool Record(std::string_view s, std::uint32_t index)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>{}(s)&mask;; at = (at + 1) & mask) {
+            if (slots_[at] == kEmpty) {
+                slots_[at] = index;
+                return true;
+            }
+            if (strings_[slots_[at]] == s) {
+                return false;
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    const TokenStrings& strings_;
+    std::vector<std::uint32_t> slots_;
+};
+
+}  // namespace
+
+bool TokenFilter::Keeps(std::string_view token) const
+{
+    for (const char c : token) {
+        if (excluded.Has(c) || (allowed && !allowed->Has(c))) {
+            return false;
+        }
+    }
+    return maxRun == 0 || LongestRun(token) <= maxRun;
+}
+
+std::size_t FormWords(const WordList& words, WordCase mode, const TokenFilter& filter,
+                      TokenStrings& tokens)
+{
+    const std::vector<WordCase> forms = Forms(mode);
+    std::size_t bytes = 0;
+    for (const std::string& word : words) {
+        bytes += word.size();
+    }
+    tokens.reserve(words.size() * forms.size(), bytes * forms.size());
+    DistinctStrings seen(tokens, words.size() * forms.size());
+    std::size_t wordsLeft = 0;
+    for (const std::string& word : words) {
+        bool left = false;
+        for (const WordCase form : forms) {
+            const std::string cased = CasedWord(word, form);
+            if (!filter.Keeps(cased)) {
+                continue;
+            }
+            left = true;
+            if (seen.Record(cased, static_cast<std::uint32_t>(tokens.size()))) {
+                tokens.push_back(cased);
+            }
+        }
+        wordsLeft += left ? 1 : 0;
+    }
+    return wordsLeft;
+}
+
+void FormSeparators(std::string_view separators, const TokenFilter& filter, TokenStrings& tokens)
+{
+    if (separators.empty()) {
+        tokens.push_back("");
+        return;
+    }
+    std::set<std::string_view> distinct;
+    for (std::string_view rest = separators; !rest.empty();) {
+        const std::size_t size = DecodeUtf8(rest)->size;
+        const std::string_view s = rest.substr(0, size);
+        rest.remove_prefix(size);
+        if (filter.Keeps(s) && distinct.insert(s).second) {
+            tokens.push_back(s);
+        }
+    }
+}
+
+RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool joined,
+                      std::uint32_t limit)
+{
+    RunChars runs;
+    runs.index.fill(-1);
+    runs.limit = limit;
+    if (limit == 0) {
+        return runs;
+    }
+    const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+    std::bitset<256> firsts;
+    std::bitset<256> lasts;
+    for (const std::string_view w : words.tokens) {
+        firsts.set(byte(w.front()));
+        lasts.set(byte(w.back()));
+    }
+    std::bitset<256> single;
+    for (const std::string_view s : separators.tokens) {
+        if (s.size() == 1) {
+            single.set(byte(s.front()));
+        }
+    }
+    const std::bitset<256> crossing =
+        joined ? lasts & firsts : (lasts & single) | (single & firsts);
+    for (std::size_t c = 0; c < crossing.size(); ++c) {
+        runs.index[c] = crossing.test(c) ? static_cast<int>(runs.count++) : -1;
+    }
+    return runs;
+}
+
+std::vector<TokenTally> Tallies(const TokenStrings& tokens, const std::vector<Requirement>& needs)
+{
+    std::array<std::uint32_t, 256> meetsOfByte{};
+    for (std::size_t r = 0; r < needs.size(); ++r) {
+        for (int b = 0; b < 256; ++b) {
+            meetsOfByte[static_cast<std::size_t>(b)] |=
+                needs[r].chars.Has(static_cast<char>(b)) ? std::uint32_t{1} << r : 0;
+        }
+    }
+    std::vector<TokenTally> tallies;
+    tallies.reserve(tokens.size());
+    for (const std::string_view t : tokens) {
+        TokenTally tally;
+        for (const char c : t) {
+            const auto b = static_cast<unsigned char>(c);
+            tally.length += (b & 0xC0) != 0x80 ? 1 : 0;
+            tally.meets |= meetsOfByte[b];
+        }
+        tallies.push_back(tally);
+    }
+    return tallies;
+}
+
+void Measure(TokenHalf& half, const std::vector<TokenTally>& tallies)
+{
+    half.minLength = tallies.empty() ? 0 : UINT32_MAX;
+    half.maxLength = 0;
+    for (const TokenTally& t : tallies) {
+        half.minLength = std::min(half.minLength, t.length);
+        half.maxLength = std::max(half.maxLength, t.length);
+    }
+}
+
+void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
+              const std::vector<Requirement>& needs, const std::vector<std::uint32_t>& kept,
+              const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
+              const RunChars& runs)
+{
+    // Length, each requirement's count, then the run's fields.
+    using Key = std::array<std::int64_t, 1 + kMaxNeeds + 5>;
+    // Found by hash, as a list has many tokens and few classes; then in the
+    // order of their keys, so that a rank means the same on every platform.
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            std::uint64_t h = 0;
+            for (const std::int64_t field : key) {
+                h = (h ^ static_cast<std::uint64_t>(field)) * 0x100000001B3u;
+            }
+            return static_cast<std::size_t>(h ^ h >> 29);
+        }
+    };
+    std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> found;
+    for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
+        const std::string_view t = half.tokens[i];
+        Key key{};
+        key[0] = tallies[i].length;
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            const Requirement& need = needs[kept[j]];
+            key[1 + j] =
+                need.count == 1
+                    ? tallies[i].meets >> kept[j] & 1
+                    : std::min(static_cast<std::uint32_t>(std::count_if(
+                                   t.begin(), t.end(), [&](char c) { return need.chars.Has(c); })),
+                               need.count);
+        }
+        if (runs.limit > 0 && !t.empty()) {
+            const std::uint32_t lead = static_cast<std::uint32_t>(
+                std::find_if(t.begin(), t.end(), [&t](char c) { return c != t.front(); }) -
+                t.begin());
+            const std::uint32_t trail = static_cast<std::uint32_t>(
+                std::find_if(t.rbegin(), t.rend(), [&t](char c) { return c != t.back(); }) -
+                t.rbegin());
+            // Only a run of a character that can cross a gap tells tokens apart.
+            const int first = runs.Of(t.front());
+            const int last = runs.Of(t.back());
+            const std::size_t at = 1 + kMaxNeeds;
+            key[at] = first;
+            key[at + 1] = first >= 0 ? lead : 0;
+            key[at + 2] = last;
+            key[at + 3] = last >= 0 ? trail : 0;
+            key[at + 4] = first >= 0 && lead == t.size() ? 1 : 0;
+        }
+        found[key].push_back(i);
+    }
+    half.classes.clear();
+    std::vector<std::pair<Key, std::vector<std::uint32_t>>> groups(
+        std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [key, members] : groups) {
+        TokenClass c;
+        c.length = static_cast<std::uint32_t>(key[0]);
+        c.members = std::move(members);
+        c.needNext.resize(needStates);
+        for (std::uint32_t state = 0; state < needStates; ++state) {
+            std::uint32_t next = 0;
+            for (std::size_t j = 0; j < kept.size(); ++j) {
+                const std::uint32_t count = needs[kept[j]].count;
+                const std::uint32_t have = state / strides[j] % (count + 1);
+                const auto add = static_cast<std::uint32_t>(key[1 + j]);
+                next += std::min(have + add, count) * strides[j];
+            }
+            c.needNext[state] = next;
+        }
+        c.runNext.resize(runs.States());
+        for (std::uint32_t state = 0; state < runs.States(); ++state) {
+            if (runs.limit == 0 || c.length == 0) {
+                c.runNext[state] = static_cast<std::int32_t>(state);
+                continue;
+            }
+            const std::size_t at = 1 + kMaxNeeds;
+            const auto first = static_cast<int>(key[at]);
+            const auto lead = static_cast<std::uint32_t>(key[at + 1]);
+            const auto last = static_cast<int>(key[at + 2]);
+            const auto trail = static_cast<std::uint32_t>(key[at + 3]);
+            const bool uniform = key[at + 4] != 0;
+            const int running = state == 0 ? -1 : static_cast<int>((state - 1) / runs.limit);
+            const std::uint32_t run = state == 0 ? 0 : (state - 1) % runs.limit + 1;
+            const bool continues = first >= 0 && first == running;
+            if (continues && run + lead > runs.limit) {
+                c.runNext[state] = -1;
+            } else if (continues && uniform) {
+                c.runNext[state] = runs.State(first, run + lead);
+            } else {
+                c.runNext[state] = last >= 0 ? runs.State(last, trail) : 0;
+            }
+        }
+        half.classes.push_back(std::move(c));
+    }
+}
+
+}  // namespace tarvolin
