@@ -236,13 +236,6 @@ public:
     SamplingMethod Method() const { return engine_.Method(); }
 
 private:
-    // The source's bytes one at a time, or four at once for a refill.
-    struct SourceBytes {
-        RandomSource& source;
-        std::optional<std::uint8_t> operator()() const { return source.NextByte(); }
-        bool Word(std::uint32_t& word) const { return source.NextWord(word); }
-    };
-
     StringEngine engine_;
     RandomSource& random_;
     UniformDraws<64, 32> draws_;

@@ -42,6 +42,19 @@ std::vector<std::uint32_t> MeetsOf(const std::vector<TokenTally>& tallies)
     return meets;
 }
 
+// The fewest and the most characters that `words` words can take.
+struct Extent {
+    std::uint64_t shortest;
+    std::uint64_t longest;
+};
+
+Extent ExtentOf(const PhraseModel& model, std::uint32_t words)
+{
+    const std::uint64_t gaps = words - 1;
+    return {words * std::uint64_t{model.words.minLength} + gaps * model.separators.minLength,
+            words * std::uint64_t{model.words.maxLength} + gaps * model.separators.maxLength};
+}
+
 // The length rule of `words` words: tracked only where the rules' range
 // cuts into the lengths that the tokens can make.
 LengthRule LengthFor(const PassphraseRequest& request, const PhraseModel& model,
@@ -51,10 +64,7 @@ LengthRule LengthFor(const PassphraseRequest& request, const PhraseModel& model,
     if (!request.rules) {
         return rule;
     }
-    const std::uint64_t shortest = std::uint64_t{words} * model.words.minLength +
-                                   std::uint64_t{words - 1} * model.separators.minLength;
-    const std::uint64_t longest = std::uint64_t{words} * model.words.maxLength +
-                                  std::uint64_t{words - 1} * model.separators.maxLength;
+    const auto [shortest, longest] = ExtentOf(model, words);
     const auto& max = request.rules->maxLength;
     const std::uint32_t min = request.rules->minLength.value_or(0);
     rule.hasMax = max && longest > *max;
@@ -74,10 +84,7 @@ PassphraseProblem Unmet(const PassphraseRequest& request, const PhraseModel& mod
 {
     PassphraseProblem p = Problem(PassphraseProblem::NoPassphrase, words);
     if (request.rules) {
-        const std::uint64_t shortest = std::uint64_t{words} * model.words.minLength +
-                                       std::uint64_t{words - 1} * model.separators.minLength;
-        const std::uint64_t longest = std::uint64_t{words} * model.words.maxLength +
-                                      std::uint64_t{words - 1} * model.separators.maxLength;
+        const auto [shortest, longest] = ExtentOf(model, words);
         if (request.rules->maxLength && shortest > *request.rules->maxLength) {
             p.kind = PassphraseProblem::TooLong;
             p.length = static_cast<std::uint32_t>(shortest);

@@ -92,17 +92,11 @@ public:
 
     bool Generate(std::string& phrase)
     {
-        Bytes bytes{random_};
+        SourceBytes bytes{random_};
         return engine_.Sample<31>(phrase, draws_, bytes);
     }
 
 private:
-    struct Bytes {
-        RandomSource& source;
-        std::optional<std::uint8_t> operator()() const { return source.NextByte(); }
-        bool Word(std::uint32_t& word) const { return source.NextWord(word); }
-    };
-
     PassphraseEngine engine_;
     RandomSource& random_;
     UniformDraws<64, 32> draws_;

@@ -165,6 +165,9 @@ std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
     }
 
     std::vector<Avoiding> shares(sets);
+    // The most limbs a coefficient takes, for the estimate.
+    const auto limbs =
+        static_cast<double>(LimbsFor(std::log2(static_cast<double>(words.size())) * wordCount));
     double operations = 0;
     for (std::uint32_t set = 0; set < sets; ++set) {
         Avoiding& s = shares[set];
@@ -190,8 +193,6 @@ std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
             s.lengths.pop_back();
         }
         const std::uint64_t d = s.lengths.size() - 1;
-        const double limbs =
-            static_cast<double>(LimbsFor(std::log2(static_cast<double>(words.size())) * wordCount));
         operations += static_cast<double>(Steps(WindowOf(s, wordCount, separatorLength, window),
                                                 std::uint64_t{wordCount} * d)) *
                       static_cast<double>(d) * 2 * limbs;

@@ -79,6 +79,14 @@ private:
     std::uint64_t refills_ = 0;
 };
 
+// A source as the draws read it: a byte at a time, or four at once for a
+// refill.
+struct SourceBytes {
+    RandomSource& source;
+    std::optional<std::uint8_t> operator()() const { return source.NextByte(); }
+    bool Word(std::uint32_t& word) const { return source.NextWord(word); }
+};
+
 // The operating system's cryptographic generator: BCryptGenRandom on Windows,
 // getrandom(2) on Linux. Every real password comes from here. On Linux a
 // source that has used up its first block reads ahead on a thread of its

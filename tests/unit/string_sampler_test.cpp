@@ -376,17 +376,11 @@ TEST(StringEngine, ManyAtOnceAreThePasswordsOfSingleDraws)
         {{6, printable, printable, six, 0}, SamplingMethod::Counts},
         {{40, printable, printable, {Needs("0123456789", 4)}, 2}, SamplingMethod::CountsThenCheck},
     };
-    // The system source's way of reading: bytes, and words for refills.
-    struct Bytes {
-        RandomSource& source;
-        std::optional<std::uint8_t> operator()() const { return source.NextByte(); }
-        bool Word(std::uint32_t& word) const { return source.NextWord(word); }
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.request));
         StringEngine single(c.request, c.method), many(c.request, c.method);
         test::SeededSource singleSource(5, 3), manySource(5, 3);
-        Bytes singleBytes{singleSource}, manyBytes{manySource};
+        SourceBytes singleBytes{singleSource}, manyBytes{manySource};
         UniformDraws<64, 32> singleDraws, manyDraws;
 
         std::vector<std::string> expected;
