@@ -191,21 +191,26 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs)
 {
-    // Length, each requirement's count, then the run's fields.
+    // Length, each kept requirement's count, then the run's fields; the
+    // fields past them stay zero.
     using Key = std::array<std::int64_t, 1 + kMaxNeeds + 5>;
-    // Found by hash, as a list has many tokens and few classes; then in the
-    // order of their keys, so that a rank means the same on every platform.
+    const std::size_t at = 1 + kept.size();
+    // Found by hash of the fields in use, as a list has many tokens and few
+    // classes; then in the order of their keys, so that a rank means the
+    // same on every platform.
     struct KeyHash {
+        std::size_t used;
         std::size_t operator()(const Key& key) const
         {
             std::uint64_t h = 0;
-            for (const std::int64_t field : key) {
-                h = (h ^ static_cast<std::uint64_t>(field)) * 0x100000001B3u;
+            for (std::size_t i = 0; i < used; ++i) {
+                h = (h ^ static_cast<std::uint64_t>(key[i])) * 0x100000001B3u;
             }
             return static_cast<std::size_t>(h ^ h >> 29);
         }
     };
-    std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> found;
+    std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> found(
+        0, KeyHash{at + (runs.limit > 0 ? 5 : 0)});
     for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
         const std::string_view t = half.tokens[i];
         Key key{};
@@ -229,7 +234,6 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
             // Only a run of a character that can cross a gap tells tokens apart.
             const int first = runs.Of(t.front());
             const int last = runs.Of(t.back());
-            const std::size_t at = 1 + kMaxNeeds;
             key[at] = first;
             key[at + 1] = first >= 0 ? lead : 0;
             key[at + 2] = last;
@@ -264,7 +268,6 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
                 c.runNext[state] = static_cast<std::int32_t>(state);
                 continue;
             }
-            const std::size_t at = 1 + kMaxNeeds;
             const auto first = static_cast<int>(key[at]);
             const auto lead = static_cast<std::uint32_t>(key[at + 1]);
             const auto last = static_cast<int>(key[at + 2]);
