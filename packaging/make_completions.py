@@ -229,13 +229,14 @@ def fish(options):
         words = " ".join(o.words)
         # Each word with a description of its own after a tab: without one,
         # fish shows the option's whole text beside every word.
-        described = fish_quote(" ".join(
-            f"{fish_quote(w)}\\t{fish_quote(o.word_texts.get(w, f'{o.long} {o.meta}'))}" for w in o.words))
+        items = " ".join(f"{fish_quote(w)}\\t{fish_quote(o.word_texts.get(w, f'{o.long} {o.meta}'))}"
+                         for w in o.words)
+        described = fish_quote(items)
         parts.append({
             "none": "",
             "text": "-x",
             "word": f"-x -a {described}",
-            "word-list": f"-x -a {fish_quote(f'(__tarvolin_list {words})')}",
+            "word-list": f"-x -a {fish_quote(f'(__tarvolin_list {items})')}",
             "file": "-r -F",
             "file-or-word": f"-r -F -a {described}",
         }[o.kind])
@@ -248,14 +249,15 @@ def fish(options):
 complete -c tarvolin -f
 
 # A comma-separated list: the items given so far, then each name not yet
-# given. fish itself keeps the --name= of the token.
+# given, with its description after a tab. fish itself keeps the --name= of
+# the token.
 function __tarvolin_list
     set -l value (string replace -r -- '^--[^=]*=' '' (commandline -ct))
     set -l done ''
     string match -q -- '*,*' $value; and set done (string replace -r -- '[^,]*$' '' $value)
     set -l given (string split -n , -- $done | string replace -r -- '=.*' '')
-    for name in $argv
-        contains -- $name $given; or echo "$done$name"
+    for item in $argv
+        contains -- (string split -m 1 \\t -- $item)[1] $given; or echo "$done$item"
     end
 end
 

@@ -156,7 +156,9 @@ done
 
 # zsh and fish complete a line as typed: what each offers, sorted, one line
 # per case. Only the word being completed is offered, so zsh gives the class
-# after a comma alone, fish the whole word.
+# after a comma alone, fish the whole word. (fish also offers what matches
+# only a description, so no case here types a partial name that no value
+# has.)
 all_options=$(printf '%s\n' "${options[@]}" "${short_options[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 shell_cases=(
     "tarvolin -|$all_options|$all_options"
@@ -169,7 +171,7 @@ shell_cases=(
     "tarvolin --require |digit lower symbol upper|digit lower symbol upper"
     "tarvolin --require=u|upper|--require=upper"
     "tarvolin --require digit=2,upper,|lower symbol|digit=2,upper,lower digit=2,upper,symbol"
-    "tarvolin --require upper,u|-|-"
+    "tarvolin --require upper,|digit lower symbol|upper,digit upper,lower upper,symbol"
     "tarvolin --settings $usr/share/fish/vendor_completions.d/tarv|tarvolin.fish|$usr/share/fish/vendor_completions.d/tarvolin.fish"
     "tarvolin -l |-|-"
     "tarvolin --seed |-|-"
@@ -210,7 +212,7 @@ done
 check_shell fish "${got[@]}"
 
 # fish describes each value on its own, never with the option's whole text.
-for option in --case --symbols --word-case --wordlist; do
+for option in --case --symbols --word-case --wordlist --require; do
     out=$(env -i PATH="$PATH" HOME="$root" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
         "$fish_file" "tarvolin $option " 2>&1) || fail "fish: '$option' failed: $out"
     whole=$(env -i PATH="$PATH" HOME="$root" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
