@@ -129,8 +129,8 @@ constexpr bool IsIdeographicDot(char32_t c)
     return c == 0x3002 || c == 0xFF0E || c == 0xFF61;
 }
 
-// The ASCII form of a host holding characters outside ASCII, or nothing
-// when one of them is not plain.
+// The ASCII form of a host, valid UTF-8, holding characters outside ASCII;
+// nothing when one of them is not plain.
 std::optional<std::string> AsciiForm(std::string_view host)
 {
     std::vector<std::u32string> labels(1);

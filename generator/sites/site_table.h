@@ -25,7 +25,8 @@ public:
     // The site whose host is the longest suffix of `host` at a label
     // boundary: "www.ana.co.jp" finds "ana.co.jp" (or "www.ana.co.jp", were
     // it there), never "na.co.jp". Nothing when no suffix is named. Since no
-    // host of the data is a public suffix, no site matches another's hosts.
+    // host of the data is a public suffix, a site's rules never reach the
+    // hosts of another registrant.
     const SiteRules* Match(std::string_view host) const;
 
     // Every site, ordered by host.
