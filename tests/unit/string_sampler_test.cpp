@@ -275,6 +275,27 @@ TEST(StringEngine, LongCountsMatchAReferenceRecurrence)
     }
 }
 
+// Many required characters under a run limit that uniform draws all but
+// never break: the statistics are those without the limit, which the
+// exact count of the strings with it confirms, and the request, which most
+// attempts meet, is drawn rather than refused.
+TEST(StringEngine, ARunLimitTooLooseToShowIsAnalysedWithoutIt)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    const std::vector<Requirement> counts = {Needs("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4),
+                                             Needs("0123456789", 8),
+                                             Needs("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 8)};
+    const StringRequest loose{59, printable, printable, counts, 9};
+    const auto prepared = Prepare(loose);
+    ASSERT_TRUE(std::holds_alternative<PreparedRequest>(prepared));
+    const StringStatistics& stats = std::get<PreparedRequest>(prepared).stats;
+    const double exactBits = Log2(CountTable(StringModel(loose)).Total());
+    EXPECT_NEAR(stats.shannonBits, exactBits, 1e-9);
+    EXPECT_NEAR(stats.minEntropyBits, exactBits, 1e-9);
+    EXPECT_NEAR(stats.log2Conforming, exactBits - 59 * std::log2(94.0), 1e-9);
+    EXPECT_EQ(std::get<PreparedRequest>(prepared).method, SamplingMethod::Attempts);
+}
+
 TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)
 {
     // One attempt in about 10^9 conforms: only the counts are bounded.
