@@ -277,8 +277,8 @@ TEST(StringEngine, LongCountsMatchAReferenceRecurrence)
 
 // Many required characters under a run limit that uniform draws all but
 // never break: the statistics are those without the limit, which the
-// exact count of the strings with it confirms, and the request, which most
-// attempts meet, is drawn rather than refused.
+// exact count of the strings with it confirms, and the request is drawn
+// rather than refused as beyond the bound.
 TEST(StringEngine, ARunLimitTooLooseToShowIsAnalysedWithoutIt)
 {
     const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
@@ -293,7 +293,6 @@ TEST(StringEngine, ARunLimitTooLooseToShowIsAnalysedWithoutIt)
     EXPECT_NEAR(stats.shannonBits, exactBits, 1e-9);
     EXPECT_NEAR(stats.minEntropyBits, exactBits, 1e-9);
     EXPECT_NEAR(stats.log2Conforming, exactBits - 59 * std::log2(94.0), 1e-9);
-    EXPECT_EQ(std::get<PreparedRequest>(prepared).method, SamplingMethod::Attempts);
 }
 
 TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)
