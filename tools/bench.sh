@@ -14,7 +14,7 @@ tarvolin=build/native/bin/tarvolin
 goals=()
 # A row: what was measured, the figure, the goal, met or MISSED.
 goal_row() {
-    goals+=("$(printf '  %-64s %10s  %-12s %s' "$1" "$2" "$3" "$4")")
+    goals+=("$(printf '  %-92s %8s  %-8s %s' "$1" "$2" "$3" "$4")")
 }
 build/native/bin/orva_bench --benchmark_counters_tabular=true "$@"
 
@@ -174,5 +174,5 @@ fi
 
 echo
 echo "The command line's goals in this run (the engine's own are in its grid above):"
-printf '  %-64s %10s  %-12s %s\n' "measured" "figure" "goal" ""
+printf '  %-92s %8s  %-8s %s\n' "measured" "figure" "goal" ""
 printf '%s\n' "${goals[@]}"
