@@ -69,7 +69,11 @@ std::string HelpText()
     return std::string(Translate("Usage: tarvolin [OPTION]...\n"
                                  "Makes random passwords and writes them to standard output, "
                                  "one per line.\n")) +
-           "\n" + OptionLines() + "\n" +
+           "\n" + OptionLines() +
+           Translate(
+               "Given twice, an option counts as given last, but for -x, --require and\n"
+               "--rules, which add to what came before.\n") +
+           "\n" +
            Format(rules, {std::to_string(kDefaultRulesLength), std::to_string(kMaxRulesLength)}) +
            "\n" + passphrase + "\n" +
            Translate(
