@@ -121,15 +121,9 @@ bool IsAsciiText(std::string_view text)
 // clause that follows the value quoted.
 using Refusal = std::optional<std::string>;
 
-Refusal Unless(bool taken, const char* takes)
-{
-    return taken ? Refusal() : Refusal(takes);
-}
-
-// Built on the first refusal only: the texts that name limits cost a
-// translation and a format.
+// The text is built only when the value is refused.
 template <class Takes>
-Refusal UnlessElse(bool taken, Takes&& takes)
+Refusal Unless(bool taken, Takes&& takes)
 {
     return taken ? Refusal() : Refusal(takes());
 }
@@ -172,7 +166,7 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
-                 return UnlessElse(o.length && *o.length >= kMinLength, [] {
+                 return Unless(o.length && *o.length >= kMinLength, [] {
                      return Format(Translate("it takes a whole number from %1$s to %2$s."),
                                    {std::to_string(kMinLength), std::to_string(kMaxLength)});
                  });
@@ -191,8 +185,9 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.minEntropy = ParsePositiveDecimal(v);
-                 return Unless(o.minEntropy.has_value(),
-                               Translate("it takes a positive number of bits, as in 64 or 80.5."));
+                 return Unless(o.minEntropy.has_value(), [] {
+                     return Translate("it takes a positive number of bits, as in 64 or 80.5.");
+                 });
              }},
         {.longName = "--case",
          .shortName = "-c",
@@ -209,7 +204,8 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.caseMode = ParseChoice(v, kCaseChoices);
-                 return Unless(o.caseMode.has_value(), Translate("it takes upper, lower or both."));
+                 return Unless(o.caseMode.has_value(),
+                               [] { return Translate("it takes upper, lower or both."); });
              }},
         {.longName = "--symbols",
          .shortName = "-s",
@@ -227,7 +223,7 @@ const std::vector<OptionDef>& Table()
              [](Options& o, std::string_view v) {
                  o.symbolMode = ParseChoice(v, kSymbolChoices);
                  return Unless(o.symbolMode.has_value(),
-                               Translate("it takes none, required or only."));
+                               [] { return Translate("it takes none, required or only."); });
              }},
         {.longName = "--count",
          .shortName = "-n",
@@ -238,7 +234,7 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.count = ParseDecimal<std::uint64_t>(v, kMaxCount).value_or(0);
-                 return UnlessElse(o.count >= 1, [] {
+                 return Unless(o.count >= 1, [] {
                      return Format(Translate("it takes a whole number from 1 to %1$s."),
                                    {std::to_string(kMaxCount)});
                  });
@@ -256,7 +252,8 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.excluded += v;
-                 return Unless(IsAsciiText(v), Translate("it takes ASCII characters only."));
+                 return Unless(IsAsciiText(v),
+                               [] { return Translate("it takes ASCII characters only."); });
              }},
         {.longName = "--no-ambiguous",
          .shortName = "-B",
@@ -281,7 +278,7 @@ const std::vector<OptionDef>& Table()
              },
          .apply =
              [](Options& o, std::string_view v) {
-                 return UnlessElse(ParseClasses(v, o.required), [] {
+                 return Unless(ParseClasses(v, o.required), [] {
                      return Format(Translate("it takes upper, lower, digit and symbol, separated "
                                              "by commas, each of which a count may follow, as in "
                                              "digit=2, up to %1$s in all."),
@@ -321,7 +318,7 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.words = ParseDecimal<std::uint32_t>(v, kMaxPassphraseWords);
-                 return UnlessElse(o.words && *o.words >= 1, [] {
+                 return Unless(o.words && *o.words >= 1, [] {
                      return Format(Translate("it takes a whole number from 1 to %1$s."),
                                    {std::to_string(kMaxPassphraseWords)});
                  });
@@ -342,8 +339,11 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.wordList = std::string(v);
-                 return Unless(!v.empty(), Translate("it takes the name of a built-in list or "
-                                                     "the path of a file."));
+                 return Unless(!v.empty(), [] {
+                     return Translate(
+                         "it takes the name of a built-in list or "
+                         "the path of a file.");
+                 });
              }},
         {.longName = "--separator",
          .kind = ValueKind::Text,
@@ -360,7 +360,7 @@ const std::vector<OptionDef>& Table()
              [](Options& o, std::string_view v) {
                  o.separators = std::string(v);
                  return Unless(IsPrintableUtf8(v),
-                               Translate("it takes printable UTF-8 characters."));
+                               [] { return Translate("it takes printable UTF-8 characters."); });
              }},
         {.longName = "--word-case",
          .kind = ValueKind::Word,
@@ -381,7 +381,7 @@ const std::vector<OptionDef>& Table()
                      o.wordCase = static_cast<WordCase>(*mode);
                  }
                  return Unless(mode.has_value(),
-                               Translate("it takes lower, title, upper or mixed."));
+                               [] { return Translate("it takes lower, title, upper or mixed."); });
              }},
         {.longName = "--list-words",
          .modes = kPassphraseOnly,
@@ -407,7 +407,8 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.settingsFile = std::string(v);
-                 return Unless(!v.empty(), Translate("it takes the path of a settings file."));
+                 return Unless(!v.empty(),
+                               [] { return Translate("it takes the path of a settings file."); });
              }},
         {.longName = "--entropy",
          .describe =
@@ -433,7 +434,7 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.seed = ParseDecimal<std::uint32_t>(v, kMaxSeed);
-                 return UnlessElse(o.seed.has_value(), [] {
+                 return Unless(o.seed.has_value(), [] {
                      return Format(Translate("it takes a whole number from 0 to %1$s."),
                                    {std::to_string(kMaxSeed)});
                  });
