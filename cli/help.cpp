@@ -69,7 +69,7 @@ std::string HelpText()
     return std::string(Translate("Usage: tarvolin [OPTION]...\n"
                                  "Makes random passwords and writes them to standard output, "
                                  "one per line.\n")) +
-           "\n" + OptionLines() +
+           "\n" + OptionLines() + "\n" +
            Translate(
                "Given twice, an option counts as given last, but for -x, --require and\n"
                "--rules, which add to what came before.\n") +

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/language.h"
 #include "cli/options.h"
 
 namespace tarvolin::cli {
@@ -55,6 +56,12 @@ struct Spelling {
     std::vector<std::string> args;
     std::string parsed;
 };
+
+// What ends a quoted text cut short, as the output can show it.
+std::string Ellipsis()
+{
+    return OutputIsUtf8() ? "\u2026" : "...";
+}
 
 ParseResult Parse(const std::vector<std::string>& args)
 {
@@ -161,10 +168,10 @@ TEST(CliOptions, EachMisspellingIsAUsageErrorNamingWhatWasWritten)
          "separated by commas, each of which a count may follow, as in digit=2, up to 64 in "
          "all."},
         // What is quoted from outside is cut at a sensible length.
-        {{"--" + std::string(100, 'a')}, "Unknown option: --" + std::string(38, 'a') + "..."},
+        {{"--" + std::string(100, 'a')}, "Unknown option: --" + std::string(38, 'a') + Ellipsis()},
         {{"-c", std::string(100, 'b')},
-         "Invalid value '" + std::string(40, 'b') +
-             "...' for --case: it takes upper, lower or both."},
+         "Invalid value '" + std::string(40, 'b') + Ellipsis() +
+             "' for --case: it takes upper, lower or both."},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(Summary(Parse(cases[i].args)), "error: " + cases[i].parsed) << "case " << i;
