@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -47,29 +46,6 @@ std::optional<T> ParseDecimal(std::string_view text, T max)
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '-' || text.front() == '+' || ec != std::errc{} ||
         ptr != end || value > max) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// A positive decimal number, as in 64 or 80.5: digits with at most one
-// point, and no sign, exponent, blank, infinity or NaN.
-std::optional<double> ParsePositiveDecimal(std::string_view text)
-{
-    const auto point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    const auto digits = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) {
-        return std::nullopt;
-    }
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (ec != std::errc{} || ptr != end || !(value > 0) || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -184,7 +160,7 @@ const std::vector<OptionDef>& Table()
              },
          .apply =
              [](Options& o, std::string_view v) {
-                 o.minEntropy = ParsePositiveDecimal(v);
+                 o.minEntropy = ReadEntropyTarget(v);
                  return Unless(o.minEntropy.has_value(), [] {
                      return Translate("it takes a positive number of bits, as in 64 or 80.5.");
                  });

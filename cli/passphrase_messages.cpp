@@ -1,13 +1,12 @@
 #include "cli/passphrase_messages.h"
 
-#include <cmath>
-
 #include "cli/format.h"
 #include "cli/language.h"
 #include "cli/problem_messages.h"
 #include "cli/rules_messages.h"
 #include "cli/run_texts.h"
 #include "cli/shown.h"
+#include "generator/engine/portable_math.h"
 
 namespace tarvolin::cli {
 
@@ -111,7 +110,7 @@ std::string ShortListNote(std::size_t listSize)
     }
     return Format(TranslatePlural("Note: the list has %1$s word, %2$s bits a word.",
                                   "Note: the list has %1$s words, %2$s bits a word.", listSize),
-                  {std::to_string(listSize), BitsDown(std::log2(static_cast<double>(listSize)))});
+                  {std::to_string(listSize), BitsDown(Log2(static_cast<double>(listSize)))});
 }
 
 std::string WordsLeftNote(std::size_t left, std::size_t listSize)

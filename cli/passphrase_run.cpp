@@ -82,7 +82,7 @@ Planned PassphrasePlan(const Options& options, const std::optional<PasswordRules
     request.separators = Separators(options);
     request.wordCase = CaseOf(options);
     request.wordCount = options.words;
-    request.targetBits = options.minEntropy.value_or(kDefaultPassphraseBits);
+    request.targetBits = options.minEntropy ? options.minEntropy->bits : kDefaultPassphraseBits;
     request.excluded = CharSet(options.excluded);
     request.required = options.required;
     request.rules = rules;

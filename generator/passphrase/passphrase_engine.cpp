@@ -1,8 +1,9 @@
 #include "generator/passphrase/passphrase_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
+
+#include "generator/engine/fixed_bits.h"
 
 #include "generator/passphrase/phrase_tokens.h"
 #include "generator/passphrase/phrase_totals.h"
@@ -228,26 +229,34 @@ Prepared Planner::PlanWords(std::uint32_t words)
 // tokens reach with no rule at all; else the most that any count reaches.
 Prepared Planner::Search()
 {
-    const double free = std::log2(static_cast<double>(model_->words.tokens.size()));
-    const double gap = std::log2(static_cast<double>(model_->separators.tokens.size()));
+    // A bound above each word and gap's bits, so that no count is skipped
+    // that could reach the target.
+    const auto bitsAbove = [](std::size_t tokens) {
+        const std::uint32_t n[] = {static_cast<std::uint32_t>(tokens)};
+        return tokens == 0 ? FixedBits{} : Log2Up(n);
+    };
+    const FixedBits free = bitsAbove(model_->words.tokens.size());
+    const FixedBits gap = bitsAbove(model_->separators.tokens.size());
     std::uint32_t from = 1;
-    while (from < kMaxPassphraseWords && from * free + (from - 1) * gap < request_.targetBits) {
+    while (from < kMaxPassphraseWords &&
+           Times(free, from) + Times(gap, from - 1) < request_.targetBits) {
         ++from;
     }
-    double best = -HUGE_VAL;
+    BigCount best;
     std::uint32_t bestWords = 0;
     bool refusedAny = false;
     const auto tryWords = [&](std::uint32_t words) {
         Option o = OptionAt(words);
         refusedAny = refusedAny || !o.affordable;
-        if (const double bits = Log2(o.total); bits > best) {
-            best = bits;
+        if (!IsZero(o.total) && Compare(o.total, best) > 0) {
+            best = o.total;
             bestWords = words;
         }
         return o;
     };
     for (std::uint32_t words = from; words <= kMaxPassphraseWords; ++words) {
-        if (Option o = tryWords(words); Log2(o.total) >= request_.targetBits) {
+        if (Option o = tryWords(words);
+            !IsZero(o.total) && Log2Down(o.total) >= request_.targetBits) {
             return Take(words, std::move(o));
         }
     }
@@ -262,7 +271,7 @@ Prepared Planner::Search()
                      request_.rules && request_.rules->maxLength ? 1 : kMaxPassphraseWords);
     }
     P p = Problem(P::BitsUnreachable, bestWords);
-    p.bits = best;
+    p.bits = Log2Down(best).ToDouble();
     return p;
 }
 
@@ -307,7 +316,7 @@ Prepared Planner::Take(std::uint32_t words, Option o)
         }
     }
     model_->counts.emplace(std::move(*o.counts));
-    return PreparedPassphrase{model_, words, Log2(o.total), wordsLeft_};
+    return PreparedPassphrase{model_, words, Log2Down(o.total).ToDouble(), wordsLeft_};
 }
 
 // The classes, for the requirements that the tables track.
