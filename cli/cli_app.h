@@ -1,3 +1,4 @@
+// The command line's whole run, callable in-process.
 #pragma once
 
 #include <functional>

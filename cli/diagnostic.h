@@ -1,3 +1,4 @@
+// A message's line on standard error.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The messages' placeholders, numbered so that a translation may reorder them.
 #pragma once
 
 #include <initializer_list>

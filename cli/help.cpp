@@ -70,6 +70,10 @@ std::string HelpText()
                                  "Makes random passwords and writes them to standard output, "
                                  "one per line.\n")) +
            "\n" + OptionLines() + "\n" +
+           Translate(
+               "Given twice, an option counts as given last, but for -x, --require and\n"
+               "--rules, which add to what came before.\n") +
+           "\n" +
            Format(rules, {std::to_string(kDefaultRulesLength), std::to_string(kMaxRulesLength)}) +
            "\n" + passphrase + "\n" +
            Translate(

@@ -1,3 +1,4 @@
+// Which catalog the environment asks for, as GNU gettext decides.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The language of the messages where gettext and its catalogs are installed.
 #include <langinfo.h>
 #include <libintl.h>
 

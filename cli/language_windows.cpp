@@ -1,3 +1,4 @@
+// The language of the messages on Windows, from the catalogs built into the program.
 #include <windows.h>
 
 #include <cstdlib>

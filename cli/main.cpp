@@ -1,3 +1,4 @@
+// The process around the run: arguments as UTF-8, standard output's buffer, the language.
 #include <iostream>
 #include <memory>
 #include <string>

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "cli/format.h"
 #include "cli/language.h"
 #include "cli/shown.h"
+#include "generator/engine/string_model.h"
 #include "generator/passphrase/passphrase_request.h"
 #include "generator/text/utf8.h"
+#include "generator/words/builtin_lists.h"
 
 namespace tarvolin::cli {
 
@@ -31,10 +34,6 @@ constexpr std::array kWordCaseChoices{Choice{"lower", static_cast<std::int32_t>(
                                       Choice{"upper", static_cast<std::int32_t>(WordCase::Upper)},
                                       Choice{"mixed", static_cast<std::int32_t>(WordCase::Mixed)}};
 
-// The built-in lists, for the completions; a test holds them to the core's.
-constexpr std::array kWordListChoices{Choice{"eff-long", 0}, Choice{"eff-short", 1},
-                                      Choice{"ja", 2}};
-
 constexpr std::uint64_t kMaxCount = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint32_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
 
@@ -52,8 +51,6 @@ std::optional<T> ParseDecimal(std::string_view text, T max)
     return value;
 }
 
-// A positive decimal number, as in 64 or 80.5: digits with at most one
-// point, and no sign, exponent, blank, infinity or NaN.
 std::optional<std::int32_t> ParseChoice(std::string_view text, std::span<const Choice> choices)
 {
     for (const auto& choice : choices) {
@@ -96,272 +93,347 @@ bool IsAsciiText(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return IsAscii(c); });
 }
 
-// Nothing when the option took its value; otherwise the message saying why not.
+// Nothing when the option took its value; otherwise what it takes, as the
+// clause that follows the value quoted.
 using Refusal = std::optional<std::string>;
 
-Refusal Unless(bool taken, std::string_view message)
+// The text is built only when the value is refused.
+template <class Takes>
+Refusal Unless(bool taken, Takes&& takes)
 {
-    return taken ? Refusal() : Refusal(std::string(message));
+    return taken ? Refusal() : Refusal(takes());
 }
 
-// The descriptions keep within 80 columns: 25 for the names, then at most 55
+// The built-in lists as the completions offer them, by the core's names.
+std::span<const Choice> WordListChoices()
+{
+    static const std::vector<Choice> choices = [] {
+        std::vector<Choice> made;
+        for (const std::string_view name : BuiltinWordListNames()) {
+            made.push_back({name, static_cast<std::int32_t>(made.size())});
+        }
+        return made;
+    }();
+    return choices;
+}
+
+constexpr Modes kPasswords{Mode::Classic, Mode::Rules};
+constexpr Modes kClassicOnly{Mode::Classic};
+constexpr Modes kRulesOrPassphrase{Mode::Rules, Mode::Passphrase};
+constexpr Modes kPassphraseOnly{Mode::Passphrase};
+
+// The descriptions keep under 80 columns: 25 for the names, then at most 54
 // (a Japanese character takes two).
-constexpr std::array kOptions{
-    OptionDef{"--length",
-              "-l",
-              ValueKind::Text,
-              "N",
-              {},
-              [] {
-                  return Format(Translate("length in characters (%1$s to %2$s, default %3$s)"),
-                                {std::to_string(kMinLength), std::to_string(kMaxLength),
-                                 std::to_string(PasswordSettings{}.length)});
-              },
-              [](Options& o, std::string_view v) {
-                  o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
-                  return Unless(
-                      o.length && *o.length >= kMinLength,
-                      Format(Translate("--length takes a whole number from %1$s to %2$s."),
-                             {std::to_string(kMinLength), std::to_string(kMaxLength)}));
-              }},
-    OptionDef{"--min-entropy",
-              "",
-              ValueKind::Text,
-              "BITS",
-              {},
-              [] {
-                  return std::string(
-                      Translate("the shortest length, or the fewest words, whose\n"
-                                "exact entropy (both figures of --entropy) is at\n"
-                                "least BITS; not with -l or -w"));
-              },
-              [](Options& o, std::string_view v) {
-                  o.minEntropy = ReadEntropyTarget(v);
-                  return Unless(o.minEntropy.has_value(),
-                                Translate("--min-entropy takes a positive number of bits, as in "
-                                          "64 or 80.5."));
-              }},
-    OptionDef{"--case", "-c", ValueKind::Word, "MODE", kCaseChoices,
-              [] {
-                  return std::string(
-                      Translate("upper (upper case letters only), lower (lower case\n"
-                                "letters only) or both (either case, the default)"));
-              },
-              [](Options& o, std::string_view v) {
-                  o.caseMode = ParseChoice(v, kCaseChoices);
-                  return Unless(o.caseMode.has_value(),
-                                Translate("--case takes upper, lower or both."));
-              }},
-    OptionDef{"--symbols", "-s", ValueKind::Word, "MODE", kSymbolChoices,
-              [] {
-                  return std::string(
-                      Translate("none (no symbols, the default), required (at least\n"
-                                "one symbol) or only (symbols only)"));
-              },
-              [](Options& o, std::string_view v) {
-                  o.symbolMode = ParseChoice(v, kSymbolChoices);
-                  return Unless(o.symbolMode.has_value(),
-                                Translate("--symbols takes none, required or only."));
-              }},
-    OptionDef{"--count",
-              "-n",
-              ValueKind::Text,
-              "N",
-              {},
-              [] { return std::string(Translate("how many passwords to make (default 1)")); },
-              [](Options& o, std::string_view v) {
-                  o.count = ParseDecimal<std::uint64_t>(v, kMaxCount).value_or(0);
-                  return Unless(o.count >= 1,
-                                Format(Translate("--count takes a whole number from 1 to %1$s."),
-                                       {std::to_string(kMaxCount)}));
-              }},
-    OptionDef{"--exclude",
-              "-x",
-              ValueKind::Text,
-              "CHARS",
-              {},
-              [] {
-                  return std::string(
-                      Translate("never use the characters in CHARS (ASCII only);\n"
-                                "each -x adds to the characters excluded"));
-              },
-              [](Options& o, std::string_view v) {
-                  o.excluded += v;
-                  return Unless(IsAsciiText(v),
-                                Translate("--exclude takes ASCII characters only."));
-              }},
-    OptionDef{"--no-ambiguous",
-              "-B",
-              ValueKind::None,
-              "",
-              {},
-              [] { return std::string(Translate("never use the look-alikes 0 O 1 I l |")); },
-              [](Options& o, std::string_view) {
-                  o.excluded += kAmbiguousCharacters;
-                  return Refusal();
-              }},
-    OptionDef{"--require", "", ValueKind::WordList, "CLASSES", kClassChoices,
-              [] {
-                  return std::string(
-                      Translate("at least one character of each class named: upper,\n"
-                                "lower, digit or symbol, separated by commas; a count\n"
-                                "asks for more (digit=2: at least two digits); a class\n"
-                                "given twice keeps the larger count; --require symbol\n"
-                                "is the same as -s required"));
-              },
-              [](Options& o, std::string_view v) {
-                  return Unless(ParseClasses(v, o.required),
-                                Format(Translate("--require takes upper, lower, digit and symbol, "
-                                                 "separated by commas. A count from 1 to %1$s "
-                                                 "may follow one, as in digit=2."),
-                                       {std::to_string(kMaxLength)}));
-              }},
-    OptionDef{"--rules",
-              "",
-              ValueKind::Text,
-              "RULES",
-              {},
-              [] {
-                  return std::string(
-                      Translate("make passwords that meet a site's password rules (the\n"
-                                "passwordrules format); not with -c, -s or --settings"));
-              },
-              [](Options& o, std::string_view v) {
-                  o.rules = std::string(v);
-                  return Refusal();
-              }},
-    OptionDef{"--words",
-              "-w",
-              ValueKind::Text,
-              "N",
-              {},
-              [] {
-                  return Format(Translate("a passphrase of N words (1 to %1$s) instead of\n"
-                                          "characters; not with -l, -c, -s or --settings"),
-                                {std::to_string(kMaxPassphraseWords)});
-              },
-              [](Options& o, std::string_view v) {
-                  o.words = ParseDecimal<std::uint32_t>(v, kMaxPassphraseWords);
-                  return Unless(o.words && *o.words >= 1,
-                                Format(Translate("--words takes a whole number from 1 to %1$s."),
-                                       {std::to_string(kMaxPassphraseWords)}));
-              }},
-    OptionDef{"--wordlist", "", ValueKind::FileOrWord, "LIST", kWordListChoices,
-              [] {
-                  return std::string(
-                      Translate("eff-long (the default, 7776 words), eff-short\n"
-                                "(1296), ja (2048, in romaji), or a file with one\n"
-                                "word a line"));
-              },
-              [](Options& o, std::string_view v) {
-                  o.wordList = std::string(v);
-                  return Unless(!v.empty(), Translate("--wordlist takes the name of a built-in "
-                                                      "list or the path of a file."));
-              }},
-    OptionDef{"--separator",
-              "",
-              ValueKind::Text,
-              "CHARS",
-              {},
-              [] {
-                  return std::string(
-                      Translate("each gap between words is one of CHARS, drawn\n"
-                                "uniformly (default -); '' joins the words"));
-              },
-              [](Options& o, std::string_view v) {
-                  o.separators = std::string(v);
-                  return Unless(IsPrintableUtf8(v),
-                                Translate("--separator takes printable UTF-8 characters."));
-              }},
-    OptionDef{"--word-case", "", ValueKind::Word, "CASE", kWordCaseChoices,
-              [] {
-                  return std::string(
-                      Translate("lower (the default), title, upper, or mixed (lower\n"
-                                "or title, drawn for each word)"));
-              },
-              [](Options& o, std::string_view v) {
-                  const auto mode = ParseChoice(v, kWordCaseChoices);
-                  if (mode) {
-                      o.wordCase = static_cast<WordCase>(*mode);
-                  }
-                  return Unless(mode.has_value(),
-                                Translate("--word-case takes lower, title, upper or mixed."));
-              }},
-    OptionDef{
-        "--list-words",
-        "",
-        ValueKind::None,
-        "",
-        {},
-        [] { return std::string(Translate("print the list in use, one word a line, and exit")); },
-        [](Options& o, std::string_view) {
-            o.listWords = true;
-            return Refusal();
-        }},
-    OptionDef{
-        "--settings",
-        "",
-        ValueKind::File,
-        "FILE",
-        {},
-        [] {
-            return std::string(Translate("read the settings from FILE (the Tarvolin.CFG format)"));
-        },
-        [](Options& o, std::string_view v) {
-            o.settingsFile = std::string(v);
-            return Unless(!v.empty(), Translate("--settings takes the path of a settings file."));
-        }},
-    OptionDef{"--entropy",
-              "",
-              ValueKind::None,
-              "",
-              {},
-              [] {
-                  return std::string(
-                      Translate("write the entropy and min-entropy to standard error"));
-              },
-              [](Options& o, std::string_view) {
-                  o.printEntropy = true;
-                  return Refusal();
-              }},
-    OptionDef{"--seed",
-              "",
-              ValueKind::Text,
-              "N",
-              {},
-              [] {
-                  return Format(Translate("use a fixed sequence, for reproducing output (0 to\n"
-                                          "%1$s); never for secrets. Only N modulo 2^24\n"
-                                          "counts, and the sequence repeats after 2^24 bytes"),
-                                {std::to_string(kMaxSeed)});
-              },
-              [](Options& o, std::string_view v) {
-                  o.seed = ParseDecimal<std::uint32_t>(v, kMaxSeed);
-                  return Unless(o.seed.has_value(),
-                                Format(Translate("--seed takes a whole number from 0 to %1$s."),
-                                       {std::to_string(kMaxSeed)}));
-              }},
-    OptionDef{"--help",
-              "-h",
-              ValueKind::None,
-              "",
-              {},
-              [] { return std::string(Translate("show this help")); },
-              [](Options& o, std::string_view) {
-                  o.action = Action::Help;
-                  return Refusal();
-              }},
-    OptionDef{"--version",
-              "",
-              ValueKind::None,
-              "",
-              {},
-              [] { return std::string(Translate("show the version and the licence")); },
-              [](Options& o, std::string_view) {
-                  o.action = Action::Version;
-                  return Refusal();
-              }},
-};
+const std::vector<OptionDef>& Table()
+{
+    static const std::vector<OptionDef> table{
+        {.longName = "--length",
+         .shortName = "-l",
+         .kind = ValueKind::Text,
+         .valueName = "N",
+         .modes = kPasswords,
+         .choosesSize = true,
+         .describe =
+             [] {
+                 return Format(Translate("length in characters (%1$s to %2$s, default %3$s)"),
+                               {std::to_string(kMinLength), std::to_string(kMaxLength),
+                                std::to_string(PasswordSettings{}.length)});
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.length = ParseDecimal<std::uint32_t>(v, kMaxLength);
+                 return Unless(o.length && *o.length >= kMinLength, [] {
+                     return Format(Translate("it takes a whole number from %1$s to %2$s."),
+                                   {std::to_string(kMinLength), std::to_string(kMaxLength)});
+                 });
+             }},
+        {.longName = "--min-entropy",
+         .kind = ValueKind::Text,
+         .valueName = "BITS",
+         .choosesSize = true,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("the shortest length, or the fewest words, whose\n"
+                               "exact entropy (both figures of --entropy) is at\n"
+                               "least BITS; not with -l or -w"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.minEntropy = ReadEntropyTarget(v);
+                 return Unless(o.minEntropy.has_value(), [] {
+                     return Translate("it takes a positive number of bits, as in 64 or 80.5.");
+                 });
+             }},
+        {.longName = "--case",
+         .shortName = "-c",
+         .kind = ValueKind::Word,
+         .valueName = "MODE",
+         .words = kCaseChoices,
+         .modes = kClassicOnly,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("upper (upper case letters only), lower (lower case\n"
+                               "letters only) or both (either case, the default)"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.caseMode = ParseChoice(v, kCaseChoices);
+                 return Unless(o.caseMode.has_value(),
+                               [] { return Translate("it takes upper, lower or both."); });
+             }},
+        {.longName = "--symbols",
+         .shortName = "-s",
+         .kind = ValueKind::Word,
+         .valueName = "MODE",
+         .words = kSymbolChoices,
+         .modes = kClassicOnly,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("none (no symbols, the default), required (at least\n"
+                               "one symbol) or only (symbols only)"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.symbolMode = ParseChoice(v, kSymbolChoices);
+                 return Unless(o.symbolMode.has_value(),
+                               [] { return Translate("it takes none, required or only."); });
+             }},
+        {.longName = "--count",
+         .shortName = "-n",
+         .kind = ValueKind::Text,
+         .valueName = "N",
+         .describe =
+             [] { return std::string(Translate("how many passwords to make (default 1)")); },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.count = ParseDecimal<std::uint64_t>(v, kMaxCount).value_or(0);
+                 return Unless(o.count >= 1, [] {
+                     return Format(Translate("it takes a whole number from 1 to %1$s."),
+                                   {std::to_string(kMaxCount)});
+                 });
+             }},
+        {.longName = "--exclude",
+         .shortName = "-x",
+         .kind = ValueKind::Text,
+         .valueName = "CHARS",
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("never use the characters in CHARS (ASCII only);\n"
+                               "each -x adds to the characters excluded"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.excluded += v;
+                 return Unless(IsAsciiText(v),
+                               [] { return Translate("it takes ASCII characters only."); });
+             }},
+        {.longName = "--no-ambiguous",
+         .shortName = "-B",
+         .describe = [] { return std::string(Translate("never use the look-alikes 0 O 1 I l |")); },
+         .apply =
+             [](Options& o, std::string_view) {
+                 o.excluded += kAmbiguousCharacters;
+                 return Refusal();
+             }},
+        {.longName = "--require",
+         .kind = ValueKind::WordList,
+         .valueName = "CLASSES",
+         .words = kClassChoices,
+         .describe =
+             [] {
+                 return Format(Translate("at least one character of each class named: upper,\n"
+                                         "lower, digit or symbol, separated by commas; a count\n"
+                                         "asks for more (digit=2: at least two digits), up to\n"
+                                         "%1$s in all; a class given twice keeps the larger\n"
+                                         "count; --require symbol is the same as -s required"),
+                               {std::to_string(StringModel::kMaxRequiredCharacters)});
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 return Unless(ParseClasses(v, o.required), [] {
+                     return Format(Translate("it takes upper, lower, digit and symbol, separated "
+                                             "by commas, each of which a count may follow, as in "
+                                             "digit=2, up to %1$s in all."),
+                                   {std::to_string(StringModel::kMaxRequiredCharacters)});
+                 });
+             }},
+        {.longName = "--rules",
+         .kind = ValueKind::Text,
+         .valueName = "RULES",
+         .modes = kRulesOrPassphrase,
+         .asks = Mode::Rules,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("make passwords that meet a site's password rules (the\n"
+                               "passwordrules format); the rules of each --rules all\n"
+                               "apply; not with -c, -s or --settings"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.rules.emplace_back(v);
+                 return Refusal();
+             }},
+        {.longName = "--words",
+         .shortName = "-w",
+         .kind = ValueKind::Text,
+         .valueName = "N",
+         .modes = kPassphraseOnly,
+         .asks = Mode::Passphrase,
+         .choosesSize = true,
+         .describe =
+             [] {
+                 return Format(Translate("a passphrase of N words (1 to %1$s) instead of\n"
+                                         "characters; not with -l, -c, -s or --settings"),
+                               {std::to_string(kMaxPassphraseWords)});
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.words = ParseDecimal<std::uint32_t>(v, kMaxPassphraseWords);
+                 return Unless(o.words && *o.words >= 1, [] {
+                     return Format(Translate("it takes a whole number from 1 to %1$s."),
+                                   {std::to_string(kMaxPassphraseWords)});
+                 });
+             }},
+        {.longName = "--wordlist",
+         .kind = ValueKind::FileOrWord,
+         .valueName = "LIST",
+         .words = WordListChoices(),
+         .modes = kPassphraseOnly,
+         .asks = Mode::Passphrase,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("eff-long (the default, 7776 words), eff-short\n"
+                               "(1296), ja (2048, in romaji), or a file with one\n"
+                               "word a line"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.wordList = std::string(v);
+                 return Unless(!v.empty(), [] {
+                     return Translate(
+                         "it takes the name of a built-in list or "
+                         "the path of a file.");
+                 });
+             }},
+        {.longName = "--separator",
+         .kind = ValueKind::Text,
+         .valueName = "CHARS",
+         .modes = kPassphraseOnly,
+         .asks = Mode::Passphrase,
+         .describe =
+             [] {
+                 return Format(Translate("each gap between words is one of CHARS, drawn\n"
+                                         "uniformly (default %1$s); '' joins the words"),
+                               {PassphraseRequest{}.separators});
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.separators = std::string(v);
+                 return Unless(IsPrintableUtf8(v),
+                               [] { return Translate("it takes printable UTF-8 characters."); });
+             }},
+        {.longName = "--word-case",
+         .kind = ValueKind::Word,
+         .valueName = "CASE",
+         .words = kWordCaseChoices,
+         .modes = kPassphraseOnly,
+         .asks = Mode::Passphrase,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("lower (the default), title, upper, or mixed (lower\n"
+                               "or title, drawn for each word)"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 const auto mode = ParseChoice(v, kWordCaseChoices);
+                 if (mode) {
+                     o.wordCase = static_cast<WordCase>(*mode);
+                 }
+                 return Unless(mode.has_value(),
+                               [] { return Translate("it takes lower, title, upper or mixed."); });
+             }},
+        {.longName = "--list-words",
+         .modes = kPassphraseOnly,
+         .asks = Mode::Passphrase,
+         .describe =
+             [] {
+                 return std::string(Translate("print the list in use, one word a line, and exit"));
+             },
+         .apply =
+             [](Options& o, std::string_view) {
+                 o.listWords = true;
+                 return Refusal();
+             }},
+        {.longName = "--settings",
+         .kind = ValueKind::File,
+         .valueName = "FILE",
+         .modes = kClassicOnly,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("read the settings from FILE (the Tarvolin.CFG format)"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.settingsFile = std::string(v);
+                 return Unless(!v.empty(),
+                               [] { return Translate("it takes the path of a settings file."); });
+             }},
+        {.longName = "--entropy",
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("write the entropy and min-entropy to standard error"));
+             },
+         .apply =
+             [](Options& o, std::string_view) {
+                 o.printEntropy = true;
+                 return Refusal();
+             }},
+        {.longName = "--seed",
+         .kind = ValueKind::Text,
+         .valueName = "N",
+         .describe =
+             [] {
+                 return Format(Translate("use a fixed sequence, for reproducing output (0 to\n"
+                                         "%1$s); never for secrets. Only N modulo 2^24\n"
+                                         "counts, and the sequence repeats after 2^24 bytes"),
+                               {std::to_string(kMaxSeed)});
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.seed = ParseDecimal<std::uint32_t>(v, kMaxSeed);
+                 return Unless(o.seed.has_value(), [] {
+                     return Format(Translate("it takes a whole number from 0 to %1$s."),
+                                   {std::to_string(kMaxSeed)});
+                 });
+             }},
+        {.longName = "--help",
+         .shortName = "-h",
+         .describe = [] { return std::string(Translate("show this help")); },
+         .apply =
+             [](Options& o, std::string_view) {
+                 // The first of --help and --version wins, as either ends the run.
+                 o.action = o.action == Action::Generate ? Action::Help : o.action;
+                 return Refusal();
+             }},
+        {.longName = "--version",
+         .describe = [] { return std::string(Translate("show the version and the licence")); },
+         .apply =
+             [](Options& o, std::string_view) {
+                 o.action = o.action == Action::Generate ? Action::Version : o.action;
+                 return Refusal();
+             }},
+    };
+    return table;
+}
 
 #ifdef _WIN32
 constexpr bool kSlashQuestionIsHelp = true;
@@ -369,12 +441,65 @@ constexpr bool kSlashQuestionIsHelp = true;
 constexpr bool kSlashQuestionIsHelp = false;
 #endif
 
-const OptionDef& HelpOption()
+// A long name this close to a real one, in edits of one character, is taken
+// for a slip of the keyboard.
+constexpr std::size_t kNearMiss = 2;
+
+// The Levenshtein distance, in one row: the names are short.
+std::size_t Edits(std::string_view a, std::string_view b)
 {
-    return *std::find_if(kOptions.begin(), kOptions.end(),
-                         [](const OptionDef& o) { return o.longName == "--help"; });
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
 }
 
+// The nearest long name within kNearMiss edits of `name`, the first of the
+// table's order on a tie.
+const OptionDef* NearestOption(std::string_view name)
+{
+    const OptionDef* nearest = nullptr;
+    std::size_t best = kNearMiss + 1;
+    for (const OptionDef& option : Table()) {
+        if (const std::size_t edits = Edits(name, option.longName); edits < best) {
+            best = edits;
+            nearest = &option;
+        }
+    }
+    return nearest;
+}
+
+bool IsWholeNumber(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string ExtraOperand(std::string_view operand)
+{
+    if (operand.empty()) {
+        return Format(Translate("Extra operand: %1$s"), {"''"});
+    }
+    const std::string shown = ShownName(operand);
+    // The operand most often meant: a length without its option.
+    if (IsWholeNumber(operand)) {
+        return Format(Translate("Extra operand: %1$s (for the length, -l %1$s)"), {shown});
+    }
+    return Format(Translate("Extra operand: %1$s"), {shown});
+}
+
+// Every word is read whatever went wrong before it, and only the first
+// error is kept, so that a --help or --version anywhere still wins.
 class Parser {
 public:
     explicit Parser(const std::vector<std::string_view>& args) : args_(args) {}
@@ -382,7 +507,7 @@ public:
     ParseResult Run()
     {
         std::optional<std::string_view> operand;
-        while (next_ < args_.size() && result_.error.empty()) {
+        while (next_ < args_.size()) {
             const std::string_view arg = args_[next_++];
             if (arg == "--") {
                 if (next_ < args_.size()) {
@@ -391,7 +516,7 @@ public:
                 break;
             }
             if (kSlashQuestionIsHelp && arg == "/?") {
-                Apply(HelpOption(), {});
+                Apply(*FindOption("--help"), {});
             } else if (arg.starts_with("--")) {
                 ParseLong(arg);
             } else if (arg.size() > 1 && arg.front() == '-') {
@@ -402,8 +527,11 @@ public:
                 operand = operand.value_or(arg);
             }
         }
-        if (result_.error.empty() && operand) {
-            result_.error = Format(Translate("Extra operand: %1$s"), {Shown(*operand)});
+        if (operand) {
+            Fail(ExtraOperand(*operand));
+        }
+        if (result_.options.action != Action::Generate) {
+            result_.error.clear();
         }
         return result_;
     }
@@ -425,8 +553,7 @@ private:
         }
         if (!option->TakesValue()) {
             if (inlineValue) {
-                result_.error =
-                    Format(Translate("Option %1$s takes no value."), {Shown(option->longName)});
+                Fail(Format(Translate("Option %1$s takes no value."), {option->longName}));
                 return;
             }
             Apply(*option, {});
@@ -440,16 +567,22 @@ private:
     }
 
     // "-Bl12": flags one after another; an option that takes a value takes
-    // the rest of the word, or the next word when the rest is empty.
+    // the rest of the word, or the next word when the rest is empty. "-?"
+    // is --help, as many programs have it.
     void ParseShorts(std::string_view arg)
     {
-        for (std::size_t i = 1; i < arg.size() && result_.error.empty(); ++i) {
+        for (std::size_t i = 1; i < arg.size(); ++i) {
             const char shortName[] = {'-', arg[i], '\0'};
+            const auto& table = Table();
             const auto option =
-                std::find_if(kOptions.begin(), kOptions.end(),
-                             [&](const OptionDef& o) { return o.shortName == shortName; });
-            if (option == kOptions.end()) {
-                result_.error = Format(Translate("Unknown option: %1$s"), {Shown(shortName)});
+                arg[i] == '?'
+                    ? std::find_if(table.begin(), table.end(),
+                                   [](const OptionDef& o) { return o.longName == "--help"; })
+                    : std::find_if(table.begin(), table.end(),
+                                   [&](const OptionDef& o) { return o.shortName == shortName; });
+            if (option == table.end()) {
+                // The rest of the word may be this unknown option's value.
+                Fail(Format(Translate("Unknown option: %1$s"), {Shown(shortName)}));
                 return;
             }
             if (!option->TakesValue()) {
@@ -469,7 +602,7 @@ private:
     const OptionDef* FindLong(std::string_view name)
     {
         std::vector<const OptionDef*> candidates;
-        for (const OptionDef& option : kOptions) {
+        for (const OptionDef& option : Table()) {
             if (option.longName == name) {
                 return &option;
             }
@@ -481,7 +614,10 @@ private:
             return candidates.front();
         }
         if (candidates.empty()) {
-            result_.error = Format(Translate("Unknown option: %1$s"), {Shown(name)});
+            const OptionDef* nearest = NearestOption(name);
+            Fail(nearest ? Format(Translate("Unknown option: %1$s; did you mean %2$s?"),
+                                  {ShownName(name), nearest->longName})
+                         : Format(Translate("Unknown option: %1$s"), {ShownName(name)}));
             return nullptr;
         }
         std::string names;
@@ -490,15 +626,15 @@ private:
             names += names.empty() ? "" : Translate(", ");
             names += option->longName;
         }
-        result_.error =
-            Format(Translate("Option %1$s is ambiguous: it could be %2$s."), {Shown(name), names});
+        Fail(Format(Translate("Option %1$s is ambiguous: it could be %2$s."),
+                    {ShownName(name), names}));
         return nullptr;
     }
 
     void ApplyNextWord(const OptionDef& option, std::string_view written)
     {
         if (next_ == args_.size()) {
-            result_.error = Format(Translate("Option %1$s needs a value."), {Shown(written)});
+            Fail(Format(Translate("Option %1$s needs a value."), {Shown(written)}));
             return;
         }
         Apply(option, args_[next_++]);
@@ -506,8 +642,20 @@ private:
 
     void Apply(const OptionDef& option, std::string_view value)
     {
-        if (const Refusal refusal = option.apply(result_.options, value)) {
-            result_.error = *refusal;
+        if (const Refusal takes = option.apply(result_.options, value)) {
+            Fail(Format(Translate("Invalid value '%1$s' for %2$s: %3$s"),
+                        {ShownName(value), option.longName, *takes}));
+        }
+        auto& given = result_.options.given;
+        if (std::find(given.begin(), given.end(), option.longName) == given.end()) {
+            given.push_back(option.longName);
+        }
+    }
+
+    void Fail(std::string message)
+    {
+        if (result_.error.empty()) {
+            result_.error = std::move(message);
         }
     }
 
@@ -520,12 +668,52 @@ private:
 
 std::span<const OptionDef> OptionTable()
 {
-    return kOptions;
+    return Table();
+}
+
+const OptionDef* FindOption(std::string_view longName)
+{
+    const auto& table = Table();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&](const OptionDef& o) { return o.longName == longName; });
+    return found == table.end() ? nullptr : &*found;
 }
 
 ParseResult ParseArguments(const std::vector<std::string_view>& args)
 {
     return Parser(args).Run();
+}
+
+Mode ModeOf(const Options& options)
+{
+    Mode mode = Mode::Classic;
+    for (const std::string_view name : options.given) {
+        const OptionDef* option = FindOption(name);
+        if (option->asks && *option->asks > mode) {
+            mode = *option->asks;
+        }
+    }
+    return mode;
+}
+
+std::optional<Conflict> FindConflict(const Options& options)
+{
+    const Mode mode = ModeOf(options);
+    const OptionDef* size = nullptr;
+    for (const OptionDef& option : Table()) {
+        if (std::find(options.given.begin(), options.given.end(), option.longName) ==
+            options.given.end()) {
+            continue;
+        }
+        if (!option.modes.Has(mode)) {
+            return Conflict{&option, nullptr, mode};
+        }
+        if (option.choosesSize && size != nullptr) {
+            return Conflict{size, &option, mode};
+        }
+        size = option.choosesSize ? &option : size;
+    }
+    return std::nullopt;
 }
 
 }  // namespace tarvolin::cli

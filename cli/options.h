@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,28 @@ namespace tarvolin::cli {
 
 enum class Action { Generate, Help, Version };
 
+// The kinds of secret a run makes, from the plainest: a password of the
+// classic settings, one of a site's rules, a passphrase.
+enum class Mode : std::uint8_t { Classic, Rules, Passphrase };
+
+// A set of modes.
+class Modes {
+public:
+    constexpr Modes(std::initializer_list<Mode> modes)
+    {
+        for (const Mode mode : modes) {
+            bits_ = static_cast<std::uint8_t>(bits_ | Bit(mode));
+        }
+    }
+    constexpr bool Has(Mode mode) const { return (bits_ & Bit(mode)) != 0; }
+
+private:
+    static constexpr unsigned Bit(Mode mode) { return 1u << static_cast<unsigned>(mode); }
+    std::uint8_t bits_ = 0;
+};
+
+inline constexpr Modes kEveryMode{Mode::Classic, Mode::Rules, Mode::Passphrase};
+
 // Settings given on the command line; unset ones come from --settings or the
 // defaults.
 struct Options {
@@ -29,15 +52,17 @@ struct Options {
     std::optional<std::string> settingsFile;  // UTF-8
     std::optional<std::uint32_t> seed;
     bool printEntropy = false;
-    std::string excluded;              // --exclude and --no-ambiguous added up; ASCII only
-    ClassCounts required{};            // --require
-    std::optional<std::string> rules;  // --rules, a site's password rules
+    std::string excluded;            // --exclude and --no-ambiguous added up; ASCII only
+    ClassCounts required{};          // --require
+    std::vector<std::string> rules;  // each --rules, a site's password rules, to combine
     // A passphrase: -w, --wordlist, --separator, --word-case, --list-words.
     std::optional<std::uint32_t> words;
     std::optional<std::string> wordList;    // a built-in name, else a path (UTF-8)
     std::optional<std::string> separators;  // UTF-8; empty joins the words
     std::optional<WordCase> wordCase;
     bool listWords = false;
+    // The long names of the options given, each once, in the order first met.
+    std::vector<std::string_view> given;
 };
 
 struct ParseResult {
@@ -61,20 +86,26 @@ enum class ValueKind {
     FileOrWord,  // the path of a file or one of `words`
 };
 
-// One command-line option, a row of the table that the parser, --help and the
-// completions are all made from. `apply` records it in the options (an option
-// without a value is given an empty one) and returns the message for a value
-// it refuses, or nothing.
+// One command-line option, a row of the table that the parser, --help, the
+// completions and the modes' conflicts are all made from. `apply` records it
+// in the options (an option without a value is given an empty one) and
+// returns the message for a value it refuses, or nothing.
 struct OptionDef {
-    std::string_view longName;   // "--length"
-    std::string_view shortName;  // "-l"; empty when there is none
-    ValueKind kind;
-    std::string_view valueName;     // "N" in --help; empty for a flag
-    std::span<const Choice> words;  // for Word, WordList and FileOrWord
+    std::string_view longName{};   // "--length"
+    std::string_view shortName{};  // "-l"; empty when there is none
+    ValueKind kind = ValueKind::None;
+    std::string_view valueName{};     // "N" in --help; empty for a flag
+    std::span<const Choice> words{};  // for Word, WordList and FileOrWord
+    // The modes it may be given in, and the one it asks for, if any: of the
+    // modes the options given ask for, the last in Mode's order is the run's.
+    Modes modes = kEveryMode;
+    std::optional<Mode> asks{};
+    // It chooses how long the secret is, as only one option may.
+    bool choosesSize = false;
     // The description --help gives, in the user's language: lines after the
     // first continue it, under its first column.
-    std::string (*describe)();
-    std::optional<std::string> (*apply)(Options& options, std::string_view value);
+    std::string (*describe)() = nullptr;
+    std::optional<std::string> (*apply)(Options& options, std::string_view value) = nullptr;
 
     bool TakesValue() const { return kind != ValueKind::None; }
 };
@@ -88,5 +119,22 @@ std::span<const OptionDef> OptionTable();
 // that is not an option is an extra operand, since tarvolin takes none; on
 // Windows "/?" is --help.
 ParseResult ParseArguments(const std::vector<std::string_view>& args);
+
+// The row of a long name, or null.
+const OptionDef* FindOption(std::string_view longName);
+
+// The mode the options given ask for.
+Mode ModeOf(const Options& options);
+
+// Two options given that cannot go together: `option` is not of the run's
+// `mode`, or (`other` set) both choose the size of the secret.
+struct Conflict {
+    const OptionDef* option;
+    const OptionDef* other;
+    Mode mode;
+};
+
+// The first conflict among the options given, in the table's order.
+std::optional<Conflict> FindConflict(const Options& options);
 
 }  // namespace tarvolin::cli

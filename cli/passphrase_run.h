@@ -1,19 +1,20 @@
 #pragma once
 
-#include <cstdint>
-#include <ostream>
-#include <string>
+#include <iosfwd>
+#include <optional>
 
-#include "cli/cli_app.h"
 #include "cli/options.h"
+#include "cli/run_plan.h"
+#include "generator/rules/password_rules.h"
 
 namespace tarvolin::cli {
 
-// Whether the options ask for a passphrase rather than a password.
-bool AsksForPassphrase(const Options& options);
+// The plan of a passphrase: the list named (or the default), its notes, and
+// the request made ready; refusals go to `err`.
+Planned PassphrasePlan(const Options& options, const std::optional<PasswordRules>& rules,
+                       std::ostream& err);
 
-// The run of a passphrase request, from the options to the last line.
-int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
-                  const RandomSourceFactory& makeSystemSource);
+// --list-words: the list in use, one word a line.
+int ListWords(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tarvolin::cli

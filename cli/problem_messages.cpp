@@ -1,5 +1,7 @@
 #include "cli/problem_messages.h"
 
+#include <vector>
+
 #include "cli/format.h"
 #include "cli/language.h"
 
@@ -7,17 +9,46 @@ namespace tarvolin::cli {
 
 namespace {
 
+// "a, b and c", in the user's language.
+std::string ListOf(const std::vector<std::string>& items)
+{
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            // TRANSLATORS: between the names of the classes in a list, and
+            // between its last two.
+            list += i + 1 < items.size() ? Translate(", ") : Translate(" and ");
+        }
+        list += items[i];
+    }
+    return list;
+}
+
 std::string ClassNames(ClassSet classes)
 {
-    std::string names;
+    std::vector<std::string> names;
     for (const CharClass c : kAllClasses) {
         if (classes.Has(c)) {
-            // TRANSLATORS: between the names of the classes in a list.
-            names += names.empty() ? "" : Translate(", ");
-            names += ClassName(c);
+            names.push_back(ClassName(c));
         }
     }
-    return names;
+    return ListOf(names);
+}
+
+std::string CountOf(CharClass c, std::uint32_t n)
+{
+    const std::string count = std::to_string(n);
+    switch (c) {
+    case CharClass::Upper:
+        return Format(TranslatePlural("%1$s upper case letter", "%1$s upper case letters", n),
+                      {count});
+    case CharClass::Lower:
+        return Format(TranslatePlural("%1$s lower case letter", "%1$s lower case letters", n),
+                      {count});
+    case CharClass::Digit: return Format(TranslatePlural("%1$s digit", "%1$s digits", n), {count});
+    case CharClass::Symbol: break;
+    }
+    return Format(TranslatePlural("%1$s symbol", "%1$s symbols", n), {count});
 }
 
 std::string RuledOutByCase(const PolicyProblem& p)
@@ -93,6 +124,21 @@ std::string Message(const PolicyProblem& p)
                       {ClassNames(p.classes), std::to_string(p.minLength)});
     default: return Message(p.problem);
     }
+}
+
+std::string Message(const PolicyProblem& p, const PasswordPolicy& policy)
+{
+    if (p.problem != Problem::TooFewPositions) {
+        return Message(p);
+    }
+    std::vector<std::string> counts;
+    for (const CharClass c : kAllClasses) {
+        if (p.classes.Has(c)) {
+            counts.push_back(CountOf(c, RequiredCount(policy, c)));
+        }
+    }
+    return Format(Translate("To require %1$s, make the length at least %2$s."),
+                  {ListOf(counts), std::to_string(p.minLength)});
 }
 
 std::string Message(RequestRefusal refusal)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "generator/policy/settings_check.h"
+#include "generator/policy/password_policy.h"
 #include "generator/policy/policy_check.h"
 #include "generator/engine/string_sampler.h"
 
@@ -14,6 +15,10 @@ std::string ClassName(CharClass c);
 
 // The text for a refused request, naming the part that conflicts.
 std::string Message(const PolicyProblem& problem);
+
+// The same, with the counts of the classes `policy` requires where the
+// length is too short for them.
+std::string Message(const PolicyProblem& problem, const PasswordPolicy& policy);
 
 // The text for a problem that names nothing beyond the limits.
 std::string Message(Problem problem);

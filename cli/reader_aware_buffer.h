@@ -1,3 +1,4 @@
+// Standard output's buffer as the run sees it: whether its reader has gone, and how much got out.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading the start of a file that must be a regular one: settings and word lists.
 #pragma once
 
 #include <cstddef>

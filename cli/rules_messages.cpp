@@ -1,5 +1,8 @@
 #include "cli/rules_messages.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "cli/format.h"
 #include "cli/language.h"
 #include "cli/problem_messages.h"
@@ -19,9 +22,9 @@ std::string Expected(const RulesError& e)
     case RulesExpected::KnownProperty:
         return Format(Translate("\"%1$s\" is not a property of the rules. Use required, allowed, "
                                 "max-consecutive, minlength or maxlength."),
-                      {Shown(e.name)});
+                      {ShownName(e.name)});
     case RulesExpected::Colon:
-        return Format(Translate("expected \":\" after %1$s."), {Shown(e.name)});
+        return Format(Translate("expected \":\" after %1$s."), {ShownName(e.name)});
     case RulesExpected::ClassName:
         if (e.name.empty()) {
             return Translate(
@@ -30,7 +33,7 @@ std::string Expected(const RulesError& e)
         }
         return Format(Translate("\"%1$s\" is not a character class. Expected upper, lower, "
                                 "digit, special, ascii-printable, unicode or [...]."),
-                      {Shown(e.name)});
+                      {ShownName(e.name)});
     case RulesExpected::ClassEnd: return Translate("expected \"]\" to close the character class.");
     case RulesExpected::DashFirst:
         return Translate("\"-\" can only come first in a character class.");
@@ -38,7 +41,7 @@ std::string Expected(const RulesError& e)
         return Translate("expected a character class after \",\".");
     case RulesExpected::Number:
         return Format(Translate("the value of %1$s must be a whole decimal number."),
-                      {Shown(e.name)});
+                      {ShownName(e.name)});
     case RulesExpected::Separator:
         return Translate("expected \";\" or the end of the rules after the value.");
     }
@@ -51,6 +54,16 @@ std::string Message(const RulesError& error)
 {
     return Format(Translate("--rules, character %1$s: %2$s"),
                   {std::to_string(error.offset + 1), Expected(error)});
+}
+
+std::string Message(const RulesTextError& error, std::size_t texts)
+{
+    if (texts < 2) {
+        return Message(error.error);
+    }
+    return Format(Translate("--rules number %1$s, character %2$s: %3$s"),
+                  {std::to_string(error.text + 1), std::to_string(error.error.offset + 1),
+                   Expected(error.error)});
 }
 
 std::string Message(const RulesProblem& p)
@@ -91,22 +104,60 @@ std::string Message(const RulesProblem& p)
     return Translate("No password meets the rules.");
 }
 
+std::string TooLargeMessage(const PasswordRules& rules)
+{
+    // The reading keeps a number past 32 bits as the largest it holds, which
+    // is not what the user wrote; any minlength that large is beyond every
+    // password.
+    if (rules.minLength != std::numeric_limits<std::uint32_t>::max()) {
+        return {};
+    }
+    return Format(Translate("The rules' minlength is too large: no password is longer than %1$s "
+                            "characters."),
+                  {std::to_string(kMaxRulesLength)});
+}
+
 std::string IgnoredNote(const PasswordRules& rules)
 {
     if (rules.ignored.empty()) {
         return {};
     }
     std::string chars;
+    bool controls = false;
+    bool beyondAscii = false;
     for (const std::string& c : rules.ignored) {
         if (!chars.empty()) {
             chars += ' ';
         }
         // A lone byte is a control character or not UTF-8.
         chars += Shown(c);
+        const bool ascii = c.size() == 1 && static_cast<unsigned char>(c[0]) < 0x80;
+        controls = controls || ascii;
+        beyondAscii = beyondAscii || !ascii;
     }
-    return Format(Translate("Note: the characters outside ASCII in the rules' character classes, "
-                            "%1$s, were ignored.\n"),
-                  {chars});
+    // Only printable ASCII and the space may stand in a custom class: the
+    // rest are control characters (tab and DEL among them) or outside ASCII.
+    const char* text = !controls ? Translate(
+                                       "Note: the characters outside ASCII in the rules' character "
+                                       "classes, %1$s, were ignored.\n")
+                       : beyondAscii
+                           ? Translate(
+                                 "Note: the control characters and the characters outside ASCII "
+                                 "in the rules' character classes, %1$s, were ignored.\n")
+                           : Translate(
+                                 "Note: the control characters in the rules' character classes, "
+                                 "%1$s, were ignored.\n");
+    return Format(text, {chars});
+}
+
+std::string RequiredOnlyNote(const PasswordRules& rules)
+{
+    if (rules.allowed || rules.required.empty()) {
+        return {};
+    }
+    return Translate(
+        "Note: the rules name no allowed characters, so only those of their required "
+        "classes are used.\n");
 }
 
 }  // namespace tarvolin::cli

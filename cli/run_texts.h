@@ -1,3 +1,4 @@
+// The texts every kind of run may write beside its secrets.
 #pragma once
 
 #include <cstdint>

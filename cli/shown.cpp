@@ -56,4 +56,18 @@ std::string Shown(std::string_view text)
     return shown;
 }
 
+std::string ShownName(std::string_view text)
+{
+    // Counted in characters, so that the cut never splits one.
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < kShownNameLength && end < text.size(); ++n) {
+        const auto decoded = DecodeUtf8(text.substr(end));
+        end += decoded ? decoded->size : 1;
+    }
+    if (end == text.size()) {
+        return Shown(text);
+    }
+    return Shown(text.substr(0, end)) + (OutputIsUtf8() ? "\u2026" : "...");
+}
+
 }  // namespace tarvolin::cli

@@ -1,5 +1,7 @@
+// How a message quotes text from outside: safe to print, and short.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,10 @@ namespace tarvolin::cli {
 // (C1 controls aside) and otherwise becomes U+NNNN. A backslash stays as it
 // is, since it separates every Windows path.
 std::string Shown(std::string_view text);
+
+// A name or a value from outside, as Shown, cut after kShownNameLength
+// characters with an ellipsis: a message quotes a word, not a whole text.
+inline constexpr std::size_t kShownNameLength = 40;
+std::string ShownName(std::string_view text);
 
 }  // namespace tarvolin::cli

@@ -38,6 +38,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/combined_rules.h"
 #include "cli/options.h"
 #include "generator/passphrase/passphrase_request.h"
 #include "generator/rules/password_rules.h"
@@ -389,10 +390,10 @@ struct RulesRun {
 
 std::optional<RulesRun> ReadRulesRun(const cli::Options& options)
 {
-    if (!options.rules) {
+    if (options.rules.empty()) {
         return std::nullopt;
     }
-    const auto read = ParsePasswordRules(*options.rules);
+    const auto read = cli::CombinedRules(options.rules);
     if (!std::holds_alternative<PasswordRules>(read)) {
         return std::nullopt;
     }
@@ -578,7 +579,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(outcome.out.empty(), "status 2 prints nothing");
         // Plain classic options always have a password.
         const bool plain =
-            parsed.error.empty() && !options.rules && !options.minEntropy &&
+            parsed.error.empty() && options.rules.empty() && !options.minEntropy &&
             !AsksForPassphrase(options) && options.excluded.empty() &&
             options.required == ClassCounts{} &&
             (options.symbolMode != SYMBOLS_REQUIRED || options.length.value_or(8) >= 2);
@@ -626,7 +627,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(outcome.out.empty() || outcome.out.back() == '\n', "no partial password");
 
     const std::optional<RulesRun> run = ReadRulesRun(options);
-    if (options.rules) {
+    if (!options.rules.empty()) {
         Check(run.has_value(), "rules that do not parse are refused");
     }
     for (const std::string& password : outcome.lines) {

@@ -123,9 +123,18 @@ const Said kSaid[] = {
      "tarvolin: オプション --help は値を取りません。\n"},
     {{"-l", "0"},
      Ends::UsageError,
-     "tarvolin: --length takes a whole number from 1 to 65535.\n",
-     "tarvolin: --length には1から65535までの整数を指定してください。\n"},
-    {{"16"}, Ends::UsageError, "tarvolin: Extra operand: 16\n", "tarvolin: 余分な引数です: 16\n"},
+     "tarvolin: Invalid value '0' for --length: it takes a whole number from 1 to 65535.\n",
+     "tarvolin: --length の値「0」は使えません。1から65535までの整数を指定してください。\n"},
+    {{"16"},
+     Ends::UsageError,
+     "tarvolin: Extra operand: 16 (for the length, -l 16)\n",
+     "tarvolin: 余分な引数です: 16 (文字数なら -l 16)\n"},
+    {{"x", ""}, Ends::UsageError, "tarvolin: Extra operand: x\n", "tarvolin: 余分な引数です: x\n"},
+    {{""}, Ends::UsageError, "tarvolin: Extra operand: ''\n", "tarvolin: 余分な引数です: ''\n"},
+    {{"--lenght", "9"},
+     Ends::UsageError,
+     "tarvolin: Unknown option: --lenght; did you mean --length?\n",
+     "tarvolin: 不明なオプションです: --lenght (--length のことですか?)\n"},
     {{"--s", "x"},
      Ends::UsageError,
      "tarvolin: Option --s is ambiguous: it could be --symbols, --separator, --settings, --seed.\n",
@@ -133,44 +142,56 @@ const Said kSaid[] = {
      "のどれかを指定してください。\n"},
     {{"-c", "title"},
      Ends::UsageError,
-     "tarvolin: --case takes upper, lower or both.\n",
-     "tarvolin: --case には upper、lower、both のいずれかを指定してください。\n"},
+     "tarvolin: Invalid value 'title' for --case: it takes upper, lower or both.\n",
+     "tarvolin: --case の値「title」は使えません。upper、lower、both "
+     "のいずれかを指定してください。\n"},
     {{"-s", "some"},
      Ends::UsageError,
-     "tarvolin: --symbols takes none, required or only.\n",
-     "tarvolin: --symbols には none、required、only のいずれかを指定してください。\n"},
+     "tarvolin: Invalid value 'some' for --symbols: it takes none, required or only.\n",
+     "tarvolin: --symbols の値「some」は使えません。none、required、only "
+     "のいずれかを指定してください。\n"},
     {{"-n", "0"},
      Ends::UsageError,
-     "tarvolin: --count takes a whole number from 1 to 18446744073709551615.\n",
-     "tarvolin: --count には1から18446744073709551615までの整数を指定してください。\n"},
+     "tarvolin: Invalid value '0' for --count: it takes a whole number from 1 to "
+     "18446744073709551615.\n",
+     "tarvolin: --count "
+     "の値「0」は使えません。1から18446744073709551615までの整数を指定してください。\n"},
     {{"-x", "é"},
      Ends::UsageError,
-     "tarvolin: --exclude takes ASCII characters only.\n",
-     "tarvolin: --exclude には ASCII 文字だけを指定してください。\n"},
+     "tarvolin: Invalid value '%2$s' for --exclude: it takes ASCII characters only.\n",
+     "tarvolin: --exclude の値「%2$s」は使えません。ASCII 文字だけを指定してください。\n",
+     Setup::Plain,
+     "é",
+     "U+00E9"},
     {{"--require", "Upper"},
      Ends::UsageError,
-     "tarvolin: --require takes upper, lower, digit and symbol, separated by commas. A count from "
-     "1 to 65535 may follow one, as in digit=2.\n",
-     "tarvolin: --require には upper、lower、digit、symbol "
-     "をコンマで区切って指定してください。個数は digit=2 のように1から65535までで付けられます。\n"},
+     "tarvolin: Invalid value 'Upper' for --require: it takes upper, lower, digit and symbol, "
+     "separated by commas, each of which a count may follow, as in digit=2, up to 64 in all.\n",
+     "tarvolin: --require の値「Upper」は使えません。upper、lower、digit、symbol "
+     "をコンマで区切って指定してください。digit=2 のように個数を付けられます (合計64文字まで)。\n"},
     {{"--settings="},
      Ends::UsageError,
-     "tarvolin: --settings takes the path of a settings file.\n",
-     "tarvolin: --settings には設定ファイルのパスを指定してください。\n"},
+     "tarvolin: Invalid value '' for --settings: it takes the path of a settings file.\n",
+     "tarvolin: --settings の値「」は使えません。設定ファイルのパスを指定してください。\n"},
     {{"--seed", "-1"},
      Ends::UsageError,
-     "tarvolin: --seed takes a whole number from 0 to 4294967295.\n",
-     "tarvolin: --seed には0から4294967295までの整数を指定してください。\n"},
+     "tarvolin: Invalid value '-1' for --seed: it takes a whole number from 0 to 4294967295.\n",
+     "tarvolin: --seed の値「-1」は使えません。0から4294967295までの整数を指定してください。\n"},
     {{"--min-entropy", "-1"},
      Ends::UsageError,
-     "tarvolin: --min-entropy takes a positive number of bits, as in 64 or 80.5.\n",
-     "tarvolin: --min-entropy には 64 や 80.5 のような正の数でビット数を指定してください。\n"},
+     "tarvolin: Invalid value '-1' for --min-entropy: it takes a positive number of bits, as in "
+     "64 or 80.5.\n",
+     "tarvolin: --min-entropy の値「-1」は使えません。64 や 80.5 "
+     "のような正の数でビット数を指定してください。\n"},
     {{"--min-entropy", "64", "-l", "8"},
      Ends::UsageError,
-     "tarvolin: --min-entropy and --length cannot be given together: --min-entropy chooses the "
-     "length.\n",
-     "tarvolin: --min-entropy と --length は同時に指定できません。文字数は --min-entropy "
-     "が決めます。\n"},
+     "tarvolin: --length and --min-entropy cannot be given together: both choose the length.\n",
+     "tarvolin: --length と --min-entropy は同時に指定できません。どちらも文字数を決めます。\n"},
+    {{"--min-entropy", "64", "-w", "3"},
+     Ends::UsageError,
+     "tarvolin: --min-entropy and --words cannot be given together: both choose the number of "
+     "words.\n",
+     "tarvolin: --min-entropy と --words は同時に指定できません。どちらも語数を決めます。\n"},
     // Requests that no password meets.
     {{"--min-entropy", "1000000"},
      Ends::Refused,
@@ -207,9 +228,15 @@ const Said kSaid[] = {
      "tarvolin: 数字を必ず入れる指定がありますが、数字はすべて除外されています。\n"},
     {{"-l", "3", "--require", "upper,lower,digit,symbol"},
      Ends::Refused,
-     "tarvolin: To require upper case letters, lower case letters, digits, symbols, make the "
-     "length at least 4.\n",
-     "tarvolin: 大文字、小文字、数字、記号を必ず入れるには、文字数を4以上にしてください。\n"},
+     "tarvolin: To require 1 upper case letter, 1 lower case letter, 1 digit and 1 symbol, make "
+     "the length at least 4.\n",
+     "tarvolin: "
+     "大文字1文字、小文字1文字、数字1文字、記号1文字を必ず入れるには、文字数を4以上にしてください"
+     "。\n"},
+    {{"-l", "5", "--require", "digit=3,symbol=3"},
+     Ends::Refused,
+     "tarvolin: To require 3 digits and 3 symbols, make the length at least 7.\n",
+     "tarvolin: 数字3文字、記号3文字を必ず入れるには、文字数を7以上にしてください。\n"},
     {{"-c", "lower", "-x", "abcdefghijklmnopqrstuvwxyz"},
      Ends::Refused,
      "tarvolin: Every letter that may come first is excluded. Exclude fewer characters.\n",
@@ -233,9 +260,13 @@ const Said kSaid[] = {
       "required: [a]; required: [b]; required: [c]; required: [d]; required: [e]; required: [f]; "
       "required: [g]; required: [h]; required: [i]; required: [j]; required: [k]"},
      Ends::Refused,
+     "tarvolin: Note: the rules name no allowed characters, so only those of their required "
+     "classes are used.\n"
      "tarvolin: The requirements make more than 1024 combinations of required characters to track, "
      "the "
      "most the generator follows.\n",
+     "tarvolin: 注意: 規則に allowed の指定がないため、required "
+     "の文字クラスの文字だけを使います。\n"
      "tarvolin: "
      "必ず入れる文字のまだ足りない分の組み合わせが、扱える上限の1024通りを超えています。\n"},
     {{"--rules",
@@ -307,11 +338,35 @@ const Said kSaid[] = {
      "この値は設定による分布のもので、シードのものではありません。--seed "
      "の出力は2^24通りのシードで決まるため、エントロピーは最大24ビットです。\ntarvolin: 注意: "
      "--seed の出力は再現用の予測できる系列です。秘密のパスワードには使わないでください。\n"},
+    {{"--rules", "required: [\t]; required: [\x01\x7f]; allowed: lower", "-l", "4"},
+     Ends::Ok,
+     "tarvolin: Note: the control characters in the rules' character classes, \\t \\x01 \\x7F, "
+     "were ignored.\n",
+     "tarvolin: 注意: 規則の文字クラスにある制御文字 \\t \\x01 \\x7F は無視しました。\n"},
+    {{"--rules", "required: [a’£]; allowed: lower", "-l", "4"},
+     Ends::Ok,
+     "tarvolin: Note: the characters outside ASCII in the rules' character classes, %2$s, were "
+     "ignored.\n",
+     "tarvolin: 注意: 規則の文字クラスにある ASCII 以外の文字 %2$s は無視しました。\n",
+     Setup::Plain,
+     "’ £",
+     "U+2019 U+00A3"},
+    {{"--rules", "minlength: 12; required: digit"},
+     Ends::Ok,
+     "tarvolin: Note: the rules name no allowed characters, so only those of their required "
+     "classes are used.\n",
+     "tarvolin: 注意: 規則に allowed の指定がないため、required "
+     "の文字クラスの文字だけを使います。\n"},
     {{"--rules", "required: [a’£]; required: [\x1b]", "-l", "4"},
      Ends::Ok,
-     "tarvolin: Note: the characters outside ASCII in the rules' character classes, %2$s \\e, were "
-     "ignored.\n",
-     "tarvolin: 注意: 規則の文字クラスにある ASCII 以外の文字 %2$s \\e は無視しました。\n",
+     "tarvolin: Note: the control characters and the characters outside ASCII in the rules' "
+     "character classes, %2$s \\e, were ignored.\n"
+     "tarvolin: Note: the rules name no allowed characters, so only those of their required "
+     "classes are used.\n",
+     "tarvolin: 注意: 規則の文字クラスにある制御文字と ASCII 以外の文字 %2$s \\e "
+     "は無視しました。\n"
+     "tarvolin: 注意: 規則に allowed の指定がないため、required "
+     "の文字クラスの文字だけを使います。\n",
      Setup::Plain,
      "’ £",
      "U+2019 U+00A3"},
@@ -381,14 +436,45 @@ const Said kSaid[] = {
      "tarvolin: The rules' minlength (2000) is above the longest password that can be made, 1024 "
      "characters.\n",
      "tarvolin: 規則の minlength (2000) が、作成できる最長の文字数 1024 を超えています。\n"},
+    // Numbers past 32 bits, which the reading cannot hold as written.
+    {{"--rules", "minlength: 5000000000"},
+     Ends::Refused,
+     "tarvolin: The rules' minlength is too large: no password is longer than 1024 characters.\n",
+     "tarvolin: 規則の minlength が大きすぎます。パスワードは最長1024文字です。\n"},
+    {{"-w", "3", "--rules", "minlength: 99999999999999999999; maxlength: 20"},
+     Ends::Refused,
+     "tarvolin: The rules' minlength is too large: no password is longer than 1024 characters.\n",
+     "tarvolin: 規則の minlength が大きすぎます。パスワードは最長1024文字です。\n"},
+    // A name from the rules is quoted, not a whole text.
+    {{"--rules", std::string(131000, 'a')},
+     Ends::UsageError,
+     "tarvolin: --rules, character 1: \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa%2$s\" is not a "
+     "property of the rules. Use required, allowed, max-consecutive, minlength or maxlength.\n",
+     "tarvolin: --rules の1文字目: "
+     "「aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa%2$s」は規則のプロパティではありません。required、"
+     "allowed、max-consecutive、minlength、maxlength のいずれかを指定してください。\n",
+     Setup::Plain,
+     "…",
+     "..."},
+    {{"--rules", "minlength: 8", "--rules", "required: upperr"},
+     Ends::UsageError,
+     "tarvolin: --rules number 2, character 11: \"upperr\" is not a character class. Expected "
+     "upper, lower, digit, special, ascii-printable, unicode or [...].\n",
+     "tarvolin: 2番目の --rules の11文字目: "
+     "「upperr」は文字クラスではありません。upper、lower、digit、special、ascii-"
+     "printable、unicode か [...] が必要です。\n"},
     {{"--rules", "minlength: 8; maxlength: 16", "-l", "4"},
      Ends::Refused,
      "tarvolin: Under these rules the length must be a whole number from 8 to 16.\n",
      "tarvolin: この規則では、文字数は8から16までの整数を指定してください。\n"},
     {{"--rules", "required: [ab]", "-x", "ab"},
      Ends::Refused,
+     "tarvolin: Note: the rules name no allowed characters, so only those of their required "
+     "classes are used.\n"
      "tarvolin: No character is left for required clause 1 of the rules (excluded characters, the "
      "space and characters outside ASCII cannot be used).\n",
+     "tarvolin: 注意: 規則に allowed の指定がないため、required "
+     "の文字クラスの文字だけを使います。\n"
      "tarvolin: 規則の 1 番目の required に使える文字が残っていません (除外した文字、空白、ASCII "
      "以外の文字は使えません)。\n"},
     {{"--rules", "allowed: lower", "--require", "digit"},
@@ -406,7 +492,11 @@ const Said kSaid[] = {
      "tarvolin: 規則で使える文字がすべて除外されています。\n"},
     {{"--rules", "required: upper; required: digit", "-l", "1"},
      Ends::Refused,
+     "tarvolin: Note: the rules name no allowed characters, so only those of their required "
+     "classes are used.\n"
      "tarvolin: No password of 1 character meets the rules.\n",
+     "tarvolin: 注意: 規則に allowed の指定がないため、required "
+     "の文字クラスの文字だけを使います。\n"
      "tarvolin: 1文字では、規則を満たすパスワードを作れません。\n"},
     {{"--rules", "allowed: [a]; max-consecutive: 1; minlength: 2"},
      Ends::Refused,
@@ -535,7 +625,7 @@ int Columns(const std::string& line)
     return ::wcswidth(wide.c_str(), wide.size());
 }
 
-TEST(CliMessages, HelpAndVersionFitIn80ColumnsInEachLanguage)
+TEST(CliMessages, HelpAndVersionStayUnder80ColumnsInEachLanguage)
 {
     for (const Variables& variables : {kEnglish[0], kJapanese[0]}) {
         const test::UserLanguage language(variables);
@@ -547,7 +637,7 @@ TEST(CliMessages, HelpAndVersionFitIn80ColumnsInEachLanguage)
             const std::string line = help.substr(start, end - start);
             const int columns = Columns(line);
             EXPECT_GE(columns, 0) << Describe(variables) << line;
-            EXPECT_LE(columns, 80) << Describe(variables) << line;
+            EXPECT_LT(columns, 80) << Describe(variables) << line;
         }
         EXPECT_EQ(start, help.size()) << "the help ends with a newline";
     }

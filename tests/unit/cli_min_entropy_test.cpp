@@ -142,9 +142,11 @@ TEST(CliMinEntropy, ExponentNotationIsTheSameNumber)
 
 TEST(CliMinEntropy, RefusalsAreUsageErrorsThatPrintNothing)
 {
-    const char* const bad = "--min-entropy takes a positive number of bits, as in 64 or 80.5.";
+    // The value refused is quoted before this.
+    const char* const bad =
+        "' for --min-entropy: it takes a positive number of bits, as in 64 or 80.5.";
     const char* const withLength =
-        "--min-entropy and --length cannot be given together: --min-entropy chooses the length.";
+        "--length and --min-entropy cannot be given together: both choose the length.";
     const Refused refused[] = {
         {{"--min-entropy", ""}, bad},
         {{"--min-entropy", "0"}, bad},
@@ -190,7 +192,13 @@ TEST(CliMinEntropy, RefusalsAreUsageErrorsThatPrintNothing)
         const test::Outcome o = RunCli(r.args);
         EXPECT_EQ(o.status, kExitUsage);
         EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "tarvolin: " + std::string(r.message));
+        const std::string line = o.err.substr(0, o.err.find('\n'));
+        if (r.message == bad) {
+            EXPECT_TRUE(line.starts_with("tarvolin: Invalid value '") && line.ends_with(bad))
+                << line;
+        } else {
+            EXPECT_EQ(line, "tarvolin: " + std::string(r.message));
+        }
     }
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/language.h"
 #include "cli/options.h"
-#include "generator/words/builtin_lists.h"
 
 namespace tarvolin::cli {
 namespace {
@@ -47,15 +47,26 @@ std::string Summary(const ParseResult& r)
         if (o.required[c] != 0)
             add("require" + std::to_string(c) + "=" + std::to_string(o.required[c]));
     }
-    if (o.rules)
-        add("rules=" + *o.rules);
+    for (const std::string& rules : o.rules)
+        add("rules=" + rules);
     return s;
 }
 
 struct Spelling {
-    std::vector<std::string_view> args;
+    std::vector<std::string> args;
     std::string parsed;
 };
+
+// What ends a quoted text cut short, as the output can show it.
+std::string Ellipsis()
+{
+    return OutputIsUtf8() ? "\u2026" : "...";
+}
+
+ParseResult Parse(const std::vector<std::string>& args)
+{
+    return ParseArguments(std::vector<std::string_view>(args.begin(), args.end()));
+}
 
 TEST(CliOptions, EachSpellingParsesAsGetoptLongReadsIt)
 {
@@ -88,15 +99,25 @@ TEST(CliOptions, EachSpellingParsesAsGetoptLongReadsIt)
         {{"--no"}, "exclude=0O1Il|"},
         {{"--ent", "--vers"}, "version entropy"},
         {{"--req", "digit=2"}, "require2=2"},
-        // The last of a setting counts; exclusions add up.
+        // The last of a setting counts; exclusions and rules add up.
         {{"-l", "9", "--length=11"}, "length=11"},
+        {{"--rules", "minlength: 30", "--rules=allowed: digit"},
+         "rules=minlength: 30 rules=allowed: digit"},
+        // -? is --help; --help and --version win over any error, the first
+        // of them over the other.
+        {{"-?"}, "help"},
+        {{"-B?"}, "help exclude=0O1Il|"},
+        {{"--bogus", "-cny", "16", "--help"}, "help"},
+        {{"-cny", "--vers"}, "version"},
+        {{"--version", "--help"}, "version"},
+        {{"-h", "--version"}, "help"},
         {{"-x", "ab", "-xc", "--exclude=d"}, "exclude=abcd"},
         // "--" ends the options; a lone "-" is an operand.
         {{"-l", "9", "--"}, "length=9"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Spelling& c = cases[i];
-        EXPECT_EQ(Summary(ParseArguments(c.args)), c.parsed) << "case " << i;
+        EXPECT_EQ(Summary(Parse(c.args)), c.parsed) << "case " << i;
     }
 }
 
@@ -106,7 +127,12 @@ TEST(CliOptions, EachMisspellingIsAUsageErrorNamingWhatWasWritten)
         {{"--bogus"}, "Unknown option: --bogus"},
         {{"-q"}, "Unknown option: -q"},
         {{"-Bq"}, "Unknown option: -q"},
-        {{"--lengthy=3"}, "Unknown option: --lengthy"},
+        // Within two edits of a real name: a slip, and the name meant.
+        {{"--lenght=3"}, "Unknown option: --lenght; did you mean --length?"},
+        {{"--lengthy=3"}, "Unknown option: --lengthy; did you mean --length?"},
+        {{"--seeds", "3"}, "Unknown option: --seeds; did you mean --seed?"},
+        {{"--entrpy"}, "Unknown option: --entrpy; did you mean --entropy?"},
+        {{"--verbose"}, "Unknown option: --verbose"},
         {{"--c", "upper"}, "Option --c is ambiguous: it could be --case, --count."},
         {{"--s=1"},
          "Option --s is ambiguous: it could be --symbols, --separator, --settings, --seed."},
@@ -117,25 +143,38 @@ TEST(CliOptions, EachMisspellingIsAUsageErrorNamingWhatWasWritten)
         {{"--help=x"}, "Option --help takes no value."},
         {{"--he=x"}, "Option --help takes no value."},
         {{"--entropy="}, "Option --entropy takes no value."},
-        {{"16"}, "Extra operand: 16"},
+        // An operand that is a number was most likely the length.
+        {{"16"}, "Extra operand: 16 (for the length, -l 16)"},
+        {{"16a"}, "Extra operand: 16a"},
+        {{""}, "Extra operand: ''"},
         {{"-"}, "Extra operand: -"},
         {{"-l", "8", "--", "-l", "9"}, "Extra operand: -l"},
         {{"--", "--help"}, "Extra operand: --help"},
         // The options are read first, as getopt_long permutes the words, so
-        // an option's own error comes before the operand's.
-        {{"x", "-l", "0"}, "--length takes a whole number from 1 to 65535."},
+        // an option's own error comes before the operand's; of several
+        // errors the first is said.
+        {{"x", "-l", "0"},
+         "Invalid value '0' for --length: it takes a whole number from 1 to 65535."},
         {{"x", "-l", "5", "y"}, "Extra operand: x"},
-        // A value the option refuses, however it was attached.
-        {{"-l0"}, "--length takes a whole number from 1 to 65535."},
-        {{"--len=65536"}, "--length takes a whole number from 1 to 65535."},
-        {{"-cTitle"}, "--case takes upper, lower or both."},
+        {{"--bogus", "-l", "0"}, "Unknown option: --bogus"},
+        // A value the option refuses, however it was attached, quoted.
+        {{"-l0"}, "Invalid value '0' for --length: it takes a whole number from 1 to 65535."},
+        {{"--len=65536"},
+         "Invalid value '65536' for --length: it takes a whole number from 1 to 65535."},
+        {{"-cny"}, "Invalid value 'ny' for --case: it takes upper, lower or both."},
+        {{"--settings="}, "Invalid value '' for --settings: it takes the path of a settings file."},
         {{"--require=upper,"},
-         "--require takes upper, lower, digit and symbol, separated by commas. A count from 1 "
-         "to 65535 may follow one, as in digit=2."},
+         "Invalid value 'upper,' for --require: it takes upper, lower, digit and symbol, "
+         "separated by commas, each of which a count may follow, as in digit=2, up to 64 in "
+         "all."},
+        // What is quoted from outside is cut at a sensible length.
+        {{"--" + std::string(100, 'a')}, "Unknown option: --" + std::string(38, 'a') + Ellipsis()},
+        {{"-c", std::string(100, 'b')},
+         "Invalid value '" + std::string(40, 'b') + Ellipsis() +
+             "' for --case: it takes upper, lower or both."},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(Summary(ParseArguments(cases[i].args)), "error: " + cases[i].parsed)
-            << "case " << i;
+        EXPECT_EQ(Summary(Parse(cases[i].args)), "error: " + cases[i].parsed) << "case " << i;
     }
 }
 
@@ -170,21 +209,6 @@ TEST(CliOptions, EveryNameInTheTableIsUniqueAndEveryValueKindHasWhatItNeeds)
                               table[i].kind == ValueKind::FileOrWord;
         EXPECT_EQ(hasWords, !table[i].words.empty()) << table[i].longName;
     }
-}
-
-// The completions offer the built-in lists by the names the core knows.
-TEST(CliOptions, TheWordListNamesOfferedAreTheBuiltInOnes)
-{
-    std::vector<std::string_view> offered;
-    for (const OptionDef& option : OptionTable()) {
-        if (option.longName == "--wordlist") {
-            for (const Choice& choice : option.words) {
-                offered.push_back(choice.name);
-            }
-        }
-    }
-    const auto names = BuiltinWordListNames();
-    EXPECT_EQ(offered, std::vector<std::string_view>(names.begin(), names.end()));
 }
 
 }  // namespace

@@ -249,9 +249,9 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
     const Said said[] = {
         {{"-w", "3", "-l", "20"},
          kExitUsage,
-         "-l cannot be given with a passphrase: the words decide the length and the kinds of "
-         "characters.\n",
-         "-l はパスフレーズとは併用できません。長さと文字の種類は単語で決まります。\n"},
+         "--length cannot be given with a passphrase: the words decide the length and the kinds "
+         "of characters.\n",
+         "--length はパスフレーズとは併用できません。長さと文字の種類は単語で決まります。\n"},
         {{"--word-case", "mixed", "--settings", "x"},
          kExitUsage,
          "--settings cannot be given with a passphrase: the words decide the length and the "
@@ -259,16 +259,17 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
          "--settings はパスフレーズとは併用できません。長さと文字の種類は単語で決まります。\n"},
         {{"-w", "65"},
          kExitUsage,
-         "--words takes a whole number from 1 to 64.\n",
-         "--words には1から64までの整数を指定してください。\n"},
+         "Invalid value '65' for --words: it takes a whole number from 1 to 64.\n",
+         "--words の値「65」は使えません。1から64までの整数を指定してください。\n"},
         {{"-w", "3", "--separator", "-\n"},
          kExitUsage,
-         "--separator takes printable UTF-8 characters.\n",
-         "--separator には印字できる UTF-8 の文字を指定してください。\n"},
+         "Invalid value '-\\n' for --separator: it takes printable UTF-8 characters.\n",
+         "--separator の値「-\\n」は使えません。印字できる UTF-8 の文字を指定してください。\n"},
         {{"--word-case", "camel"},
          kExitUsage,
-         "--word-case takes lower, title, upper or mixed.\n",
-         "--word-case には lower、title、upper、mixed のいずれかを指定してください。\n"},
+         "Invalid value 'camel' for --word-case: it takes lower, title, upper or mixed.\n",
+         "--word-case の値「camel」は使えません。lower、title、upper、mixed "
+         "のいずれかを指定してください。\n"},
         {{"--wordlist", missing},
          kExitFailure,
          "Could not read the word list %s: no such file.\n",

@@ -175,14 +175,14 @@ TEST(CliPolicy, RefusalsSayWhichPartConflictsAndDrawNothing)
         {{"-x", "0123456789", "--require", "digit"},
          "The settings require digits, but all of them are excluded."},
         {{"-l", "3", "--require", "upper,lower,digit,symbol"},
-         "To require upper case letters, lower case letters, digits, symbols, make the length at "
-         "least 4."},
-        {{"-l", "1", "--require", "digit"}, "To require digits, make the length at least 2."},
+         "To require 1 upper case letter, 1 lower case letter, 1 digit and 1 symbol, make the "
+         "length at least 4."},
+        {{"-l", "1", "--require", "digit"}, "To require 1 digit, make the length at least 2."},
         // A class given twice keeps its largest count.
         {{"-l", "3", "--require", "digit=3,digit"},
-         "To require digits, make the length at least 4."},
+         "To require 3 digits, make the length at least 4."},
         {{"-l", "3", "--require", "digit=3", "--require", "digit"},
-         "To require digits, make the length at least 4."},
+         "To require 3 digits, make the length at least 4."},
         {{"-c", "lower", "-x", "abcdefghijklmnopqrstuvwxyz"},
          "Every letter that may come first is excluded."},
         {{"-s", "only", "-x", "!\"#$%&'()*+,-./:;<=>?@[^_`{|}~"}, "Every symbol is excluded."},
@@ -200,10 +200,10 @@ TEST(CliPolicy, RefusalsSayWhichPartConflictsAndDrawNothing)
 TEST(CliPolicy, BadValuesAreUsageErrors)
 {
     const Refused bad[] = {
-        {{"-x", "abcé"}, "--exclude takes ASCII characters only."},
-        {{"--require", "upper,,digit"}, "--require takes"},
-        {{"--require", "Upper"}, "--require takes"},
-        {{"--require", ""}, "--require takes"},
+        {{"-x", "abcé"}, "for --exclude: it takes ASCII characters only."},
+        {{"--require", "upper,,digit"}, "Invalid value 'upper,,digit' for --require: it takes"},
+        {{"--require", "Upper"}, "Invalid value 'Upper' for --require: it takes"},
+        {{"--require", ""}, "Invalid value '' for --require: it takes"},
         {{"--require"}, "--require"},
         {{"-x"}, "-x"},
         {{"--no-ambiguous=yes"}, "--no-ambiguous"},

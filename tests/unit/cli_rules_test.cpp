@@ -278,6 +278,43 @@ TEST(CliRules, SeededRulesRepeat)
     EXPECT_EQ(a.lines.size(), 5u);
 }
 
+// Each --rules adds its properties, as a property repeated in one text
+// does: the tightest limit of each kind, every required clause, every
+// allowed class.
+TEST(CliRules, RepeatedRulesCombineAsOneTextWouldSayThem)
+{
+    struct Combined {
+        std::vector<std::string> texts;
+        std::string asOne;
+    };
+    const Combined cases[] = {
+        {{"minlength: 30", "allowed: digit"}, "minlength: 30; allowed: digit"},
+        {{"maxlength: 12; allowed: lower", "maxlength: 10; allowed: upper"},
+         "maxlength: 12; maxlength: 10; allowed: lower, upper"},
+        {{"required: digit;", "", "required: [!]; max-consecutive: 2"},
+         "required: digit; required: [!]; max-consecutive: 2"},
+        {{"minlength: 8; allowed: [ab’]", "minlength: 9; allowed: [c’]"},
+         "minlength: 8; minlength: 9; allowed: [ab’], [c’]"},
+    };
+    for (const Combined& c : cases) {
+        std::vector<std::string> repeated{"--seed", "7", "-n", "20", "--entropy"};
+        for (const std::string& text : c.texts) {
+            repeated.insert(repeated.end(), {"--rules", text});
+        }
+        const test::Outcome many = RunCli(repeated);
+        const test::Outcome one =
+            RunCli({"--seed", "7", "-n", "20", "--entropy", "--rules", c.asOne});
+        ASSERT_EQ(one.status, kExitOk) << one.err;
+        EXPECT_EQ(many.status, kExitOk) << c.asOne;
+        EXPECT_EQ(many.out, one.out) << c.asOne;
+        EXPECT_EQ(many.err, one.err) << c.asOne;
+    }
+    const test::Outcome thirty = RunCli({"--rules", "minlength: 30", "--rules", "allowed: digit"});
+    ASSERT_EQ(thirty.lines.size(), 1u);
+    EXPECT_EQ(thirty.lines[0].size(), 30u);
+    EXPECT_EQ(thirty.lines[0].find_first_not_of("0123456789"), std::string::npos);
+}
+
 TEST(CliRules, NonAsciiInACustomClassIsNamedAndIgnored)
 {
     // A clause of ignored characters alone asks for nothing.
@@ -369,7 +406,8 @@ TEST(CliRules, RequiredCountsOfTheClassicOptions)
     }
     const test::Outcome short_ = RunCli({"-l", "5", "--require", "digit=3,symbol=2"});
     EXPECT_EQ(short_.status, kExitUsage);
-    EXPECT_NE(short_.err.find("digits, symbols, make the length at least 6."), std::string::npos)
+    EXPECT_NE(short_.err.find("To require 3 digits and 2 symbols, make the length at least 6."),
+              std::string::npos)
         << short_.err;
     for (const char* bad : {"digit=0", "digit=x", "digit=", "digit=70000", "=2"}) {
         EXPECT_EQ(RunCli({"--require", bad}).status, kExitUsage) << bad;

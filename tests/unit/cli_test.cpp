@@ -183,19 +183,21 @@ struct ErrorCase {
 TEST(Cli, ErrorsSayWhyAndPrintNothing)
 {
     const ErrorCase cases[] = {
-        {{"-l", "0"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
-        {{"-l", "65536"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
-        {{"-l", "-4"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
-        {{"-l", "8x"}, kExitUsage, "--length takes a whole number from 1 to 65535."},
+        {{"-l", "0"}, kExitUsage, "'0' for --length: it takes a whole number from 1 to 65535."},
+        {{"-l", "65536"},
+         kExitUsage,
+         "'65536' for --length: it takes a whole number from 1 to 65535."},
+        {{"-l", "-4"}, kExitUsage, "'-4' for --length: it takes a whole number from 1 to 65535."},
+        {{"-l", "8x"}, kExitUsage, "'8x' for --length: it takes a whole number from 1 to 65535."},
         {{"-l", "1", "-s", "required"},
          kExitUsage,
-         "To require symbols, make the length at least 2."},
+         "To require 1 symbol, make the length at least 2."},
         {{"-c", "title"}, kExitUsage, "--case"},
         {{"-s", "some"}, kExitUsage, "--symbols"},
         {{"-n", "0"}, kExitUsage, "--count"},
         {{"-n", "18446744073709551616"},
          kExitUsage,
-         "--count takes a whole number from 1 to 18446744073709551615."},
+         "for --count: it takes a whole number from 1 to 18446744073709551615."},
         {{"--seed", "4294967296"}, kExitUsage, "--seed"},
         {{"-l"}, kExitUsage, "-l"},
         {{"--bogus"}, kExitUsage, "--bogus"},
@@ -483,7 +485,8 @@ TEST(Cli, AWriteFailingPartWaySaysHowManyWholePasswordsGotOut)
 TEST(Cli, OutOfMemoryIsAMessageAndNoOutput)
 {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-n", "3"}, {"--rules", "required: digit", "-n", "3"}}) {
+         {std::vector<std::string>{"-n", "3"},
+          {"--rules", "required: digit; allowed: digit", "-n", "3"}}) {
         const Outcome o = RunCliWith(args, [] { return std::make_unique<test::ThrowingSource>(); });
         EXPECT_EQ(o.status, kExitFailure) << args[0];
         EXPECT_EQ(o.out, "") << args[0];

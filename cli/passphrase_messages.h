@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "generator/passphrase/passphrase_request.h"
+#include "generator/words/list_reader.h"
+
+namespace tarvolin::cli {
+
+// The command line's texts for a word list or a passphrase request that
+// cannot be used, and the notes about the list a passphrase draws from.
+
+// `list` is the name the user gave, quoted as a message quotes outside text.
+std::string Message(const ListProblem& problem, const std::string& list);
+std::string Message(const PassphraseProblem& problem);
+
+// A list of fewer than a thousand words gets a note with its bits a word.
+std::string ShortListNote(std::size_t listSize);
+
+// How many of the list's words are left once exclusions and rules apply.
+std::string WordsLeftNote(std::size_t left, std::size_t listSize);
+
+}  // namespace tarvolin::cli
