@@ -7,6 +7,8 @@
 #include <new>
 #include <span>
 
+#include "generator/engine/rank_steps.h"
+
 namespace tarvolin {
 
 namespace {
@@ -14,48 +16,6 @@ namespace {
 std::uint32_t WeightBits(const TokenHalf& half)
 {
     return static_cast<std::uint32_t>(std::bit_width(half.tokens.size()));
-}
-
-// The largest q below `bound` with q * count <= rank, rank below bound * count.
-std::uint32_t LargestMultiple(ConstLimbs rank, ConstLimbs count, std::uint32_t bound, Limbs product)
-{
-    std::uint32_t low = 0;
-    std::uint32_t high = bound - 1;
-    while (low < high) {
-        const std::uint32_t mid = high - (high - low) / 2;
-        SetMultiple(product, count, mid);
-        if (Compare(product, rank) > 0) {
-            high = mid - 1;
-        } else {
-            low = mid;
-        }
-    }
-    return low;
-}
-
-// Weights that a 64-bit limb gathers before it is settled: a limb times a
-// weight is below 2^32 times the weight, so weights summing to 2^31 (or one
-// weight alone, below 2^32) cannot overflow it.
-constexpr std::uint64_t kMaxWideWeight = std::uint64_t{1} << 31;
-
-// sum += wide, the limbs of `wide` each up to 2^63, carried into `sum`;
-// `wide` is cleared.
-void Settle(Limbs sum, std::span<std::uint64_t> wide)
-{
-    std::uint64_t carry = 0;
-    std::size_t i = 0;
-    for (; i < wide.size(); ++i) {
-        const std::uint64_t low = (wide[i] & 0xFFFFFFFFu) + sum[i] + (carry & 0xFFFFFFFFu);
-        carry = (wide[i] >> kLimbBits) + (carry >> kLimbBits) + (low >> kLimbBits);
-        sum[i] = static_cast<std::uint32_t>(low);
-        wide[i] = 0;
-    }
-    for (; carry != 0; ++i) {
-        assert(i < sum.size() && "the sum's limbs must hold the result");
-        carry += sum[i];
-        sum[i] = static_cast<std::uint32_t>(carry);
-        carry >>= kLimbBits;
-    }
 }
 
 // The bands: the lengths a prefix can have that some completion still
@@ -206,6 +166,10 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         }
         return moves;
     };
+    blocks_[0] = BlocksOf(*shape.words, shape);
+    if (shape.wordCount > 1) {
+        blocks_[1] = BlocksOf(*shape.separators, shape);
+    }
     const std::vector<std::vector<Move>> wordMoves = movesOf(*shape.words);
     separatorMoves_ =
         shape.wordCount > 1 ? movesOf(*shape.separators) : std::vector<std::vector<Move>>{};
@@ -279,12 +243,7 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
     const ConstLimbs total = Count(0, 0, 0, 0, out, minus);
     total_.assign(total.begin(), total.end());
     // The sum's spare limb is zero once the subtraction is done.
-    while (total_.size() > limbs_[0] && total_.back() == 0) {
-        total_.pop_back();
-    }
-    if (total_.empty()) {
-        total_.assign(1, 0);
-    }
+    Trim(total_, limbs_[0]);
 }
 
 ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::uint32_t need,
@@ -306,25 +265,17 @@ ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::u
     }
     const std::uint32_t lacking = (shape_.needStates - 1) & ~need;
     out = out.first(limbs_[position] + 1);
-    minus = minus.first(limbs_[position] + 1);
-    std::fill(out.begin(), out.end(), 0);
-    std::fill(minus.begin(), minus.end(), 0);
-    // Every subset S of what is lacking, the empty one included.
-    for (std::uint32_t set = lacking;; set = (set - 1) & lacking) {
-        const Limbs sum = std::popcount(set) % 2 == 0 ? out : minus;
-        if (!Kept(position)) {
-            if (Index(position, length, set, run) >= 0) {
-                AddSeparatorState(sum, position, static_cast<std::uint32_t>(length), set,
-                                  static_cast<std::size_t>(run));
+    AlternatingSum(
+        lacking, out, minus.first(limbs_[position] + 1), [&](std::uint32_t set, Limbs sum) {
+            if (!Kept(position)) {
+                if (Index(position, length, set, run) >= 0) {
+                    AddSeparatorState(sum, position, static_cast<std::uint32_t>(length), set,
+                                      static_cast<std::size_t>(run));
+                }
+            } else if (const std::int64_t at = Index(position, length, set, run); at >= 0) {
+                AddMultiple(sum, Stored(position, static_cast<std::size_t>(at)), 1);
             }
-        } else if (const std::int64_t at = Index(position, length, set, run); at >= 0) {
-            AddMultiple(sum, Stored(position, static_cast<std::size_t>(at)), 1);
-        }
-        if (set == 0) {
-            break;
-        }
-    }
-    Subtract(out, minus);
+        });
     return out;
 }
 
@@ -343,43 +294,83 @@ void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint3
     }
 }
 
+PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseShape& shape)
+{
+    Blocks b;
+    // A class's place in a block: where it leads, then its own order.
+    std::vector<std::pair<std::array<std::int64_t, 3>, std::uint32_t>> keyed;
+    for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+        for (std::uint32_t run = 0; run < shape.runStates; ++run) {
+            b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
+            keyed.clear();
+            for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
+                const TokenClass& c = half.classes[k];
+                if (c.runNext[run] >= 0) {
+                    keyed.push_back({{c.length, c.needNext[need], c.runNext[run]}, k});
+                }
+            }
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (std::size_t i = 0; i < keyed.size(); ++i) {
+                const TokenClass& c = half.classes[keyed[i].second];
+                const auto weight = static_cast<std::uint32_t>(c.members.size());
+                if (i > 0 && keyed[i].first == keyed[i - 1].first) {
+                    b.blocks.back().weight += weight;
+                    ++b.blocks.back().classes;
+                } else {
+                    b.blocks.push_back({c.length, c.needNext[need], c.runNext[run], weight,
+                                        static_cast<std::uint32_t>(b.classes.size()), 1});
+                }
+                b.classes.push_back(keyed[i].second);
+            }
+        }
+    }
+    b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
+    return b;
+}
+
 void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const
 {
     tokens.clear();
     std::int64_t length = 0;
     std::uint32_t need = 0;
     std::int32_t run = 0;
+    const std::size_t part = scratch.size() / 3;
     for (std::size_t j = 0; j + 1 < bands_.size(); ++j) {
+        const Blocks& b = blocks_[j % 2];
+        const std::size_t state =
+            std::size_t{need} * shape_.runStates + static_cast<std::size_t>(run);
         bool placed = false;
-        for (const TokenClass& c : HalfAt(j).classes) {
+        for (std::uint32_t k = b.start[state]; k < b.start[state + 1] && !placed; ++k) {
+            const Block& block = b.blocks[k];
             const std::int64_t after =
-                shape_.length.After(static_cast<std::uint32_t>(length), c.length);
-            const std::int32_t nextRun = c.runNext[static_cast<std::size_t>(run)];
-            if (after < 0 || nextRun < 0) {
+                shape_.length.After(static_cast<std::uint32_t>(length), block.length);
+            if (after < 0) {
                 continue;
             }
-            const std::size_t part = scratch.size() / 3;
-            const ConstLimbs count = Count(j + 1, after, c.needNext[need], nextRun,
+            const ConstLimbs count = Count(j + 1, after, block.need, block.run,
                                            scratch.subspan(part, part), scratch.subspan(2 * part));
             if (count.empty()) {
                 continue;
             }
-            const auto weight = static_cast<std::uint32_t>(c.members.size());
-            const Limbs product = scratch.first(count.size() + 1);
-            SetMultiple(product, count, weight);
-            if (Compare(rank, product) >= 0) {
-                Subtract(rank, product);
+            std::optional<std::uint32_t> q =
+                TakeFromBlock(rank, count, block.weight, scratch.first(count.size() + 1));
+            if (!q) {
                 continue;
             }
-            const std::uint32_t q = LargestMultiple(rank, count, weight, product);
-            SetMultiple(product, count, q);
-            Subtract(rank, product);
-            tokens.push_back(c.members[q]);
+            // The token q falls on, among the block's classes in turn.
+            for (std::uint32_t i = 0;; ++i) {
+                const TokenClass& c = HalfAt(j).classes[b.classes[block.firstClass + i]];
+                if (*q < c.members.size()) {
+                    tokens.push_back(c.members[*q]);
+                    break;
+                }
+                *q -= static_cast<std::uint32_t>(c.members.size());
+            }
             length = after;
-            need = c.needNext[need];
-            run = nextRun;
+            need = block.need;
+            run = block.run;
             placed = true;
-            break;
         }
         assert(placed && "the rank lies below the count of its state");
         (void)placed;

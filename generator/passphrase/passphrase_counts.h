@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -135,7 +136,26 @@ private:
     void AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
                            std::uint32_t need, std::size_t run) const;
 
+    // What unranking reads of a half: from each state of the counts and the
+    // run, the classes that lead to one state taken as one block of their
+    // tokens, so that it multiplies once a block rather than once a class.
+    struct Block {
+        std::uint32_t length;
+        std::uint32_t need;
+        std::int32_t run;
+        std::uint32_t weight;
+        std::uint32_t firstClass;  // its classes, in `classes` from here
+        std::uint32_t classes;
+    };
+    struct Blocks {
+        std::vector<std::uint32_t> start;  // per state, its first block; one past the last
+        std::vector<Block> blocks;
+        std::vector<std::uint32_t> classes;
+    };
+    static Blocks BlocksOf(const TokenHalf& half, const PhraseShape& shape);
+
     PhraseShape shape_;
+    std::array<Blocks, 2> blocks_;  // the words', the separators'
     std::vector<std::vector<Move>> separatorMoves_;
     std::vector<Band> bands_;
     std::vector<std::size_t> limbs_;

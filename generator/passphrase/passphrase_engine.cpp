@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
+#include "generator/engine/string_sampler.h"
 #include "generator/passphrase/phrase_tokens.h"
 #include "generator/passphrase/phrase_totals.h"
-#include "generator/passphrase/token_code.h"
+#include "generator/passphrase/unique_reading.h"
 #include "generator/rules/rules_request.h"
 #include "generator/text/utf8.h"
 
@@ -22,15 +24,25 @@ PassphraseProblem Problem(PassphraseProblem::Kind kind, std::uint32_t words = 0)
     PassphraseProblem p;
     p.kind = kind;
     p.words = words;
+    // Unless said otherwise, the limit passed is the time bound.
+    if (kind == PassphraseProblem::TooComplex) {
+        p.passed = PassphraseProblem::Limit::Time;
+        p.limit = kPasswordBoundMs;
+    }
     return p;
 }
 
 // Pairs of reading positions the decodability search may visit.
 constexpr std::size_t kMaxPairs = std::size_t{1} << 22;
-// States of the required counts the counts may track.
-constexpr std::uint64_t kMaxNeedStates = 1u << 12;
-// Limb operations of one table; about 10 ms at a few per nanosecond.
-constexpr double kMaxOperations = 3e7;
+// Combinations of the required counts that one table may track.
+constexpr std::uint64_t kMaxPhraseNeedStates = 1u << 14;
+// A first passphrase's tables and totals, costed in the engine's units.
+bool WithinBudget(double tableOperations)
+{
+    return tableOperations * CostModel::kPerPhraseTableOperation <= CostModel::kBudgetNs;
+}
+constexpr double kMaxTotalsOperations = CostModel::kBudgetNs / CostModel::kPerPhraseTotalsOperation;
+
 
 std::vector<std::uint32_t> MeetsOf(const std::vector<TokenTally>& tallies)
 {
@@ -134,6 +146,45 @@ Needs NeedsOf(const PassphraseRequest& request, const TokenFilter& filter)
     return needs;
 }
 
+bool MetBy(const std::vector<TokenTally>& tallies, std::size_t r)
+{
+    return std::any_of(tallies.begin(), tallies.end(),
+                       [r](const TokenTally& t) { return (t.meets >> r & 1) != 0; });
+}
+
+// Whether the words and the separators can be drawn apart, as two sequences
+// counted on their own: when no requirement is met by both, and neither a
+// length range nor a run across a gap ties one to the other. Their counts
+// then multiply, and so do their tables' sizes rather than their states.
+bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>& words,
+                const std::vector<TokenTally>& separators, const RunChars& runs)
+{
+    std::uint32_t byWords = 0;
+    std::uint32_t bySeparators = 0;
+    for (const TokenTally& t : words) {
+        byWords |= t.meets;
+    }
+    for (const TokenTally& t : separators) {
+        bySeparators |= t.meets;
+    }
+    const bool lengths = request.rules && (request.rules->minLength || request.rules->maxLength);
+    return (byWords & bySeparators) == 0 && !lengths && runs.States() == 1;
+}
+
+// The half that stands between the tokens of a sequence drawn apart: one
+// empty token, which changes no state.
+void FillGaps(TokenHalf& gaps, std::uint32_t needStates)
+{
+    gaps = TokenHalf{};
+    gaps.tokens.push_back("");
+    TokenClass c;
+    c.members = {0};
+    c.needNext.resize(needStates);
+    std::iota(c.needNext.begin(), c.needNext.end(), 0u);
+    c.runNext = {0};
+    gaps.classes.push_back(std::move(c));
+}
+
 // Chooses the word count and builds its counts. Without runs that cross a
 // gap, one-character requirements are totalled with no table, and the
 // tables leave out those that nearly every draw meets anyway; otherwise the
@@ -142,7 +193,7 @@ class Planner {
 public:
     Planner(const PassphraseRequest& request, std::shared_ptr<PhraseModel> model, Needs needs,
             std::vector<TokenTally> wordTallies, std::vector<TokenTally> separatorTallies,
-            const RunChars& runs, std::size_t wordsLeft)
+            const RunChars& runs, std::size_t wordsLeft, bool apart)
         : request_(request),
           model_(std::move(model)),
           needs_(std::move(needs.list)),
@@ -152,6 +203,7 @@ public:
           separatorTallies_(std::move(separatorTallies)),
           all_((std::uint32_t{1} << needs_.size()) - 1),
           totalled_(std::all_of(needs_.begin(), needs_.end(), OfOne) && runs.States() == 1),
+          apart_(apart && !totalled_),
           shape_{&model_->words, &model_->separators, {}, 1, runs.States(), 0, false},
           mostByWord_(needs_.size(), 0),
           mostBySeparator_(needs_.size(), 0)
@@ -180,6 +232,7 @@ private:
         BigCount total = BigCount(1, 0);
         std::vector<BigCount> avoiding;
         std::optional<PhraseCounts> counts;
+        std::optional<PhraseCounts> separatorCounts;  // drawn apart
         bool affordable = true;
     };
 
@@ -188,6 +241,8 @@ private:
     Prepared PlanWords(std::uint32_t words);
     Prepared Search();
     Option OptionAt(std::uint32_t words);
+    Option ApartAt(std::uint32_t words);
+    void ClassifyApart();
     Prepared Take(std::uint32_t words, Option o);
     void ClassifyFor(std::uint32_t tracked);
     bool Reachable(std::uint32_t words) const;
@@ -202,6 +257,11 @@ private:
     std::vector<TokenTally> separatorTallies_;
     std::uint32_t all_;
     bool totalled_;
+    bool apart_;
+    bool classifiedApart_ = false;
+    double tableOperations_ = 0;  // of the tables last costed
+    std::uint32_t wordNeedStates_ = 1;
+    std::uint32_t separatorNeedStates_ = 1;
     LengthWindow window_;
     PhraseShape shape_;
     std::optional<std::uint32_t> classifiedFor_;
@@ -271,11 +331,14 @@ Planner::Option Planner::OptionAt(std::uint32_t words)
     Option o;
     if (totalled_) {
         o.avoiding = AvoidingTotals(wordTallies_, separatorTallies_, words, needs_.size(), window_,
-                                    kMaxOperations);
+                                    kMaxTotalsOperations);
         if (!o.avoiding.empty()) {
             o.total = Meeting(o.avoiding, all_);
             return o;
         }
+    }
+    if (apart_) {
+        return ApartAt(words);
     }
     ClassifyFor(all_);
     if (!Reachable(words)) {
@@ -288,6 +351,57 @@ Planner::Option Planner::OptionAt(std::uint32_t words)
     o.counts.emplace(shape_);
     o.total.assign(o.counts->Total().begin(), o.counts->Total().end());
     return o;
+}
+
+// The words' sequence and the separators' apart, each with a table of the
+// requirements that its own tokens meet.
+Planner::Option Planner::ApartAt(std::uint32_t words)
+{
+    ClassifyApart();
+    Option o;
+    const PhraseShape wordShape{&model_->words, &model_->wordGaps, {}, wordNeedStates_, 1, words,
+                                false};
+    const PhraseShape separatorShape{
+        &model_->separators, &model_->separatorGaps, {}, separatorNeedStates_, 1, words - 1, false};
+    tableOperations_ = PhraseCounts::Estimate(wordShape) +
+                       (words > 1 ? PhraseCounts::Estimate(separatorShape) : 0);
+    if (!WithinBudget(tableOperations_)) {
+        o.affordable = false;
+        return o;
+    }
+    o.counts.emplace(wordShape);
+    o.total.assign(o.counts->Total().begin(), o.counts->Total().end());
+    if (words > 1) {
+        o.separatorCounts.emplace(separatorShape);
+        o.total = Product(o.total, o.separatorCounts->Total());
+    }
+    return o;
+}
+
+void Planner::ClassifyApart()
+{
+    if (classifiedApart_) {
+        return;
+    }
+    const auto classify = [&](TokenHalf& half, const std::vector<TokenTally>& tallies,
+                              TokenHalf& gaps) {
+        std::vector<std::uint32_t> kept;
+        std::vector<std::uint32_t> strides;
+        std::uint32_t states = 1;
+        for (std::uint32_t r = 0; r < needs_.size(); ++r) {
+            if (MetBy(tallies, r)) {
+                kept.push_back(r);
+                strides.push_back(states);
+                states *= needs_[r].count + 1;
+            }
+        }
+        Classify(half, tallies, needs_, kept, strides, states, runs_);
+        FillGaps(gaps, states);
+        return states;
+    };
+    wordNeedStates_ = classify(model_->words, wordTallies_, model_->wordGaps);
+    separatorNeedStates_ = classify(model_->separators, separatorTallies_, model_->separatorGaps);
+    classifiedApart_ = true;
 }
 
 // Takes `words` words: their tables, built now if only totals were.
@@ -307,7 +421,8 @@ Prepared Planner::Take(std::uint32_t words, Option o)
         }
     }
     model_->counts.emplace(std::move(*o.counts));
-    return PreparedPassphrase{model_, words, Log2(o.total), wordsLeft_};
+    model_->separatorCounts = std::move(o.separatorCounts);
+    return PreparedPassphrase{model_, words, Log2(o.total), wordsLeft_, tableOperations_};
 }
 
 // The classes, for the requirements that the tables track.
@@ -364,7 +479,36 @@ bool Planner::AffordableAt(std::uint32_t words)
 {
     shape_.length = LengthFor(request_, *model_, words);
     shape_.wordCount = words;
-    return PhraseCounts::Estimate(shape_) <= kMaxOperations;
+    tableOperations_ = PhraseCounts::Estimate(shape_);
+    return WithinBudget(tableOperations_);
+}
+
+// The refusal when a string of `words` words within the request's lengths
+// reads two ways, or when the proof that none does passes its limit.
+std::optional<PassphraseProblem> TwoReadingsOf(const PassphraseRequest& request,
+                                               const PhraseModel& model, std::uint32_t words)
+{
+    ReadingBounds bounds;
+    bounds.words = words;
+    if (request.rules) {
+        bounds.minLength = request.rules->minLength.value_or(0);
+        bounds.maxLength = request.rules->maxLength;
+    }
+    bool tooComplex = false;
+    if (const auto two = FindTwoReadings(model.words.tokens, model.separators.tokens, bounds,
+                                         kMaxPairs, tooComplex)) {
+        P p = Problem(P::Ambiguous, words);
+        p.text = two->text;
+        p.readings = {JoinReading(two->readings[0]), JoinReading(two->readings[1])};
+        return p;
+    }
+    if (tooComplex) {
+        P p = Problem(P::TooComplex, words);
+        p.passed = P::Limit::ReadingPairs;
+        p.limit = static_cast<std::uint32_t>(kMaxPairs);
+        return p;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -403,7 +547,10 @@ Prepared PreparePassphrase(const PassphraseRequest& request)
 
     Needs needs = NeedsOf(request, filter);
     if (needs.list.size() > kMaxNeeds) {
-        return Problem(P::TooComplex);
+        P p = Problem(P::TooComplex);
+        p.passed = P::Limit::Needs;
+        p.limit = static_cast<std::uint32_t>(kMaxNeeds);
+        return p;
     }
     std::vector<TokenTally> wordTallies = Tallies(model->words.tokens, needs.list);
     std::vector<TokenTally> separatorTallies = Tallies(model->separators.tokens, needs.list);
@@ -419,42 +566,52 @@ Prepared PreparePassphrase(const PassphraseRequest& request)
         }
     }
 
-    bool tooComplex = false;
-    if (const auto two =
-            FindTwoReadings(model->words.tokens, model->separators.tokens, kMaxPairs, tooComplex)) {
-        P p = Problem(P::Ambiguous);
-        p.text = two->text;
-        p.readings = {JoinReading(two->readings[0]), JoinReading(two->readings[1])};
-        return p;
-    }
-    if (tooComplex) {
-        return Problem(P::TooComplex);
-    }
-    std::uint64_t allStates = 1;
-    for (const Requirement& r : needs.list) {
-        allStates *= std::uint64_t{r.count} + 1;
-        if (allStates > kMaxNeedStates) {
-            return Problem(P::TooComplex);
-        }
-    }
-
     Measure(model->words, wordTallies);
     Measure(model->separators, separatorTallies);
     const RunChars runs =
         FindRunChars(model->words, model->separators, request.separators.empty(), filter.maxRun);
-    return Planner(request, model, std::move(needs), std::move(wordTallies),
-                   std::move(separatorTallies), runs, wordsLeft)
-        .Plan();
+    const bool apart = DrawnApart(request, wordTallies, separatorTallies, runs);
+    for (const bool ofWords : {true, false}) {
+        // Apart, each sequence tracks only what its own tokens meet.
+        std::uint64_t states = 1;
+        for (std::size_t r = 0; r < needs.list.size(); ++r) {
+            if (!apart || MetBy(ofWords ? wordTallies : separatorTallies, r)) {
+                states *= std::uint64_t{needs.list[r].count} + 1;
+            }
+            if (states > kMaxPhraseNeedStates) {
+                P p = Problem(P::TooComplex);
+                p.passed = P::Limit::NeedStates;
+                p.limit = static_cast<std::uint32_t>(kMaxPhraseNeedStates);
+                return p;
+            }
+        }
+    }
+    // With a word count, the proof comes before the counts; without, it is
+    // of the count that the plan chose.
+    if (request.wordCount) {
+        if (auto refused = TwoReadingsOf(request, *model, *request.wordCount)) {
+            return *refused;
+        }
+    }
+    Prepared planned = Planner(request, model, std::move(needs), std::move(wordTallies),
+                               std::move(separatorTallies), runs, wordsLeft, apart)
+                           .Plan();
+    if (const auto* p = std::get_if<PreparedPassphrase>(&planned); p && !request.wordCount) {
+        if (auto refused = TwoReadingsOf(request, *model, p->wordCount)) {
+            return *refused;
+        }
+    }
+    return planned;
 }
 
 PassphraseEngine::PassphraseEngine(const PreparedPassphrase& prepared) : model_(prepared.model)
 {
     const PhraseCounts& counts = *model_->counts;
-    maxRank_.assign(counts.Total().begin(), counts.Total().end());
-    const std::uint32_t one[] = {1};
-    Subtract(maxRank_, one);
-    rank_.assign(maxRank_.size(), 0);
-    scratch_.assign(counts.ScratchLimbs(), 0);
+    ranks_.Reset(counts.Total(), counts.ScratchLimbs());
+    if (model_->separatorCounts) {
+        separatorRanks_.Reset(model_->separatorCounts->Total(),
+                              model_->separatorCounts->ScratchLimbs());
+    }
 }
 
 bool PassphraseEngine::MeetsTheChecked() const

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "generator/engine/exact_draws.h"
+#include "generator/engine/rank_steps.h"
 #include "generator/engine/string_request.h"
 #include "generator/passphrase/passphrase_counts.h"
 #include "generator/passphrase/passphrase_request.h"
@@ -22,6 +22,11 @@ struct PhraseModel {
     TokenHalf words;
     TokenHalf separators;
     std::optional<PhraseCounts> counts;
+    // When the separators are drawn apart from the words: their counts, and
+    // the empty halves that stand between each sequence's tokens.
+    std::optional<PhraseCounts> separatorCounts;
+    TokenHalf wordGaps;
+    TokenHalf separatorGaps;
     // The one-character requirements that the counts leave to a check of
     // each draw, a bit each, and what each token meets of the requirements.
     std::uint32_t checkedAfter = 0;
@@ -37,6 +42,9 @@ struct PreparedPassphrase {
     std::uint32_t wordCount = 0;
     double bits = 0;
     std::size_t wordsLeft = 0;
+    // The limb operations that the tables were estimated to take, which
+    // make bench weighs against their time.
+    double tableOperations = 0;
 };
 
 // Refused before anything is drawn when the tokens are not uniquely
@@ -60,12 +68,29 @@ public:
     {
         auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
         phrase.clear();
-        do {
-            if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
-                return false;
+        Attempt a = Attempt::Dropped;
+        while (a == Attempt::Dropped) {
+            a = ranks_.Candidate<kDrawBits>(
+                draw,
+                [&](Limbs rank, Limbs scratch) { model_->counts->Unrank(rank, scratch, tokens_); },
+                [&] { return MeetsTheChecked(); });
+            // Apart, the separators' rank is drawn on its own: every pair of
+            // a words' and a separators' sequence is then alike.
+            if (a == Attempt::Conforms && model_->separatorCounts) {
+                a = separatorRanks_.Candidate<kDrawBits>(
+                    draw,
+                    [&](Limbs rank, Limbs scratch) {
+                        model_->separatorCounts->Unrank(rank, scratch, separatorTokens_);
+                    },
+                    [] { return true; });
+                for (std::size_t i = 0; i + 1 < tokens_.size() && a == Attempt::Conforms; i += 2) {
+                    tokens_[i + 1] = separatorTokens_[i];
+                }
             }
-            model_->counts->Unrank(rank_, scratch_, tokens_);
-        } while (!MeetsTheChecked());
+        }
+        if (a == Attempt::Failed) {
+            return false;
+        }
         Spell(phrase);
         return true;
     }
@@ -75,10 +100,10 @@ private:
     void Spell(std::string& phrase) const;
 
     std::shared_ptr<const PhraseModel> model_;
-    std::vector<std::uint32_t> maxRank_;
-    std::vector<std::uint32_t> rank_;
-    std::vector<std::uint32_t> scratch_;
+    RankDraws ranks_;
+    RankDraws separatorRanks_;
     std::vector<std::uint32_t> tokens_;
+    std::vector<std::uint32_t> separatorTokens_;
 };
 
 // Passphrases from a random source; leftover randomness carries over.

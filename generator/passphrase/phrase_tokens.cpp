@@ -147,8 +147,42 @@ RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool 
     }
     const std::bitset<256> crossing =
         joined ? lasts & firsts : (lasts & single) | (single & firsts);
+    // Per byte, the longest run that a token begins and ends with, and
+    // whether a token is that byte alone: such a token carries a run on
+    // through it, so that no run of that byte is too short to matter.
+    std::array<std::uint32_t, 256> lead{};
+    std::array<std::uint32_t, 256> trail{};
+    std::bitset<256> uniform;
+    for (const TokenHalf* half : {&words, &separators}) {
+        for (const std::string_view t : half->tokens) {
+            if (t.empty()) {
+                continue;
+            }
+            const auto runOf = [&t](auto from, auto to) {
+                return static_cast<std::uint32_t>(
+                    std::find_if(from, to, [&](char c) { return c != *from; }) - from);
+            };
+            const std::uint32_t l = runOf(t.begin(), t.end());
+            lead[byte(t.front())] = std::max(lead[byte(t.front())], l);
+            trail[byte(t.back())] = std::max(trail[byte(t.back())], runOf(t.rbegin(), t.rend()));
+            if (l == t.size()) {
+                uniform.set(byte(t.front()));
+            }
+        }
+    }
     for (std::size_t c = 0; c < crossing.size(); ++c) {
-        runs.index[c] = crossing.test(c) ? static_cast<int>(runs.count++) : -1;
+        // A run of r ending a token breaks the limit only before a lead
+        // above limit - r; the longest lead bounds what can follow.
+        const std::uint32_t shortest =
+            uniform.test(c) ? 1 : std::max<std::uint32_t>(limit + 1 - std::min(lead[c], limit), 1);
+        const std::uint32_t longest = uniform.test(c) ? limit : std::min(trail[c], limit);
+        if (!crossing.test(c) || shortest > longest) {
+            continue;
+        }
+        runs.index[c] = static_cast<int>(runs.shortest.size());
+        runs.shortest.push_back(shortest);
+        runs.first.push_back(runs.states);
+        runs.states += longest - shortest + 1;
     }
     return runs;
 }
@@ -233,7 +267,10 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
                 t.rbegin());
             // Only a run of a character that can cross a gap tells tokens apart.
             const int first = runs.Of(t.front());
-            const int last = runs.Of(t.back());
+            // A trail too short to matter leaves no state, like no run at all.
+            const int last = runs.Of(t.back()) >= 0 && runs.State(runs.Of(t.back()), trail) > 0
+                                 ? runs.Of(t.back())
+                                 : -1;
             key[at] = first;
             key[at + 1] = first >= 0 ? lead : 0;
             key[at + 2] = last;
@@ -273,8 +310,8 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
             const auto last = static_cast<int>(key[at + 2]);
             const auto trail = static_cast<std::uint32_t>(key[at + 3]);
             const bool uniform = key[at + 4] != 0;
-            const int running = state == 0 ? -1 : static_cast<int>((state - 1) / runs.limit);
-            const std::uint32_t run = state == 0 ? 0 : (state - 1) % runs.limit + 1;
+            const auto [running, run] =
+                state == 0 ? std::pair<int, std::uint32_t>{-1, 0} : runs.Running(state);
             const bool continues = first >= 0 && first == running;
             if (continues && run + lead > runs.limit) {
                 c.runNext[state] = -1;

@@ -4,11 +4,13 @@
 // separators that the filter keeps, each token's length and what it meets,
 // and the classes of tokens that the counts cannot tell apart.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "generator/engine/char_set.h"
@@ -44,18 +46,33 @@ std::size_t FormWords(const WordList& words, WordCase mode, const TokenFilter& f
 // `tokens`; the one empty separator when it is empty.
 void FormSeparators(std::string_view separators, const TokenFilter& filter, TokenStrings& tokens);
 
-// The run state's characters: those that can end one token and begin the
-// next, so that a run may cross between them.
+// The run states: a character that can end one token and begin the next,
+// with a run long enough that what may follow can still break the limit.
+// A shorter run, or one of a character that never crosses a gap, is state 0:
+// nothing that follows can break the limit with it, so it is no state at all.
+// Where no run can cross a gap, the run limit adds no state.
 struct RunChars {
-    std::array<int, 256> index{};
-    std::uint32_t count = 0;
+    std::array<int, 256> index{};  // per byte, its character's index, or -1
     std::uint32_t limit = 0;
+    // Per index, the shortest run that is a state of its own, and that state.
+    std::vector<std::uint32_t> shortest;
+    std::vector<std::uint32_t> first;
+    std::uint32_t states = 1;
 
-    std::uint32_t States() const { return 1 + count * limit; }
+    std::uint32_t States() const { return states; }
     int Of(char c) const { return index[static_cast<unsigned char>(c)]; }
+    // The state of a run of `run` characters of index `at`, 0 when too short to tell.
     std::int32_t State(int at, std::uint32_t run) const
     {
-        return static_cast<std::int32_t>(1 + static_cast<std::uint32_t>(at) * limit + run - 1);
+        const auto i = static_cast<std::size_t>(at);
+        return static_cast<std::int32_t>(run < shortest[i] ? 0 : first[i] + run - shortest[i]);
+    }
+    // The index and the run of a state above 0.
+    std::pair<int, std::uint32_t> Running(std::uint32_t state) const
+    {
+        const auto at = static_cast<std::size_t>(
+            std::upper_bound(first.begin(), first.end(), state) - first.begin() - 1);
+        return {static_cast<int>(at), shortest[at] + state - first[at]};
     }
 };
 RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool joined,

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "generator/engine/big_uint.h"
+#include "generator/engine/rank_steps.h"
 
 namespace tarvolin {
 
@@ -17,16 +18,6 @@ namespace {
 std::size_t LimbsFor(double bits)
 {
     return static_cast<std::size_t>(std::max(bits, 0.0) / kLimbBits) + 2;
-}
-
-void Trim(BigCount& n)
-{
-    while (n.size() > 1 && n.back() == 0) {
-        n.pop_back();
-    }
-    if (n.empty()) {
-        n.assign(1, 0);
-    }
 }
 
 // A set's share of the words: how many there are of each length from
@@ -242,13 +233,8 @@ BigCount Meeting(const std::vector<BigCount>& avoiding, std::uint32_t tracked)
     }
     BigCount plus(limbs + 1, 0);
     BigCount minus(limbs + 1, 0);
-    for (std::uint32_t set = tracked;; set = (set - 1) & tracked) {
-        AddMultiple(std::popcount(set) % 2 == 0 ? Limbs(plus) : Limbs(minus), avoiding[set], 1);
-        if (set == 0) {
-            break;
-        }
-    }
-    Subtract(plus, minus);
+    AlternatingSum(tracked, plus, minus,
+                   [&](std::uint32_t set, Limbs into) { AddMultiple(into, avoiding[set], 1); });
     Trim(plus);
     return plus;
 }
