@@ -64,6 +64,17 @@ std::int64_t PhraseCounts::Index(std::size_t position, std::int64_t length, std:
 
 double PhraseCounts::Estimate(const PhraseShape& shape)
 {
+    // A sum adds a block per state: as many as the blocks of a half, found
+    // where they are few enough to find, else as many as its classes.
+    const auto movesOf = [&shape](const TokenHalf& half) {
+        const double classes =
+            static_cast<double>(half.classes.size()) * shape.needStates * shape.runStates;
+        return classes > kMaxCountedBlocks
+                   ? classes
+                   : static_cast<double>(BlocksOf(half, shape, shape.needsAreSets).blocks.size());
+    };
+    const double moves[] = {movesOf(*shape.words),
+                            shape.wordCount > 1 ? movesOf(*shape.separators) : 0};
     const auto bands = Bands(shape);
     double bits = 0;
     double operations = 0;
@@ -71,8 +82,7 @@ double PhraseCounts::Estimate(const PhraseShape& shape)
         const TokenHalf& half = j % 2 == 0 ? *shape.words : *shape.separators;
         const double width =
             static_cast<double>(std::max<std::int64_t>(bands[j].second - bands[j].first + 1, 0));
-        operations += width * shape.needStates * shape.runStates *
-                      static_cast<double>(half.classes.size()) * (bits / 32 + 1);
+        operations += width * moves[j % 2] * (bits / 32 + 1);
         bits += WeightBits(half);
     }
     return operations;
@@ -139,41 +149,16 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
             }
         }
     }
-    // Per state of the counts, the classes that lead to the same place
-    // taken as one, their weights added: once a requirement is met, the
-    // classes that differ only in it part no more.
-    const auto movesOf = [&shape](const TokenHalf& half) {
-        std::vector<std::vector<Move>> moves(shape.needStates);
-        for (std::uint32_t need = 0; need < shape.needStates; ++need) {
-            for (const TokenClass& c : half.classes) {
-                const auto weight = static_cast<std::uint32_t>(c.members.size());
-                // As sets, `need` is S: a class that meets any of S has no
-                // place in its table, and the others stay in it.
-                const std::uint32_t to = shape.needsAreSets ? need : c.needNext[need];
-                if (shape.needsAreSets && (c.needNext[0] & need) != 0) {
-                    continue;
-                }
-                const auto same =
-                    std::find_if(moves[need].begin(), moves[need].end(), [&](const Move& m) {
-                        return m.length == c.length && m.need == to && *m.runNext == c.runNext;
-                    });
-                if (same != moves[need].end()) {
-                    same->weight += weight;
-                } else {
-                    moves[need].push_back({c.length, to, &c.runNext, weight});
-                }
-            }
-        }
-        return moves;
-    };
-    blocks_[0] = BlocksOf(*shape.words, shape);
+    blocks_[0] = BlocksOf(*shape.words, shape, false);
     if (shape.wordCount > 1) {
-        blocks_[1] = BlocksOf(*shape.separators, shape);
+        blocks_[1] = BlocksOf(*shape.separators, shape, false);
     }
-    const std::vector<std::vector<Move>> wordMoves = movesOf(*shape.words);
-    separatorMoves_ =
-        shape.wordCount > 1 ? movesOf(*shape.separators) : std::vector<std::vector<Move>>{};
-    const std::vector<std::vector<Move>>& separatorMoves = separatorMoves_;
+    if (shape.needsAreSets) {
+        setBlocks_[0] = BlocksOf(*shape.words, shape, true);
+        if (shape.wordCount > 1) {
+            setBlocks_[1] = BlocksOf(*shape.separators, shape, true);
+        }
+    }
     // A state's sum stays in the cache while every class adds to it; the
     // counts it reads lie a few lengths on, close together.
     // Each state's sum is gathered limb by limb in 64 bits with no carry
@@ -200,9 +185,10 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
         if (!Kept(j)) {
             std::fill(row.begin(), row.end(), 0);
         }
-        const auto& moves = j % 2 == 0 ? wordMoves : separatorMoves;
+        const Blocks& blocks = TableBlocks(j % 2);
         for (std::uint32_t need = 0; need < shape.needStates; ++need) {
-            zero[need] = shape.needsAreSets && (zero[need] != 0 || moves[need].empty()) ? 1 : 0;
+            const bool none = blocks.start[need * runs] == blocks.start[(need + 1) * runs];
+            zero[need] = shape.needsAreSets && (zero[need] != 0 || none) ? 1 : 0;
         }
         for (std::uint32_t length = band.lo; length <= band.hi; ++length) {
             const std::size_t from = (length - band.lo) * perLength;
@@ -214,10 +200,12 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
                     const Limbs sum(here + (from + need * runs + run) * limbs, limbs);
                     std::fill(wide.begin(), wide.begin() + nextLimbs, 0);
                     std::uint64_t weights = 0;
-                    for (const Move& m : moves[need]) {
+                    const std::size_t state = need * runs + run;
+                    for (std::uint32_t k = blocks.start[state]; k < blocks.start[state + 1]; ++k) {
+                        const Block& m = blocks.blocks[k];
                         const std::int64_t after = shape.length.After(length, m.length);
-                        const std::int32_t nextRun = (*m.runNext)[run];
-                        if (after < next.lo || after > next.hi || nextRun < 0) {
+                        const auto nextRun = static_cast<std::size_t>(m.run);
+                        if (after < next.lo || after > next.hi) {
                             continue;
                         }
                         if (weights + m.weight > kMaxWideWeight) {
@@ -227,7 +215,7 @@ PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
                         weights += m.weight;
                         const std::size_t to =
                             static_cast<std::size_t>(after - next.lo) * perLength +
-                            std::size_t{m.need} * runs + static_cast<std::size_t>(nextRun);
+                            std::size_t{m.need} * runs + nextRun;
                         const std::uint32_t* const x = there + to * nextLimbs;
                         for (std::size_t i = 0; i < nextLimbs; ++i) {
                             wide[i] += std::uint64_t{x[i]} * m.weight;
@@ -282,19 +270,22 @@ ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::u
 void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
                                      std::uint32_t need, std::size_t run) const
 {
-    for (const Move& m : separatorMoves_[need]) {
+    const Blocks& blocks = TableBlocks(1);
+    const std::size_t state = std::size_t{need} * shape_.runStates + run;
+    for (std::uint32_t k = blocks.start[state]; k < blocks.start[state + 1]; ++k) {
+        const Block& m = blocks.blocks[k];
         const std::int64_t after = shape_.length.After(length, m.length);
-        const std::int32_t nextRun = (*m.runNext)[run];
-        if (after < 0 || nextRun < 0) {
+        if (after < 0) {
             continue;
         }
-        if (const std::int64_t at = Index(position + 1, after, m.need, nextRun); at >= 0) {
+        if (const std::int64_t at = Index(position + 1, after, m.need, m.run); at >= 0) {
             AddMultiple(sum, Stored(position + 1, static_cast<std::size_t>(at)), m.weight);
         }
     }
 }
 
-PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseShape& shape)
+PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseShape& shape,
+                                            bool asSets)
 {
     Blocks b;
     // A class's place in a block: where it leads, then its own order.
@@ -305,8 +296,11 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseS
             keyed.clear();
             for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
                 const TokenClass& c = half.classes[k];
-                if (c.runNext[run] >= 0) {
-                    keyed.push_back({{c.length, c.needNext[need], c.runNext[run]}, k});
+                // As sets, `need` is S: a class that meets any of S has no
+                // place in its table, and the others stay in it.
+                const std::uint32_t to = asSets ? need : c.needNext[need];
+                if (c.runNext[run] >= 0 && !(asSets && (c.needNext[0] & need) != 0)) {
+                    keyed.push_back({{c.length, to, c.runNext[run]}, k});
                 }
             }
             std::stable_sort(keyed.begin(), keyed.end(),
@@ -318,11 +312,16 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseS
                     b.blocks.back().weight += weight;
                     ++b.blocks.back().classes;
                 } else {
-                    b.blocks.push_back({c.length, c.needNext[need], c.runNext[run], weight,
+                    b.blocks.push_back({c.length, static_cast<std::uint32_t>(keyed[i].first[1]),
+                                        c.runNext[run], weight,
                                         static_cast<std::uint32_t>(b.classes.size()), 1});
                 }
                 b.classes.push_back(keyed[i].second);
             }
+            // The heaviest first: a uniform rank then falls in a block after
+            // fewer steps of the walk.
+            std::stable_sort(b.blocks.begin() + b.start.back(), b.blocks.end(),
+                             [](const Block& x, const Block& y) { return x.weight > y.weight; });
         }
     }
     b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));

@@ -124,13 +124,6 @@ private:
     {
         return position % 2 == 0 || position + 1 == bands_.size();
     }
-    // The classes that lead to the same place, taken as one.
-    struct Move {
-        std::uint32_t length;
-        std::uint32_t need;
-        const std::vector<std::int32_t>* runNext;
-        std::uint32_t weight;
-    };
     // sum += the count of a state before a separator, from the next ones,
     // `weight` times each.
     void AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
@@ -152,11 +145,20 @@ private:
         std::vector<Block> blocks;
         std::vector<std::uint32_t> classes;
     };
-    static Blocks BlocksOf(const TokenHalf& half, const PhraseShape& shape);
+    // As sets, a table's blocks are those of the classes that meet none of
+    // its S, and they stay in it.
+    static Blocks BlocksOf(const TokenHalf& half, const PhraseShape& shape, bool asSets);
+    // Beyond this many classes over the states, a half's blocks are not
+    // found to cost its table: the classes alone put it past any bound.
+    static constexpr double kMaxCountedBlocks = 1 << 22;
+    const Blocks& TableBlocks(std::size_t half) const
+    {
+        return shape_.needsAreSets ? setBlocks_[half] : blocks_[half];
+    }
 
     PhraseShape shape_;
-    std::array<Blocks, 2> blocks_;  // the words', the separators'
-    std::vector<std::vector<Move>> separatorMoves_;
+    std::array<Blocks, 2> blocks_;     // the words', the separators'
+    std::array<Blocks, 2> setBlocks_;  // as sets, the tables
     std::vector<Band> bands_;
     std::vector<std::size_t> limbs_;
     std::vector<std::size_t> base_;

@@ -43,7 +43,6 @@ bool WithinBudget(double tableOperations)
 }
 constexpr double kMaxTotalsOperations = CostModel::kBudgetNs / CostModel::kPerPhraseTotalsOperation;
 
-
 std::vector<std::uint32_t> MeetsOf(const std::vector<TokenTally>& tallies)
 {
     std::vector<std::uint32_t> meets;

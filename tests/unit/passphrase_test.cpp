@@ -196,6 +196,13 @@ const Case kAccepted[] = {
     {{"xy", "yy", "x", "zzy"}, "y-", WordCase::Lower, 3, "max-consecutive: 3"},
     {{"xxa", "b", "xb", "a"}, "x-", WordCase::Lower, 2, "max-consecutive: 2"},
     {{"drop-down", "drop", "t-shirt", "up", "yo-yo"}, "-", WordCase::Mixed, 2, ""},
+    // Runs across a gap that only some characters can pass the limit with:
+    // b ends and begins words with two, a with one; a word of b alone; a
+    // limit that no run across a gap reaches; a separator that a word ends with.
+    {{"abb", "bba", "cab"}, "", WordCase::Lower, 3, "max-consecutive: 3"},
+    {{"b", "ab", "ca"}, "", WordCase::Lower, 3, "max-consecutive: 2"},
+    {{"ab", "ba", "abb"}, "", WordCase::Lower, 3, "max-consecutive: 4"},
+    {{"ab", "baa", "b"}, "a-", WordCase::Lower, 3, "max-consecutive: 3"},
     {kFour, "-", WordCase::Lower, 1, "required: [j]; allowed: lower"},
     // Several one-character requirements at once, counted by inclusion and
     // exclusion: with a length range, with a clause only a separator meets,
@@ -254,6 +261,50 @@ TEST(Passphrase, CountsAndDrawsEveryStringAlike)
 {
     for (const Case& c : kAccepted) {
         ExpectCountsAndDrawsAlike(c);
+    }
+}
+
+// Counts that only the words meet beside counts that only the separators
+// meet: the two sequences are counted and drawn apart.
+TEST(Passphrase, DrawsWordsAndSeparatorsApartWhereNothingTiesThem)
+{
+    const Case cases[] = {
+        {kFour, "-01", WordCase::Mixed, 3, "", "", {2, 0, 2, 0}},
+        {{"ab", "cd", "e"}, "-0", WordCase::Title, 3, "", "", {3, 0, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        ExpectCountsAndDrawsAlike(c);
+        const auto p = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c)));
+        EXPECT_TRUE(p.model->separatorCounts.has_value()) << Describe(c);
+    }
+}
+
+// A run limit that no run across a gap can pass changes nothing, and a
+// tighter one is drawn wherever a looser one is: joined words of the default
+// list, at the most words a passphrase may have.
+TEST(Passphrase, ARunLimitIsDrawnWhereALooserOneIs)
+{
+    PassphraseRequest r;
+    r.words = BuiltinWordList("eff-long");
+    r.separators = "";
+    r.wordCount = 18;
+    const double free = std::get<PreparedPassphrase>(PreparePassphrase(r)).bits;
+    for (const char* rules : {"max-consecutive: 9", "max-consecutive: 5"}) {
+        r.rules = std::get<PasswordRules>(ParsePasswordRules(rules));
+        const auto p = PreparePassphrase(r);
+        ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(p)) << rules;
+        EXPECT_EQ(std::get<PreparedPassphrase>(p).bits, free) << rules;
+    }
+    r.wordCount = kMaxPassphraseWords;
+    double looser = HUGE_VAL;
+    for (const char* rules :
+         {"max-consecutive: 9", "max-consecutive: 3", "max-consecutive: 2", "max-consecutive: 1"}) {
+        r.rules = std::get<PasswordRules>(ParsePasswordRules(rules));
+        const auto p = PreparePassphrase(r);
+        ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(p)) << rules;
+        const double bits = std::get<PreparedPassphrase>(p).bits;
+        EXPECT_LE(bits, looser) << rules;
+        looser = bits;
     }
 }
 
