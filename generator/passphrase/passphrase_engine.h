@@ -10,7 +10,7 @@
 
 #include "generator/engine/rank_steps.h"
 #include "generator/engine/string_request.h"
-#include "generator/passphrase/passphrase_counts.h"
+#include "generator/passphrase/phrase_counts.h"
 #include "generator/passphrase/passphrase_request.h"
 #include "generator/random/random_source.h"
 #include "generator/random/uniform_draws.h"
@@ -18,7 +18,7 @@
 namespace tarvolin {
 
 // A request's tokens and counts, shared by its samplers.
-struct PhraseModel {
+struct PhraseTables {
     TokenHalf words;
     TokenHalf separators;
     std::optional<PhraseCounts> counts;
@@ -38,7 +38,7 @@ struct PhraseModel {
 // distinct passphrases (the Shannon and the min-entropy alike, as all are
 // equally likely), and how many of the list's words are left to draw from.
 struct PreparedPassphrase {
-    std::shared_ptr<const PhraseModel> model;
+    std::shared_ptr<const PhraseTables> tables;
     std::uint32_t wordCount = 0;
     double bits = 0;
     std::size_t wordsLeft = 0;
@@ -47,10 +47,11 @@ struct PreparedPassphrase {
     double tableOperations = 0;
 };
 
-// Refused before anything is drawn when the tokens are not uniquely
-// decodable (then strings and token sequences would not be in bijection),
-// when nothing is left to draw from or no passphrase meets the request, or
-// when the counts would take beyond the time bound.
+// Refused before anything is drawn when two passphrases of the request's
+// word count and lengths are one string (then strings and token sequences
+// would not be in bijection), when nothing is left to draw from or no
+// passphrase meets the request, or when it passes one of the engine's
+// limits, which the refusal names.
 std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     const PassphraseRequest& request);
 
@@ -72,15 +73,15 @@ public:
         while (a == Attempt::Dropped) {
             a = ranks_.Candidate<kDrawBits>(
                 draw,
-                [&](Limbs rank, Limbs scratch) { model_->counts->Unrank(rank, scratch, tokens_); },
+                [&](Limbs rank, Limbs scratch) { tables_->counts->Unrank(rank, scratch, tokens_); },
                 [&] { return MeetsTheChecked(); });
             // Apart, the separators' rank is drawn on its own: every pair of
             // a words' and a separators' sequence is then alike.
-            if (a == Attempt::Conforms && model_->separatorCounts) {
+            if (a == Attempt::Conforms && tables_->separatorCounts) {
                 a = separatorRanks_.Candidate<kDrawBits>(
                     draw,
                     [&](Limbs rank, Limbs scratch) {
-                        model_->separatorCounts->Unrank(rank, scratch, separatorTokens_);
+                        tables_->separatorCounts->Unrank(rank, scratch, separatorTokens_);
                     },
                     [] { return true; });
                 for (std::size_t i = 0; i + 1 < tokens_.size() && a == Attempt::Conforms; i += 2) {
@@ -99,7 +100,7 @@ private:
     bool MeetsTheChecked() const;
     void Spell(std::string& phrase) const;
 
-    std::shared_ptr<const PhraseModel> model_;
+    std::shared_ptr<const PhraseTables> tables_;
     RankDraws ranks_;
     RankDraws separatorRanks_;
     std::vector<std::uint32_t> tokens_;

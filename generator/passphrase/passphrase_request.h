@@ -52,7 +52,7 @@ struct PassphraseProblem {
     };
     // The engine's limits, each refused by name as TooComplex: the time
     // bound on a first passphrase (kPasswordBoundMs), the combinations of
-    // required counts the tables track (kMaxNeedStates), the requirements
+    // required counts one table tracks (kMaxPhraseNeedStates), the requirements
     // (kMaxNeeds), and the pairs of readings that the proof of one reading
     // may visit.
     enum class Limit { Time, NeedStates, Needs, ReadingPairs };

@@ -75,7 +75,7 @@ bool TokenFilter::Keeps(std::string_view token) const
             return false;
         }
     }
-    return maxRun == 0 || LongestRun(token) <= maxRun;
+    return maxConsecutive == 0 || LongestRun(token) <= maxConsecutive;
 }
 
 std::size_t FormWords(const WordList& words, WordCase mode, const TokenFilter& filter,
@@ -124,12 +124,12 @@ void FormSeparators(std::string_view separators, const TokenFilter& filter, Toke
 }
 
 RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool joined,
-                      std::uint32_t limit)
+                      std::uint32_t maxConsecutive)
 {
     RunChars runs;
     runs.index.fill(-1);
-    runs.limit = limit;
-    if (limit == 0) {
+    runs.maxConsecutive = maxConsecutive;
+    if (maxConsecutive == 0) {
         return runs;
     }
     const auto byte = [](char c) { return static_cast<unsigned char>(c); };
@@ -172,10 +172,13 @@ RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool 
     }
     for (std::size_t c = 0; c < crossing.size(); ++c) {
         // A run of r ending a token breaks the limit only before a lead
-        // above limit - r; the longest lead bounds what can follow.
+        // above maxConsecutive - r; the longest lead bounds what can follow.
         const std::uint32_t shortest =
-            uniform.test(c) ? 1 : std::max<std::uint32_t>(limit + 1 - std::min(lead[c], limit), 1);
-        const std::uint32_t longest = uniform.test(c) ? limit : std::min(trail[c], limit);
+            uniform.test(c) ? 1
+                            : std::max<std::uint32_t>(
+                                  maxConsecutive + 1 - std::min(lead[c], maxConsecutive), 1);
+        const std::uint32_t longest =
+            uniform.test(c) ? maxConsecutive : std::min(trail[c], maxConsecutive);
         if (!crossing.test(c) || shortest > longest) {
             continue;
         }
@@ -244,7 +247,7 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
         }
     };
     std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> found(
-        0, KeyHash{at + (runs.limit > 0 ? 5 : 0)});
+        0, KeyHash{at + (runs.maxConsecutive > 0 ? 5 : 0)});
     for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
         const std::string_view t = half.tokens[i];
         Key key{};
@@ -258,7 +261,7 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
                                    t.begin(), t.end(), [&](char c) { return need.chars.Has(c); })),
                                need.count);
         }
-        if (runs.limit > 0 && !t.empty()) {
+        if (runs.maxConsecutive > 0 && !t.empty()) {
             const std::uint32_t lead = static_cast<std::uint32_t>(
                 std::find_if(t.begin(), t.end(), [&t](char c) { return c != t.front(); }) -
                 t.begin());
@@ -301,7 +304,7 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
         }
         c.runNext.resize(runs.States());
         for (std::uint32_t state = 0; state < runs.States(); ++state) {
-            if (runs.limit == 0 || c.length == 0) {
+            if (runs.maxConsecutive == 0 || c.length == 0) {
                 c.runNext[state] = static_cast<std::int32_t>(state);
                 continue;
             }
@@ -313,7 +316,7 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
             const auto [running, run] =
                 state == 0 ? std::pair<int, std::uint32_t>{-1, 0} : runs.Running(state);
             const bool continues = first >= 0 && first == running;
-            if (continues && run + lead > runs.limit) {
+            if (continues && run + lead > runs.maxConsecutive) {
                 c.runNext[state] = -1;
             } else if (continues && uniform) {
                 c.runNext[state] = runs.State(first, run + lead);

@@ -1,6 +1,6 @@
 #pragma once
 
-// A request's tokens made ready for the counts: the words' case forms and the
+// A passphrase's tokens and their types: the words' case forms and the
 // separators that the filter keeps, each token's length and what it meets,
 // and the classes of tokens that the counts cannot tell apart.
 
@@ -15,15 +15,39 @@
 
 #include "generator/engine/char_set.h"
 #include "generator/engine/string_request.h"
-#include "generator/passphrase/passphrase_counts.h"
-#include "generator/passphrase/phrase_totals.h"
 #include "generator/passphrase/token_strings.h"
 #include "generator/words/word_case.h"
 #include "generator/words/word_list.h"
 
 namespace tarvolin {
 
-// Requirements the counts may track: each at least doubles the states.
+// Tokens that the rules cannot tell apart, drawn as one: a word form or a
+// separator of one length, adding the same to every required count and
+// meeting the run limit alike.
+struct TokenClass {
+    std::uint32_t length = 0;
+    std::vector<std::uint32_t> members;   // indices of the tokens
+    std::vector<std::uint32_t> needNext;  // per state of the required counts, the one after
+    std::vector<std::int32_t> runNext;    // per run state, the one after; -1 breaks the limit
+};
+
+// One kind of gap-or-word: the words' forms or the separators.
+struct TokenHalf {
+    TokenStrings tokens;
+    std::vector<TokenClass> classes;
+    std::uint32_t minLength = 0;
+    std::uint32_t maxLength = 0;
+};
+
+// A token as the totals see it: its length in characters and the
+// one-character requirements it meets, a bit each.
+struct TokenTally {
+    std::uint32_t length = 0;
+    std::uint32_t meets = 0;
+};
+
+// Requirements a request may have: a class's key holds a field for each, and
+// the totals a bit.
 inline constexpr std::size_t kMaxNeeds = 12;
 
 // What filters the tokens: the rules' allowed characters, the exclusions and
@@ -31,7 +55,7 @@ inline constexpr std::size_t kMaxNeeds = 12;
 struct TokenFilter {
     std::optional<CharSet> allowed;
     CharSet excluded;
-    std::uint32_t maxRun = 0;
+    std::uint32_t maxConsecutive = 0;
 
     bool Keeps(std::string_view token) const;
 };
@@ -53,7 +77,7 @@ void FormSeparators(std::string_view separators, const TokenFilter& filter, Toke
 // Where no run can cross a gap, the run limit adds no state.
 struct RunChars {
     std::array<int, 256> index{};  // per byte, its character's index, or -1
-    std::uint32_t limit = 0;
+    std::uint32_t maxConsecutive = 0;
     // Per index, the shortest run that is a state of its own, and that state.
     std::vector<std::uint32_t> shortest;
     std::vector<std::uint32_t> first;
@@ -76,7 +100,7 @@ struct RunChars {
     }
 };
 RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool joined,
-                      std::uint32_t limit);
+                      std::uint32_t maxConsecutive);
 
 // Each token's length and the requirements it holds a character of.
 std::vector<TokenTally> Tallies(const TokenStrings& tokens, const std::vector<Requirement>& needs);

@@ -239,32 +239,4 @@ BigCount Meeting(const std::vector<BigCount>& avoiding, std::uint32_t tracked)
     return plus;
 }
 
-std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding)
-{
-    const auto all = static_cast<std::uint32_t>(avoiding.size() - 1);
-    const double ideal = Log2(Meeting(avoiding, all));
-    if (!(ideal > 0)) {
-        return all;
-    }
-    // Those that a free draw misses least often first.
-    std::vector<std::uint32_t> order;
-    for (std::uint32_t r = 0; (std::uint32_t{1} << r) <= all; ++r) {
-        order.push_back(r);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return Log2(avoiding[std::uint32_t{1} << x]) < Log2(avoiding[std::uint32_t{1} << y]);
-    });
-    std::uint32_t tracked = all;
-    for (const std::uint32_t r : order) {
-        const std::uint32_t fewer = tracked & ~(std::uint32_t{1} << r);
-        // A draw takes about log2 of what it draws from, and it is kept once
-        // in so many draws as that exceeds what meets everything.
-        const double drawn = Log2(Meeting(avoiding, fewer));
-        if (std::exp2(drawn - ideal) * drawn / ideal <= 1 + kMaxExtraRandomness) {
-            tracked = fewer;
-        }
-    }
-    return tracked;
-}
-
 }  // namespace tarvolin

@@ -514,9 +514,10 @@ private:
             two.text += part;
         }
         two.text += core;
+        // First the reading that ends a word where the two part.
         for (std::size_t r = 0; r < 2; ++r) {
             two.readings[r] = padding;
-            const std::vector<std::string> parts = Split(core, ends[r]);
+            const std::vector<std::string> parts = Split(core, ends[1 - r]);
             two.readings[r].insert(two.readings[r].end(), parts.begin(), parts.end());
         }
         return two;

@@ -254,7 +254,7 @@ std::uint32_t ExpectCountsAndDrawsAlike(const Case& c)
         EXPECT_EQ(strings.count(s), 1u) << "not accepted: " << s;
         EXPECT_EQ(n * strings.size(), finished) << s;
     }
-    return p.model->checkedAfter;
+    return p.tables->checkedAfter;
 }
 
 TEST(Passphrase, CountsAndDrawsEveryStringAlike)
@@ -275,7 +275,7 @@ TEST(Passphrase, DrawsWordsAndSeparatorsApartWhereNothingTiesThem)
     for (const Case& c : cases) {
         ExpectCountsAndDrawsAlike(c);
         const auto p = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c)));
-        EXPECT_TRUE(p.model->separatorCounts.has_value()) << Describe(c);
+        EXPECT_TRUE(p.tables->separatorCounts.has_value()) << Describe(c);
     }
 }
 

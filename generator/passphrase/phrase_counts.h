@@ -1,5 +1,7 @@
 #pragma once
 
+// The exact counts of a passphrase's token sequences, and their unranking.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,65 +11,9 @@
 #include <vector>
 
 #include "generator/engine/big_uint.h"
-#include "generator/passphrase/token_strings.h"
+#include "generator/passphrase/phrase_model.h"
 
 namespace tarvolin {
-
-// Tokens that the rules cannot tell apart, drawn as one: a word form or a
-// separator of one length, adding the same to every required count and
-// meeting the run limit alike.
-struct TokenClass {
-    std::uint32_t length = 0;
-    std::vector<std::uint32_t> members;   // indices of the tokens
-    std::vector<std::uint32_t> needNext;  // per state of the required counts, the one after
-    std::vector<std::int32_t> runNext;    // per run state, the one after; -1 breaks the limit
-};
-
-// One kind of gap-or-word: the words' forms or the separators.
-struct TokenHalf {
-    TokenStrings tokens;
-    std::vector<TokenClass> classes;
-    std::uint32_t minLength = 0;
-    std::uint32_t maxLength = 0;
-};
-
-// How the length counts: not at all, or the characters so far within
-// [0, cap], where a passphrase is accepted from `min` on. With `max`, a
-// length above cap is dropped; without, lengths stop at cap = min, as more
-// no longer matters.
-struct LengthRule {
-    bool tracked = false;
-    bool hasMax = false;
-    std::uint32_t min = 0;
-    std::uint32_t cap = 0;
-
-    // The length after `length` more characters, or -1 past the maximum.
-    std::int64_t After(std::uint32_t at, std::uint32_t length) const
-    {
-        if (!tracked) {
-            return 0;
-        }
-        const std::uint64_t sum = std::uint64_t{at} + length;
-        if (hasMax) {
-            return sum <= cap ? static_cast<std::int64_t>(sum) : -1;
-        }
-        return static_cast<std::int64_t>(sum < cap ? sum : cap);
-    }
-};
-
-// What the counts track besides the length: the states of the required
-// counts (the last one has them all) and of the run limit (0: none running).
-struct PhraseShape {
-    const TokenHalf* words;
-    const TokenHalf* separators;
-    LengthRule length;
-    std::uint32_t needStates = 1;
-    std::uint32_t runStates = 1;
-    std::uint32_t wordCount = 0;
-    // Every requirement asks for one character, so that a state of the
-    // required counts is the set of those met (a bit each).
-    bool needsAreSets = false;
-};
 
 // The exact number of accepted token sequences of a passphrase of
 // shape.wordCount words, for every state after every token: how many ways
@@ -83,10 +29,10 @@ struct PhraseShape {
 // lacks (inclusion-exclusion), taken where unranking reads it.
 class PhraseCounts {
 public:
-    explicit PhraseCounts(const PhraseShape& shape);
+    explicit PhraseCounts(const PhraseModel& shape);
 
     // Limb operations the counts would take, to refuse them before building.
-    static double Estimate(const PhraseShape& shape);
+    static double Estimate(const PhraseModel& shape);
 
     ConstLimbs Total() const { return total_; }
 
@@ -147,7 +93,7 @@ private:
     };
     // As sets, a table's blocks are those of the classes that meet none of
     // its S, and they stay in it.
-    static Blocks BlocksOf(const TokenHalf& half, const PhraseShape& shape, bool asSets);
+    static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, bool asSets);
     // Beyond this many classes over the states, a half's blocks are not
     // found to cost its table: the classes alone put it past any bound.
     static constexpr double kMaxCountedBlocks = 1 << 22;
@@ -156,7 +102,7 @@ private:
         return shape_.needsAreSets ? setBlocks_[half] : blocks_[half];
     }
 
-    PhraseShape shape_;
+    PhraseModel shape_;
     std::array<Blocks, 2> blocks_;     // the words', the separators'
     std::array<Blocks, 2> setBlocks_;  // as sets, the tables
     std::vector<Band> bands_;

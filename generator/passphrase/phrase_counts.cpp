@@ -1,4 +1,4 @@
-#include "generator/passphrase/passphrase_counts.h"
+#include "generator/passphrase/phrase_counts.h"
 
 #include <algorithm>
 #include <bit>
@@ -20,7 +20,7 @@ std::uint32_t WeightBits(const TokenHalf& half)
 
 // The bands: the lengths a prefix can have that some completion still
 // accepts, as far as the shortest and longest tokens tell.
-std::vector<std::pair<std::int64_t, std::int64_t>> Bands(const PhraseShape& shape)
+std::vector<std::pair<std::int64_t, std::int64_t>> Bands(const PhraseModel& shape)
 {
     const std::size_t positions = 2 * std::size_t{shape.wordCount} - 1;
     const auto half = [&](std::size_t j) -> const TokenHalf& {
@@ -62,7 +62,7 @@ std::int64_t PhraseCounts::Index(std::size_t position, std::int64_t length, std:
     return ((length - band.lo) * std::int64_t{shape_.needStates} + need) * shape_.runStates + run;
 }
 
-double PhraseCounts::Estimate(const PhraseShape& shape)
+double PhraseCounts::Estimate(const PhraseModel& shape)
 {
     // A sum adds a block per state: as many as the blocks of a half, found
     // where they are few enough to find, else as many as its classes.
@@ -88,7 +88,7 @@ double PhraseCounts::Estimate(const PhraseShape& shape)
     return operations;
 }
 
-PhraseCounts::PhraseCounts(const PhraseShape& shape) : shape_(shape)
+PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
 {
     assert(shape.wordCount >= 1);
     const std::size_t positions = 2 * std::size_t{shape.wordCount} - 1;
@@ -284,7 +284,7 @@ void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint3
     }
 }
 
-PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseShape& shape,
+PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseModel& shape,
                                             bool asSets)
 {
     Blocks b;
