@@ -209,9 +209,14 @@ int main(int argc, char** argv)
             worstName = c.name;
         }
     }
-    // The cost model against the time of the request whose tables cost most.
+    // The cost model against the time of the request whose tables cost most,
+    // less that of the same words with nothing to track.
     if (heaviest) {
-        const double ns = *FirstMs(*heaviest, source) * 1e6 / heaviestOperations;
+        Case plain = *heaviest;
+        plain.rules.clear();
+        plain.required = {};
+        const double ns =
+            (*FirstMs(*heaviest, source) - *FirstMs(plain, source)) * 1e6 / heaviestOperations;
         std::printf(
             "  a limb operation of the tables: %.3f ns measured (%s), %.3f ns in the "
             "model\n",

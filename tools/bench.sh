@@ -12,13 +12,17 @@ build/native/bin/orva_bench --benchmark_counters_tabular=true "$@"
 
 # The engine's worst case over its grid of hard requests, and its bytes per
 # bit of entropy for the classic options and every real site's rules.
+# Each grid's output is kept for the table of goals at the end.
+grids=$(mktemp -d)
+trap 'rm -rf "$grids"' EXIT
 echo
-build/native/bin/orva_engine_grid ../shared/password-rules
+build/native/bin/orva_engine_grid ../shared/password-rules | tee "$grids/passwords"
 
-# Passphrases: the worst first passphrase over a grid of requests, and the
-# engine's bytes per bit of entropy.
+# Passphrases: the worst first passphrase and the worst later one over a
+# grid of requests, the cost model's figure, and the engine's bytes per bit
+# of entropy.
 echo
-build/native/bin/orva_passphrase_grid
+build/native/bin/orva_passphrase_grid | tee "$grids/passphrases"
 
 # The wall time of one run of a command, in ms.
 run_ms() {
@@ -112,17 +116,22 @@ for phrase in "-w 5" "-w 64 --word-case mixed --separator -0123456789" "-w 4 --s
     fi
 done
 
-# The hardest passphrase of the grid as a whole process, against a run of the
-# classic options: what a user waits for beyond the program's own start.
-hardest=(-w 64 --separator -0123456789 --word-case mixed
+# The hardest passphrases of the grid as whole processes, against a run of
+# the classic options: what a user waits for beyond the program's own start.
+hardest_rules=(-w 64 --separator -0123456789 --word-case mixed
     --rules "minlength: 480; maxlength: 544; required: digit; required: upper; required: [-]; allowed: lower")
-read -r phrase_ms plain_ms < <(best_of_alternating 11 "$tarvolin" "${hardest[@]}" -- "$tarvolin")
-echo
-echo "tarvolin ${hardest[*]:0:6} --rules '...', a whole process, best of 11 alternating runs:"
-echo "  ${phrase_ms} ms, against ${plain_ms} ms for tarvolin alone"
-awk -v a="$phrase_ms" -v b="$plain_ms" 'BEGIN {
-    printf "  beyond the start: %d ms (goal under 10 ms: %s)\n", a - b, (a - b < 10 ? "met" : "MISSED")
-}'
+hardest_runs=(-w 64 --separator '' --rules "max-consecutive: 1")
+for which in hardest_rules hardest_runs; do
+    declare -n hardest=$which
+    read -r phrase_ms plain_ms < <(best_of_alternating 11 "$tarvolin" "${hardest[@]}" -- "$tarvolin")
+    echo
+    echo "tarvolin ${hardest[*]:0:5} --rules '...', a whole process, best of 11 alternating runs:"
+    echo "  ${phrase_ms} ms, against ${plain_ms} ms for tarvolin alone"
+    awk -v a="$phrase_ms" -v b="$plain_ms" 'BEGIN {
+        printf "  beyond the start: %d ms (goal under 10 ms: %s)\n", a - b, (a - b < 10 ? "met" : "MISSED")
+    }'
+    unset -n hardest
+done
 
 # pwgen for reference, on a tenth of the count: it is far slower.
 count=$((count / 10))
@@ -141,3 +150,10 @@ if command -v pwgen >/dev/null; then
 else
     echo "  pwgen is not installed: no comparison"
 fi
+
+# The time and randomness goals of both front ends, in one table.
+echo
+echo "The engine's goals, for passwords and passphrases alike:"
+for front in passwords passphrases; do
+    grep -h "(goal" "$grids/$front" | sed "s/^ */  $(printf '%-12s' "$front") /"
+done

@@ -91,8 +91,22 @@ double PhraseCounts::Estimate(const PhraseModel& shape)
 PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
 {
     assert(shape.wordCount >= 1);
-    const std::size_t positions = 2 * std::size_t{shape.wordCount} - 1;
-    const auto bands = Bands(shape);
+    std::vector<std::uint32_t> row = LayOut();
+    MarkAccepted();
+    FindBlocks();
+    SumBackwards(row);
+    std::vector<std::uint32_t> out(limbs_[0] + 1);
+    std::vector<std::uint32_t> minus(limbs_[0] + 1);
+    const ConstLimbs total = Count(0, 0, 0, 0, out, minus);
+    total_.assign(total.begin(), total.end());
+    // The sum's spare limb is zero once the subtraction is done.
+    Trim(total_, limbs_[0]);
+}
+
+std::vector<std::uint32_t> PhraseCounts::LayOut()
+{
+    const std::size_t positions = Positions();
+    const auto bands = Bands(shape_);
     bands_.resize(positions + 1);
     limbs_.assign(positions + 1, 1);
     base_.assign(positions + 1, 0);
@@ -107,21 +121,17 @@ PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
                             : Band{static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)};
     }
     std::size_t size = 0;
-    std::vector<std::size_t> states(positions + 1, 0);
-    for (std::size_t j = 0; j <= positions; ++j) {
-        base_[j] = size;
-        const Band& band = bands_[j];
-        states[j] = band.empty
-                        ? 0
-                        : std::size_t{band.hi - band.lo + 1} * shape.needStates * shape.runStates;
-        size += Kept(j) ? states[j] * limbs_[j] : 0;
-    }
     // The one row before a separator that the sums read, reused.
     std::size_t rowSize = 1;
     for (std::size_t j = 0; j <= positions; ++j) {
-        rowSize = Kept(j) ? rowSize : std::max(rowSize, states[j] * limbs_[j]);
+        base_[j] = size;
+        const Band& band = bands_[j];
+        const std::size_t states =
+            band.empty ? 0
+                       : std::size_t{band.hi - band.lo + 1} * shape_.needStates * shape_.runStates;
+        size += Kept(j) ? states * limbs_[j] : 0;
+        rowSize = Kept(j) ? rowSize : std::max(rowSize, states * limbs_[j]);
     }
-    std::vector<std::uint32_t> row(rowSize, 0);
     // From the allocator's zeroed pages: a large table is then not written
     // twice, once to clear it and once to fill it.
     arena_.reset(
@@ -129,56 +139,59 @@ PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
     if (!arena_) {
         throw std::bad_alloc();
     }
-    const auto count = [this](std::size_t j, std::size_t index) {
-        return Limbs(arena_.get() + base_[j] + index * limbs_[j], limbs_[j]);
-    };
-    // The last position: accepted once every count is met and the length
-    // has reached its minimum.
+    return std::vector<std::uint32_t>(rowSize, 0);
+}
+
+// The last position: accepted once every count is met and the length has
+// reached its minimum.
+void PhraseCounts::MarkAccepted()
+{
+    const std::size_t positions = Positions();
     const Band& last = bands_[positions];
     for (std::uint32_t length = last.lo; !last.empty && length <= last.hi; ++length) {
-        if (shape.length.tracked && length < shape.length.min) {
+        if (shape_.length.tracked && length < shape_.length.min) {
             continue;
         }
         // As sets, every S is met by the empty completion: it meets none.
-        for (std::uint32_t need = shape.needsAreSets ? 0 : shape.needStates - 1;
-             need < shape.needStates; ++need) {
-            for (std::uint32_t run = 0; run < shape.runStates; ++run) {
-                count(positions, static_cast<std::size_t>(Index(
-                                     positions, length, need, static_cast<std::int32_t>(run))))[0] =
-                    1;
+        for (std::uint32_t need = shape_.needsAreSets ? 0 : shape_.needStates - 1;
+             need < shape_.needStates; ++need) {
+            for (std::uint32_t run = 0; run < shape_.runStates; ++run) {
+                const auto at = static_cast<std::size_t>(
+                    Index(positions, length, need, static_cast<std::int32_t>(run)));
+                arena_[base_[positions] + at * limbs_[positions]] = 1;
             }
         }
     }
-    blocks_[0] = BlocksOf(*shape.words, shape, false);
-    if (shape.wordCount > 1) {
-        blocks_[1] = BlocksOf(*shape.separators, shape, false);
+}
+
+void PhraseCounts::FindBlocks()
+{
+    blocks_[0] = BlocksOf(*shape_.words, shape_, false);
+    if (shape_.wordCount > 1) {
+        blocks_[1] = BlocksOf(*shape_.separators, shape_, false);
     }
-    if (shape.needsAreSets) {
-        setBlocks_[0] = BlocksOf(*shape.words, shape, true);
-        if (shape.wordCount > 1) {
-            setBlocks_[1] = BlocksOf(*shape.separators, shape, true);
+    if (shape_.needsAreSets) {
+        setBlocks_[0] = BlocksOf(*shape_.words, shape_, true);
+        if (shape_.wordCount > 1) {
+            setBlocks_[1] = BlocksOf(*shape_.separators, shape_, true);
         }
     }
-    // A state's sum stays in the cache while every class adds to it; the
-    // counts it reads lie a few lengths on, close together.
-    // Each state's sum is gathered limb by limb in 64 bits with no carry
-    // between limbs, which the compiler can vectorize, and its carries are
-    // settled once at the end.
-    std::vector<std::uint64_t> wide(limbs_[0], 0);
-    const std::size_t runs = shape.runStates;
-    const std::size_t perLength = std::size_t{shape.needStates} * runs;
+}
+
+// Every position's counts from the next one's, from the end back.
+void PhraseCounts::SumBackwards(std::vector<std::uint32_t>& row)
+{
+    const std::size_t runs = shape_.runStates;
     // As sets, a table of S that no token of a half can stay in is zero
     // from there back to the start: it is left as allocated, not summed.
-    std::vector<char> zero(shape.needStates, last.empty ? 1 : 0);
-    for (std::size_t j = positions; j-- > 0;) {
+    std::vector<char> zero(shape_.needStates, bands_[Positions()].empty ? 1 : 0);
+    std::vector<std::uint64_t> wide(limbs_[0], 0);
+    for (std::size_t j = Positions(); j-- > 0;) {
         const Band& band = bands_[j];
-        const Band& next = bands_[j + 1];
-        if (band.empty || next.empty) {
+        if (band.empty || bands_[j + 1].empty) {
             std::fill(zero.begin(), zero.end(), 1);
             continue;
         }
-        const std::size_t limbs = limbs_[j];
-        const std::size_t nextLimbs = limbs_[j + 1];
         // Before a separator, into the row; before a word, from it.
         std::uint32_t* const here = Kept(j) ? arena_.get() + base_[j] : row.data();
         const std::uint32_t* const there = Kept(j + 1) ? arena_.get() + base_[j + 1] : row.data();
@@ -186,52 +199,58 @@ PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
             std::fill(row.begin(), row.end(), 0);
         }
         const Blocks& blocks = TableBlocks(j % 2);
-        for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+        for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
             const bool none = blocks.start[need * runs] == blocks.start[(need + 1) * runs];
-            zero[need] = shape.needsAreSets && (zero[need] != 0 || none) ? 1 : 0;
+            zero[need] = shape_.needsAreSets && (zero[need] != 0 || none) ? 1 : 0;
         }
         for (std::uint32_t length = band.lo; length <= band.hi; ++length) {
-            const std::size_t from = (length - band.lo) * perLength;
-            for (std::uint32_t need = 0; need < shape.needStates; ++need) {
-                if (zero[need] != 0) {
-                    continue;
-                }
-                for (std::size_t run = 0; run < runs; ++run) {
-                    const Limbs sum(here + (from + need * runs + run) * limbs, limbs);
-                    std::fill(wide.begin(), wide.begin() + nextLimbs, 0);
-                    std::uint64_t weights = 0;
-                    const std::size_t state = need * runs + run;
-                    for (std::uint32_t k = blocks.start[state]; k < blocks.start[state + 1]; ++k) {
-                        const Block& m = blocks.blocks[k];
-                        const std::int64_t after = shape.length.After(length, m.length);
-                        const auto nextRun = static_cast<std::size_t>(m.run);
-                        if (after < next.lo || after > next.hi) {
-                            continue;
-                        }
-                        if (weights + m.weight > kMaxWideWeight) {
-                            Settle(sum, std::span(wide.data(), nextLimbs));
-                            weights = 0;
-                        }
-                        weights += m.weight;
-                        const std::size_t to =
-                            static_cast<std::size_t>(after - next.lo) * perLength +
-                            std::size_t{m.need} * runs + nextRun;
-                        const std::uint32_t* const x = there + to * nextLimbs;
-                        for (std::size_t i = 0; i < nextLimbs; ++i) {
-                            wide[i] += std::uint64_t{x[i]} * m.weight;
-                        }
-                    }
-                    Settle(sum, std::span(wide.data(), nextLimbs));
+            for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
+                for (std::size_t run = 0; run < runs && zero[need] == 0; ++run) {
+                    SumState(j, length, need * runs + run, here, there, wide);
                 }
             }
         }
     }
-    std::vector<std::uint32_t> out(limbs_[0] + 1);
-    std::vector<std::uint32_t> minus(limbs_[0] + 1);
-    const ConstLimbs total = Count(0, 0, 0, 0, out, minus);
-    total_.assign(total.begin(), total.end());
-    // The sum's spare limb is zero once the subtraction is done.
-    Trim(total_, limbs_[0]);
+}
+
+// The count of one state at position j: the next position's counts that
+// its blocks lead to, each times its weight. The sum stays in the cache
+// while every block adds to it, gathered limb by limb in 64 bits with no
+// carry between limbs, which the compiler can vectorize; its carries are
+// settled once at the end.
+void PhraseCounts::SumState(std::size_t j, std::uint32_t length, std::size_t state,
+                            std::uint32_t* here, const std::uint32_t* there,
+                            std::vector<std::uint64_t>& wide) const
+{
+    const Band& band = bands_[j];
+    const Band& next = bands_[j + 1];
+    const std::size_t limbs = limbs_[j];
+    const std::size_t nextLimbs = limbs_[j + 1];
+    const std::size_t runs = shape_.runStates;
+    const std::size_t perLength = std::size_t{shape_.needStates} * runs;
+    const Blocks& blocks = TableBlocks(j % 2);
+    const Limbs sum(here + ((length - band.lo) * perLength + state) * limbs, limbs);
+    std::fill(wide.begin(), wide.begin() + nextLimbs, 0);
+    std::uint64_t weights = 0;
+    for (std::uint32_t k = blocks.start[state]; k < blocks.start[state + 1]; ++k) {
+        const Block& m = blocks.blocks[k];
+        const std::int64_t after = shape_.length.After(length, m.length);
+        if (after < next.lo || after > next.hi) {
+            continue;
+        }
+        if (weights + m.weight > kMaxWideWeight) {
+            Settle(sum, std::span(wide.data(), nextLimbs));
+            weights = 0;
+        }
+        weights += m.weight;
+        const std::size_t to = static_cast<std::size_t>(after - next.lo) * perLength +
+                               std::size_t{m.need} * runs + static_cast<std::size_t>(m.run);
+        const std::uint32_t* const x = there + to * nextLimbs;
+        for (std::size_t i = 0; i < nextLimbs; ++i) {
+            wide[i] += std::uint64_t{x[i]} * m.weight;
+        }
+    }
+    Settle(sum, std::span(wide.data(), nextLimbs));
 }
 
 ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::uint32_t need,

@@ -48,6 +48,16 @@ private:
         std::uint32_t hi = 0;
         bool empty = false;
     };
+    // The steps of the constructor.
+    std::vector<std::uint32_t> LayOut();
+    void MarkAccepted();
+    void FindBlocks();
+    void SumBackwards(std::vector<std::uint32_t>& row);
+    void SumState(std::size_t j, std::uint32_t length, std::size_t state, std::uint32_t* here,
+                  const std::uint32_t* there, std::vector<std::uint64_t>& wide) const;
+
+    // The tokens of a passphrase, words and separators in turn.
+    std::size_t Positions() const { return 2 * std::size_t{shape_.wordCount} - 1; }
     const TokenHalf& HalfAt(std::size_t position) const
     {
         return position % 2 == 0 ? *shape_.words : *shape_.separators;
