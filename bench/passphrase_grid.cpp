@@ -197,8 +197,10 @@ int main(int argc, char** argv)
             heaviest = &c;
             heaviestOperations = operations;
         }
+
         if (verbose) {
-            std::printf("  %8.3f ms first, %7.4f ms later  %s\n", *ms, later, c.name.c_str());
+            std::printf("  %8.3f ms first, %7.4f ms later, %9.3g table operations  %s\n", *ms,
+                        later, operations, c.name.c_str());
         }
         if (later > worstLater) {
             worstLater = later;

@@ -84,8 +84,9 @@ struct CostModel {
     // few nanoseconds a transition, within the bound.
     static constexpr double kMaxAnalysisWork = 7e5;
     // A limb operation of a passphrase's table (PhraseCounts::Estimate's),
-    // gathered in 64 bits and vectorized.
-    static constexpr double kPerPhraseTableOperation = 0.3;
+    // gathered in 64 bits and vectorized; the figure holds the classes'
+    // grouping that comes with a table too.
+    static constexpr double kPerPhraseTableOperation = 1.0;
     // A limb operation of a passphrase's totals (AvoidingTotals' estimate).
     static constexpr double kPerPhraseTotalsOperation = 0.3;
     // What the estimates of a first password may add up to: kPasswordBoundMs

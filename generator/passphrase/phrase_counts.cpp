@@ -307,39 +307,66 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                                             bool asSets)
 {
     Blocks b;
-    // A class's place in a block: where it leads, then its own order.
-    std::vector<std::pair<std::array<std::int64_t, 3>, std::uint32_t>> keyed;
+    // Per state, each class's block found by open addressing on where it
+    // leads; a slot is taken only if stamped with the state, so that the
+    // table is never cleared.
+    const std::size_t slots = std::bit_ceil(2 * half.classes.size() + 1);
+    struct Slot {
+        std::uint64_t stamp = 0;
+        std::uint64_t key = 0;
+        std::uint32_t block = 0;
+    };
+    std::vector<Slot> table(slots);
+    std::vector<std::uint32_t> blockOf(half.classes.size());
+    std::vector<std::uint32_t> filled;  // per block of a state, its classes placed
+    std::uint64_t stamp = 0;
     for (std::uint32_t need = 0; need < shape.needStates; ++need) {
         for (std::uint32_t run = 0; run < shape.runStates; ++run) {
-            b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
-            keyed.clear();
+            ++stamp;
+            const auto first = static_cast<std::uint32_t>(b.blocks.size());
+            b.start.push_back(first);
             for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
                 const TokenClass& c = half.classes[k];
                 // As sets, `need` is S: a class that meets any of S has no
                 // place in its table, and the others stay in it.
                 const std::uint32_t to = asSets ? need : c.needNext[need];
-                if (c.runNext[run] >= 0 && !(asSets && (c.needNext[0] & need) != 0)) {
-                    keyed.push_back({{c.length, to, c.runNext[run]}, k});
+                blockOf[k] = UINT32_MAX;
+                if (c.runNext[run] < 0 || (asSets && (c.needNext[0] & need) != 0)) {
+                    continue;
                 }
+                const std::uint64_t key = (std::uint64_t{c.length} << 48) ^
+                                          (std::uint64_t{to} << 20) ^
+                                          static_cast<std::uint64_t>(c.runNext[run]);
+                std::size_t at = (key * 0x9E3779B97F4A7C15u >> 32) & (slots - 1);
+                while (table[at].stamp == stamp && table[at].key != key) {
+                    at = (at + 1) & (slots - 1);
+                }
+                if (table[at].stamp != stamp) {
+                    table[at] = {stamp, key, static_cast<std::uint32_t>(b.blocks.size())};
+                    b.blocks.push_back({c.length, to, c.runNext[run], 0, 0, 0});
+                }
+                Block& block = b.blocks[table[at].block];
+                block.weight += static_cast<std::uint32_t>(c.members.size());
+                ++block.classes;
+                blockOf[k] = table[at].block;
             }
-            std::stable_sort(keyed.begin(), keyed.end(),
-                             [](const auto& x, const auto& y) { return x.first < y.first; });
-            for (std::size_t i = 0; i < keyed.size(); ++i) {
-                const TokenClass& c = half.classes[keyed[i].second];
-                const auto weight = static_cast<std::uint32_t>(c.members.size());
-                if (i > 0 && keyed[i].first == keyed[i - 1].first) {
-                    b.blocks.back().weight += weight;
-                    ++b.blocks.back().classes;
-                } else {
-                    b.blocks.push_back({c.length, static_cast<std::uint32_t>(keyed[i].first[1]),
-                                        c.runNext[run], weight,
-                                        static_cast<std::uint32_t>(b.classes.size()), 1});
+            // Each block's classes together, in their own order.
+            std::uint32_t placed = static_cast<std::uint32_t>(b.classes.size());
+            for (std::uint32_t i = first; i < b.blocks.size(); ++i) {
+                b.blocks[i].firstClass = placed;
+                placed += b.blocks[i].classes;
+            }
+            b.classes.resize(placed);
+            filled.assign(b.blocks.size() - first, 0);
+            for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
+                if (blockOf[k] != UINT32_MAX) {
+                    Block& block = b.blocks[blockOf[k]];
+                    b.classes[block.firstClass + filled[blockOf[k] - first]++] = k;
                 }
-                b.classes.push_back(keyed[i].second);
             }
             // The heaviest first: a uniform rank then falls in a block after
             // fewer steps of the walk.
-            std::stable_sort(b.blocks.begin() + b.start.back(), b.blocks.end(),
+            std::stable_sort(b.blocks.begin() + first, b.blocks.end(),
                              [](const Block& x, const Block& y) { return x.weight > y.weight; });
         }
     }
