@@ -1,10 +1,5 @@
 #include "cli/min_entropy.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-
 #include "cli/format.h"
 #include "cli/language.h"
 #include "cli/run_texts.h"
@@ -12,26 +7,22 @@
 
 namespace tarvolin::cli {
 
-namespace {
-
-// The target as the user wrote it, give or take zeros: 80.5, 64, 1000000.
-std::string Shortest(double value)
+std::optional<EntropyTarget> ReadEntropyTarget(std::string_view text)
 {
-    // The longest double in fixed notation has 309 digits before the point.
-    std::array<char, 400> text{};
-    const auto end =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed).ptr;
-    return std::string(text.data(), end);
+    const auto bits = BitsUp(text);
+    if (!bits || *bits <= FixedBits{}) {
+        return std::nullopt;
+    }
+    return EntropyTarget{*bits, std::string(text)};
 }
-
-}  // namespace
 
 std::variant<std::uint32_t, std::string> LengthForEntropy(const StringRequest& shape,
                                                           std::uint32_t shortest,
-                                                          std::uint32_t longest, double bits,
+                                                          std::uint32_t longest,
+                                                          const EntropyTarget& goal,
                                                           LengthsOf lengths)
 {
-    const EntropyLength found = ShortestLengthReaching(shape, shortest, longest, bits);
+    const EntropyLength found = ShortestLengthReaching(shape, shortest, longest, goal.bits);
     if (found.reached) {
         return found.reached->length;
     }
@@ -39,7 +30,7 @@ std::variant<std::uint32_t, std::string> LengthForEntropy(const StringRequest& s
         return longest;
     }
     const std::uint32_t at = found.most->length;
-    const std::string target = Shortest(bits);
+    const std::string& target = goal.text;
     const std::string most = BitsDown(found.most->strength.minEntropyBits);
     const std::string length = std::to_string(at);
     if (lengths == LengthsOf::Rules) {

@@ -54,27 +54,6 @@ std::optional<T> ParseDecimal(std::string_view text, T max)
 
 // A positive decimal number, as in 64 or 80.5: digits with at most one
 // point, and no sign, exponent, blank, infinity or NaN.
-std::optional<double> ParsePositiveDecimal(std::string_view text)
-{
-    const auto point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    const auto digits = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) {
-        return std::nullopt;
-    }
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (ec != std::errc{} || ptr != end || !(value > 0) || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<std::int32_t> ParseChoice(std::string_view text, std::span<const Choice> choices)
 {
     for (const auto& choice : choices) {
@@ -157,7 +136,7 @@ constexpr std::array kOptions{
                                 "least BITS; not with -l or -w"));
               },
               [](Options& o, std::string_view v) {
-                  o.minEntropy = ParsePositiveDecimal(v);
+                  o.minEntropy = ReadEntropyTarget(v);
                   return Unless(o.minEntropy.has_value(),
                                 Translate("--min-entropy takes a positive number of bits, as in "
                                           "64 or 80.5."));

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/min_entropy.h"
 #include "generator/policy/password_policy.h"
 #include "generator/policy/password_settings.h"
 #include "generator/words/word_case.h"
@@ -20,7 +21,8 @@ enum class Action { Generate, Help, Version };
 struct Options {
     Action action = Action::Generate;
     std::optional<std::uint32_t> length;
-    std::optional<double> minEntropy;  // --min-entropy: the length is the shortest that reaches it
+    std::optional<EntropyTarget>
+        minEntropy;  // --min-entropy: the length is the shortest that reaches it
     std::optional<std::int32_t> caseMode;
     std::optional<std::int32_t> symbolMode;
     std::uint64_t count = 1;

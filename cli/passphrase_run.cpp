@@ -17,6 +17,7 @@
 #include "cli/rules_messages.h"
 #include "cli/run_texts.h"
 #include "cli/shown.h"
+#include "generator/engine/portable_math.h"
 #include "generator/passphrase/passphrase_engine.h"
 #include "generator/rules/password_rules.h"
 #include "generator/rules/rules_request.h"
@@ -257,7 +258,7 @@ int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
     request.separators = options.separators.value_or("-");
     request.wordCase = options.wordCase.value_or(WordCase::Lower);
     request.wordCount = options.words;
-    request.targetBits = options.minEntropy.value_or(kDefaultPassphraseBits);
+    request.targetBits = options.minEntropy ? options.minEntropy->bits : kDefaultPassphraseBits;
     request.excluded = CharSet(options.excluded);
     request.required = options.required;
     if (options.rules) {
@@ -275,7 +276,7 @@ int RunPassphrase(const Options& options, std::ostream& out, std::ostream& err,
         err << Diagnostic(
             Format(TranslatePlural("Note: the list has %1$s word, %2$s bits a word.",
                                    "Note: the list has %1$s words, %2$s bits a word.", listSize),
-                   {std::to_string(listSize), BitsDown(std::log2(static_cast<double>(listSize)))}));
+                   {std::to_string(listSize), BitsDown(Log2(static_cast<double>(listSize)))}));
     }
     const auto prepared = PreparePassphrase(request);
     if (const auto* problem = std::get_if<PassphraseProblem>(&prepared)) {

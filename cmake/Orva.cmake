@@ -10,6 +10,13 @@ if(ORVA_WERROR)
     add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Werror>")
 endif()
 
+# Doubles the same on every build: SSE2 on i686 too, never the x87's wider
+# registers, and no fused multiply-add where a target could offer one.
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffp-contract=off>")
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-msse2;-mfpmath=sse>")
+endif()
+
 # Reproducible binaries: no build folder in __FILE__ or debug info (the build
 # folder's map is checked first, so it wins inside the source tree).
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
@@ -24,9 +31,14 @@ if(WIN32)
 endif()
 
 # Native builds also make a sanitized twin of every library for the unit tests,
-# so the shipped CLI and the benchmarks stay uninstrumented.
+# so the shipped CLI and the benchmarks stay uninstrumented; and an x87 twin,
+# whose doubles live in the wider registers as the i686 build's would without
+# SSE2, for the tests that check that no decision depends on the arithmetic.
 if(NOT WIN32)
     set(ORVA_CHECKED_TWINS ON)
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+        set(ORVA_X87_TWINS ON)
+    endif()
     add_library(orva_sanitizers INTERFACE)
     target_compile_options(orva_sanitizers INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -58,6 +70,14 @@ function(orva_library name)
         add_library(${name}_checked STATIC ${ARG_SOURCES})
         orva_source_includes(${name}_checked)
         target_link_libraries(${name}_checked PUBLIC ${twin_deps} ${ARG_SYSTEM_LIBS} orva_sanitizers)
+    endif()
+    if(ORVA_X87_TWINS)
+        set(x87_deps ${ARG_DEPENDS})
+        list(TRANSFORM x87_deps APPEND _x87)
+        add_library(${name}_x87 STATIC ${ARG_SOURCES})
+        orva_source_includes(${name}_x87)
+        target_compile_options(${name}_x87 PRIVATE -mfpmath=387)
+        target_link_libraries(${name}_x87 PUBLIC ${x87_deps} ${ARG_SYSTEM_LIBS})
     endif()
 endfunction()
 

@@ -7,6 +7,7 @@ same way for every option that has it.
 Usage: make_completions.py OPTION_TABLE_PROGRAM OUT_DIR
   writes OUT_DIR/tarvolin.bash, OUT_DIR/_tarvolin and OUT_DIR/tarvolin.fish"""
 import os
+import re
 import subprocess
 import sys
 from dataclasses import dataclass
@@ -27,6 +28,7 @@ class Option:
     meta: str  # the value's name in --help, "" for a flag
     words: list
     text: str  # the English description
+    word_texts: dict  # a short description of each word, where there is one
 
 
 def read_table(program):
@@ -35,15 +37,31 @@ def read_table(program):
         sys.exit(f"make_completions: {program} exited with {run.returncode}: {run.stderr.decode(errors='replace')}")
     options = []
     for line in run.stdout.decode("utf-8").splitlines():
-        long, short, kind, meta, words, text = line.split("\t")
+        long, short, kind, meta, words, text, *word_texts = line.split("\t")
         if kind not in KINDS:
             sys.exit(f"make_completions: {long} has the value kind {kind}, which is not completed here")
         if (kind in ("word", "word-list", "file-or-word")) != bool(words):
             sys.exit(f"make_completions: {long} ({kind}) has the words '{words}'")
-        options.append(Option(long, short, kind, meta, words.split(), text))
+        words = words.split()
+        if word_texts and len(word_texts) != len(words):
+            sys.exit(f"make_completions: {long} has {len(words)} words and {len(word_texts)} descriptions of them")
+        options.append(Option(long, short, kind, meta, words, text, describe_words(words, word_texts, text)))
     if len(options) < 2:
         sys.exit(f"make_completions: the table has {len(options)} options")
     return options
+
+
+def describe_words(words, word_texts, text):
+    """Each word's own description: from the columns after the option's, or
+    else from the option's text where it writes "word (what it is)"."""
+    if word_texts:
+        return dict(zip(words, word_texts))
+    found = {}
+    for word in words:
+        m = re.search(rf"(?<![\w-]){re.escape(word)} \(([^()]*)\)", text)
+        if m:
+            found[word] = m[1]
+    return found
 
 
 def sh_quote(text):
@@ -130,9 +148,11 @@ _tarvolin()
         [[ -z $prefix ]] || return
         mapfile -t candidates < <(compgen -W {sh_quote(names)} -- "$word") ;;
     esac
-    # bash replaces only its own last piece of the word.
-    local cur=${{COMP_WORDS[COMP_CWORD]}} typed=$prefix$value
-    [[ $typed == *"$cur" ]] || cur=
+    # Readline replaces only the text after the word's last break character
+    # (such as "="), which is not always bash's own last word: after
+    # "--case=" that is "=", but the text replaced is empty.
+    local breaks=${{COMP_WORDBREAKS-$' \\t\\n"\\'@><=;|&(:'}} typed=$prefix$value
+    local cur=${{typed##*["$breaks"]}}
     local head=${{typed%"$cur"}} candidate
     COMPREPLY=()
     for candidate in "${{candidates[@]}}"; do
@@ -160,7 +180,9 @@ def zsh(options):
             # would pass a function.
             "word-list": f":{o.meta}:{{_tarvolin_list {words}}}",
             "file": f":{o.meta}:_files",
-            "file-or-word": f":{o.meta}:_alternative 'words\\:{o.meta}\\:({words})' 'files\\:file\\:_files'",
+            # Braces too: _alternative takes none of the options that
+            # _arguments gives a plain command.
+            "file-or-word": f":{o.meta}:{{_alternative 'words\\:{o.meta}\\:({words})' 'files\\:file\\:_files'}}",
         }[o.kind]
         description = zsh_description(o.text)
         # A short option takes its value as the next word; a long one also
@@ -205,13 +227,18 @@ def fish(options):
             parts.append(f"-s {o.short[1:]}")
         parts.append(f"-l {o.long[2:]}")
         words = " ".join(o.words)
+        # Each word with a description of its own after a tab: without one,
+        # fish shows the option's whole text beside every word.
+        items = " ".join(f"{fish_quote(w)}\\t{fish_quote(o.word_texts.get(w, f'{o.long} {o.meta}'))}"
+                         for w in o.words)
+        described = fish_quote(items)
         parts.append({
             "none": "",
             "text": "-x",
-            "word": f"-x -a {fish_quote(words)}",
-            "word-list": f"-x -a {fish_quote(f'(__tarvolin_list {words})')}",
+            "word": f"-x -a {described}",
+            "word-list": f"-x -a {fish_quote(f'(__tarvolin_list {items})')}",
             "file": "-r -F",
-            "file-or-word": f"-r -F -a {fish_quote(words)}",
+            "file-or-word": f"-r -F -a {described}",
         }[o.kind])
         parts.append(f"-d {fish_quote(o.text)}")
         lines.append(" ".join(p for p in parts if p))
@@ -222,14 +249,15 @@ def fish(options):
 complete -c tarvolin -f
 
 # A comma-separated list: the items given so far, then each name not yet
-# given. fish itself keeps the --name= of the token.
+# given, with its description after a tab. fish itself keeps the --name= of
+# the token.
 function __tarvolin_list
     set -l value (string replace -r -- '^--[^=]*=' '' (commandline -ct))
     set -l done ''
     string match -q -- '*,*' $value; and set done (string replace -r -- '[^,]*$' '' $value)
     set -l given (string split -n , -- $done | string replace -r -- '=.*' '')
-    for name in $argv
-        contains -- $name $given; or echo "$done$name"
+    for item in $argv
+        contains -- (string split -m 1 \\t -- $item)[1] $given; or echo "$done$item"
     end
 end
 

@@ -14,6 +14,7 @@ packages=(
     libc-l10n  # the C library's own catalogs, which translate strerror
     clang libclang-rt-14-dev  # make fuzz: clang with libFuzzer and its sanitizer runtimes
     xkcdpass python3-mnemonic  # the built-in word lists: EFF's, and BIP39's Japanese one
+    unicode-data  # UnicodeData.txt and CompositionExclusions.txt: the case and NFC tables
 )
 
 missing=()

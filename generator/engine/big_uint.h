@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cassert>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
+
+#include "generator/engine/portable_math.h"
 
 namespace tarvolin {
 
@@ -159,17 +161,18 @@ inline std::uint32_t DivideBy(Limbs a, std::uint32_t d)
     return static_cast<std::uint32_t>(rest);
 }
 
-// log2 of a number, from its top 64 bits; -infinity for zero.
+// log2 of a number, from its top 64 bits, for estimates and figures shown;
+// -infinity for zero. Decisions use Log2Down (fixed_bits.h).
 inline double Log2(ConstLimbs x)
 {
     const std::size_t bits = BitLength(x);
     if (bits == 0) {
-        return -HUGE_VAL;
+        return -std::numeric_limits<double>::infinity();
     }
     const std::size_t at = bits > 64 ? bits - 64 : 0;
     const double top = static_cast<double>(BitsAt(x, at + 32, 32)) * 4294967296.0 +
                        static_cast<double>(BitsAt(x, at, 32));
-    return std::log2(top) + static_cast<double>(at);
+    return Log2(top) + static_cast<double>(at);
 }
 
 // Adds `bits` at bit `at` of a, whose bits there must be zero.

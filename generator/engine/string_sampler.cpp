@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
+#include <limits>
 #include <utility>
+
+#include "generator/engine/portable_math.h"
 
 namespace tarvolin {
 
@@ -58,7 +60,7 @@ Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double 
 {
     const CountTable::Cost table = CountTable::Estimate(model);
     if (table.limbs > kMaxTableLimbs) {
-        return {method, HUGE_VAL, 1 / keep};
+        return {method, std::numeric_limits<double>::infinity(), 1 / keep};
     }
     return {method,
             (table.operations * Costs::kPerTableOperation +
@@ -134,17 +136,17 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     if (!stats.satisfiable) {
         return RequestRefusal::NoPassword;
     }
-    const double accept = std::exp2(stats.log2Conforming);
+    const double accept = Exp2(stats.log2Conforming);
     std::vector<Estimate> estimates{
         {SamplingMethod::Attempts, request.length / accept * Costs::kPerDraw, 1 / accept},
         CountsEstimate(SamplingMethod::Counts, model, 1)};
     if (model.RunLimit() > 0 && !model.Request().requirements.empty()) {
         const StringModel free(WithoutRequirements(model.Request()));
-        const double keep = std::exp2(stats.log2Conforming - Analyze(free).log2Conforming);
+        const double keep = Exp2(stats.log2Conforming - Analyze(free).log2Conforming);
         estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, keep));
         const StringModel unlimited(WithoutRunLimit(model.Request()));
         if (const auto runsAside = AnalyzeWithin(unlimited, Costs::kMaxAnalysisWork)) {
-            const double kept = std::exp2(stats.log2Conforming - runsAside->log2Conforming);
+            const double kept = Exp2(stats.log2Conforming - runsAside->log2Conforming);
             estimates.push_back(
                 CountsEstimate(SamplingMethod::CountsThenCheckRuns, unlimited, kept));
         }

@@ -1,10 +1,12 @@
 #include "generator/engine/string_statistics.h"
 
 #include "generator/engine/big_uint.h"
+#include "generator/engine/fixed_bits.h"
+#include "generator/engine/portable_math.h"
+#include "generator/engine/scaled_double.h"
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -14,17 +16,24 @@ namespace tarvolin {
 namespace {
 
 // Uniform requests under a run limit reach masses far below double's range
-// (2^-7000 at length 1024), so their sums run in long double, whose wider
-// exponent holds them. The weighted sums of the classic options have no run
-// limit: their total stays 1, and a state small enough to leave double's
-// range no longer changes the figures, so double, twice as fast, holds them.
-using Extended = long double;
+// (2^-7000 at length 1024), so their sums run in ScaledDouble, whose bands
+// hold them. The weighted sums of the classic options have no run limit:
+// their total stays 1, and a state small enough to leave double's range no
+// longer changes the figures, so double, faster, holds them. Every figure is
+// made of + - * / and the portable logarithms alone, so that each build
+// computes the same one.
+using Extended = ScaledDouble;
 constexpr double kNoWay = -std::numeric_limits<double>::infinity();
 
 // Without a run limit the sums stop once the mass of passwords with some
 // requirement still open is below 2^kLog2OpenMass of the total: below the
-// precision of a long double, so the figures do not change.
-constexpr double kLog2OpenMass = -64;
+// precision of a double, so the figures do not change.
+constexpr int kLog2OpenMass = -64;
+
+// Inclusion and exclusion is trusted where its sum keeps this share of its
+// largest term: its terms' rounding, under 2^-36 of that term in all, then
+// moves the figure by under 2^-24 of itself, 10^-7 bit.
+constexpr int kLog2TrustedCancellation = -12;
 
 std::uint32_t TotalCount(const StringRequest& request)
 {
@@ -69,7 +78,7 @@ std::uint32_t SumForward(const StringModel& model, std::vector<Value>& now, Carr
 // subset, signed by its size. Each term is a power, or under a run limit a
 // short recurrence over the run, so the cost is 2^requirements terms however
 // long the password. The terms cancel where few strings conform; then the
-// sum in long double is not trusted, and it is made again in exact integers
+// sum in doubles is not trusted, and it is made again in exact integers
 // where that is cheap.
 constexpr std::size_t kMaxInclusionExclusion = 12;
 
@@ -77,23 +86,32 @@ constexpr std::size_t kMaxInclusionExclusion = 12;
 // characters hold no run longer than `limit` (0: no limit).
 Extended NoLongRuns(std::size_t k, std::size_t all, std::uint32_t length, std::uint32_t limit)
 {
-    const Extended p = static_cast<Extended>(k) / all;
+    const double p = static_cast<double>(k) / static_cast<double>(all);
     if (limit == 0 || k == 0) {
-        return std::pow(p, static_cast<Extended>(length));
+        // p^length by squaring.
+        Extended power(1.0);
+        Extended square(p);
+        for (std::uint32_t n = length; n > 0; n >>= 1) {
+            if ((n & 1u) != 0) {
+                power = power * square;
+            }
+            square = square * square;
+        }
+        return power;
     }
     // ending[r]: the mass of prefixes whose last run is r + 1 long.
-    const Extended same = Extended{1} / all;
-    const Extended other = static_cast<Extended>(k - 1) / all;
-    std::vector<Extended> ending(limit, 0);
-    ending[0] = p;
+    const double same = 1 / static_cast<double>(all);
+    const double other = static_cast<double>(k - 1) / static_cast<double>(all);
+    std::vector<Extended> ending(limit);
+    ending[0] = Extended(p);
     for (std::uint32_t n = 1; n < length; ++n) {
-        const Extended total = std::accumulate(ending.begin(), ending.end(), Extended{0});
+        const Extended total = std::accumulate(ending.begin(), ending.end(), Extended{});
         for (std::size_t r = limit; r-- > 1;) {
             ending[r] = ending[r - 1] * same;
         }
         ending[0] = total * other;
     }
-    return std::accumulate(ending.begin(), ending.end(), Extended{0});
+    return std::accumulate(ending.begin(), ending.end(), Extended{});
 }
 
 // Whether the closed form applies: uniform weights, and few requirements,
@@ -140,7 +158,7 @@ void CountNoLongRuns(std::uint32_t k, std::uint32_t length, std::uint32_t limit,
 constexpr double kMaxExactWork = 4e6;
 
 // The inclusion and exclusion in exact integers, for where its terms cancel
-// too far for long double: sign[k] is the signed number of subsets whose
+// too far for doubles: sign[k] is the signed number of subsets whose
 // avoidance leaves k of the `all` characters. Nothing when it would take more
 // than kMaxExactWork.
 std::optional<StringStatistics> CountExactly(const std::vector<std::int64_t>& sign,
@@ -166,8 +184,8 @@ std::optional<StringStatistics> CountExactly(const std::vector<std::int64_t>& si
         return StringStatistics{};
     }
     Subtract(plus, minus);
-    const double bits = Log2(plus);
-    return StringStatistics{true, bits - length * std::log2(static_cast<double>(all)), bits, bits};
+    const double bits = Log2Down(plus).ToDouble();
+    return StringStatistics{true, bits - length * Log2(static_cast<double>(all)), bits, bits};
 }
 
 std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& model)
@@ -193,39 +211,48 @@ std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& m
         sign[k] += std::popcount(subset) % 2 == 0 ? 1 : -1;
         left[k] = true;
     }
-    Extended sum = 0;
-    Extended largest = 0;
+    Extended sum;
+    Extended largest;
     for (std::size_t k = 0; k < sign.size(); ++k) {
         if (left[k]) {
             const Extended term = NoLongRuns(k, all.Size(), request.length, model.RunLimit());
-            sum += static_cast<Extended>(sign[k]) * term;
+            sum += term * static_cast<double>(sign[k]);
             largest = std::max(largest, term);
         }
     }
-    if (!(sum > largest * std::ldexp(Extended{1}, -24))) {
+    if (!sum.Positive() || !(largest * PowerOfTwo(kLog2TrustedCancellation) < sum)) {
         return CountExactly(sign, static_cast<std::uint32_t>(all.Size()), request.length,
                             model.RunLimit());
     }
-    const Extended log2Met = std::log2(sum);
-    const Extended bits = log2Met + request.length * std::log2(static_cast<Extended>(all.Size()));
-    return StringStatistics{true, static_cast<double>(log2Met), static_cast<double>(bits),
-                            static_cast<double>(bits)};
+    const double log2Met = sum.Log2();
+    const double bits = log2Met + request.length * Log2(static_cast<double>(all.Size()));
+    return StringStatistics{true, log2Met, bits, bits};
 }
 
 // Whether the mass of the prefixes with a requirement still open is below
 // 2^kLog2OpenMass of the met ones' (state 0), given each state's mass.
+bool IsPositive(double x)
+{
+    return x > 0;
+}
+
+bool IsPositive(const Extended& x)
+{
+    return x.Positive();
+}
+
 template <typename Value, typename MassOf>
 bool OpenMassNegligible(const std::vector<Value>& now, MassOf&& massOf)
 {
     const auto met = massOf(now[0]);
-    if (!(met > 0)) {
+    if (!IsPositive(met)) {
         return false;
     }
-    decltype(massOf(now[0])) open = 0;
+    decltype(massOf(now[0])) open{};
     for (std::size_t s = 1; s < now.size(); ++s) {
         open += massOf(now[s]);
     }
-    return open < met * std::exp2(static_cast<decltype(open)>(kLog2OpenMass));
+    return open < met * PowerOfTwo(kLog2OpenMass);
 }
 
 // Where every conforming password is equally likely, both entropies are
@@ -235,33 +262,34 @@ StringStatistics AnalyzeUniform(const StringModel& model)
     const std::uint32_t length = model.Request().length;
     std::vector<Extended> now(model.StateCount());
     for (const Transition& t : model.Start()) {
-        now[t.to] += static_cast<Extended>(t.weight) / model.FirstEntries();
+        now[t.to] += Extended(t.weight / static_cast<double>(model.FirstEntries()));
     }
     // A transition's share of the table, from its weight as it is carried:
     // an array of the shares would cost more in memory than it saves.
-    const Extended perEntry = Extended{1} / model.LaterEntries();
+    const double perEntry = 1 / static_cast<double>(model.LaterEntries());
     const bool canFinishEarly = model.RunLimit() == 0;
     SumForward(
         model, now,
-        [perEntry](Extended& to, Extended from, const Transition& t, std::size_t) {
-            to += from * t.weight * perEntry;
+        [perEntry](Extended& to, const Extended& from, const Transition& t, std::size_t) {
+            to += from * (t.weight * perEntry);
         },
         [&](const std::vector<Extended>& masses, std::uint32_t) {
             return canFinishEarly && OpenMassNegligible(masses, [](Extended m) { return m; });
         });
-    Extended met = 0;
+    Extended met;
     for (std::size_t s = 0; s < now.size(); ++s) {
-        met += model.Accepting(s) ? now[s] : 0;
+        if (model.Accepting(s)) {
+            met += now[s];
+        }
     }
-    if (!(met > 0)) {
+    if (!met.Positive()) {
         return {};
     }
-    const Extended weight = model.Cells().front().laterWeight;
-    const Extended log2Met = std::log2(met);
-    const Extended bits = log2Met + std::log2(model.FirstEntries() / weight) +
-                          (length - 1) * std::log2(model.LaterEntries() / weight);
-    return {true, static_cast<double>(log2Met), static_cast<double>(bits),
-            static_cast<double>(bits)};
+    const double weight = model.Cells().front().laterWeight;
+    const double log2Met = met.Log2();
+    const double bits = log2Met + Log2(model.FirstEntries() / weight) +
+                        (length - 1) * Log2(model.LaterEntries() / weight);
+    return {true, log2Met, bits, bits};
 }
 
 // Over the prefixes that reach a state: their total probability (mass), the
@@ -281,7 +309,7 @@ struct Step {
 Step StepOf(const Transition& t, std::uint32_t weight, std::uint32_t entries)
 {
     const double e = entries;
-    return {t.weight / e, std::log2(weight / e)};
+    return {t.weight / e, Log2(weight / e)};
 }
 
 void Add(Mass& to, const Mass& from, const Step& s)
@@ -306,8 +334,8 @@ FreeStep FreePosition(const StringModel& model)
     for (const Cell& cell : model.Cells()) {
         if (cell.laterWeight > 0) {
             const double p = cell.laterWeight / e;
-            plog += static_cast<double>(cell.chars.size()) * p * std::log2(p);
-            best = std::max(best, std::log2(p));
+            plog += static_cast<double>(cell.chars.size()) * p * Log2(p);
+            best = std::max(best, Log2(p));
         }
     }
     return {plog, best};
@@ -373,29 +401,30 @@ StringStatistics AnalyzeWeighted(const StringModel& model)
         met.plog += rest * met.mass * free.plog;
         met.best += rest * free.log2Best;
     }
-    const double log2Mass = std::log2(met.mass);
+    const double log2Mass = Log2(met.mass);
     return StringStatistics{true, log2Mass, log2Mass - met.plog / met.mass, log2Mass - met.best};
 }
 
-// log2 of the chance that t independent draws, each in a set with chance p,
-// fall in it fewer than c times: the binomial's lower tail.
-double Log2LowerTail(double t, double p, std::uint32_t c)
+// log2 of the chance that t independent draws, each in the set of `in` of
+// `all` entries, fall in it fewer than c times: the binomial's lower tail,
+// its terms C(t, k) p^k q^(t - k) built up in logarithms.
+double Log2LowerTail(std::uint64_t t, std::uint32_t in, std::uint32_t all, std::uint32_t c)
 {
-    if (p <= 0) {
+    if (in == 0) {
         return 0;
     }
-    if (p >= 1) {
-        return t >= c ? -HUGE_VAL : 0;
+    if (in == all) {
+        return t >= c ? kNoWay : 0;
     }
+    const double log2P = Log2(in / static_cast<double>(all));
+    const double log2Q = Log2((all - in) / static_cast<double>(all));
+    double log2Choose = 0;  // log2 C(t, k)
     double sum = 0;
     for (std::uint32_t k = 0; k < c && k <= t; ++k) {
-        const double log2Term =
-            (std::lgamma(t + 1) - std::lgamma(k + 1.0) - std::lgamma(t - k + 1) + k * std::log(p) +
-             (t - k) * std::log1p(-p)) /
-            std::log(2.0);
-        sum += std::exp2(log2Term);
+        sum += Exp2(log2Choose + k * log2P + static_cast<double>(t - k) * log2Q);
+        log2Choose += Log2(static_cast<double>(t - k) / (k + 1.0));
     }
-    return std::log2(sum);
+    return Log2(sum);
 }
 
 // Positions after which the open mass falls below 2^kLog2OpenMass of the
@@ -403,36 +432,38 @@ double Log2LowerTail(double t, double p, std::uint32_t c)
 // over the requirements' number.
 double PositionsUntilMet(const StringRequest& request)
 {
-    const double share = std::log2(std::max<std::size_t>(request.requirements.size(), 1));
-    double positions = 1;
+    constexpr std::uint64_t kMostPositions = 10'000'000;
+    const double share =
+        Log2(static_cast<double>(std::max<std::size_t>(request.requirements.size(), 1)));
+    std::uint64_t positions = 1;
     for (const Requirement& r : request.requirements) {
         std::uint32_t entries = 0;
         for (const char c : request.later) {
             entries += r.chars.Has(c) ? 1 : 0;
         }
-        const double p = entries / static_cast<double>(request.later.size());
-        const auto below = [&](double t) {
-            return Log2LowerTail(t, p, r.count) < kLog2OpenMass - share;
+        const auto all = static_cast<std::uint32_t>(request.later.size());
+        const auto below = [&](std::uint64_t t) {
+            return Log2LowerTail(t, entries, all, r.count) < kLog2OpenMass - share;
         };
-        double high = r.count;
-        while (!below(high) && high < 1e7) {
+        std::uint64_t high = r.count;
+        while (!below(high) && high < kMostPositions) {
             high *= 2;
         }
-        double low = high / 2;
+        std::uint64_t low = high / 2;
         while (high - low > 1) {
-            const double mid = std::floor((low + high) / 2);
+            const std::uint64_t mid = low + (high - low) / 2;
             (below(mid) ? high : low) = mid;
         }
         positions = std::max(positions, high + 1);
     }
-    return positions;
+    return static_cast<double>(positions);
 }
 
 }  // namespace
 
 StringStatistics Analyze(const StringModel& model)
 {
-    return *AnalyzeWithin(model, HUGE_VAL);
+    return *AnalyzeWithin(model, std::numeric_limits<double>::infinity());
 }
 
 double AnalysisWork(const StringModel& model)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "generator/engine/char_set.h"
+#include "generator/engine/fixed_bits.h"
 #include "generator/policy/password_policy.h"
 #include "generator/rules/password_rules.h"
 #include "generator/words/word_case.h"
@@ -17,7 +18,7 @@ namespace tarvolin {
 
 inline constexpr std::uint32_t kMaxPassphraseWords = 64;
 // Without a word count, a passphrase has the fewest words that reach this.
-inline constexpr double kDefaultPassphraseBits = 64;
+inline constexpr FixedBits kDefaultPassphraseBits{64, 0};
 
 // What a passphrase is drawn from. Every distinct string of `wordCount` words
 // (each in one of its case forms) with one separator character in each gap,
@@ -28,7 +29,7 @@ struct PassphraseRequest {
     std::string separators = "-";           // UTF-8, each character one choice; empty joins
     WordCase wordCase = WordCase::Lower;
     std::optional<std::uint32_t> wordCount;  // else the fewest reaching targetBits
-    double targetBits = kDefaultPassphraseBits;
+    FixedBits targetBits = kDefaultPassphraseBits;
     CharSet excluded;                    // -x, -B
     ClassCounts required{};              // --require, over the whole string
     std::optional<PasswordRules> rules;  // --rules

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cmath>
 #include <map>
 #include <numeric>
 
 #include "generator/engine/big_uint.h"
 #include "generator/engine/rank_steps.h"
+#include "generator/engine/portable_math.h"
 
 namespace tarvolin {
 
@@ -158,7 +158,7 @@ std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
     std::vector<Avoiding> shares(sets);
     // The most limbs a coefficient takes, for the estimate.
     const auto limbs =
-        static_cast<double>(LimbsFor(std::log2(static_cast<double>(words.size())) * wordCount));
+        static_cast<double>(LimbsFor(Log2(static_cast<double>(words.size())) * wordCount));
     double operations = 0;
     for (std::uint32_t set = 0; set < sets; ++set) {
         Avoiding& s = shares[set];
@@ -204,8 +204,8 @@ std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
         }
         const std::uint32_t perWord = std::accumulate(s.lengths.begin(), s.lengths.end(), 0u);
         const std::size_t limbs =
-            LimbsFor(std::log2(static_cast<double>(perWord)) * wordCount +
-                     std::log2(static_cast<double>(s.separators) + 1) * (wordCount - 1));
+            LimbsFor(Log2(static_cast<double>(perWord)) * wordCount +
+                     Log2(static_cast<double>(s.separators) + 1) * (wordCount - 1));
         const std::uint64_t degree = std::uint64_t{wordCount} * (s.lengths.size() - 1);
         if (Steps(r, degree) == 0) {
             total.assign(limbs, 0);

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <utility>
 
+#include "generator/engine/fixed_bits.h"
+#include "generator/engine/portable_math.h"
 #include "generator/engine/rank_steps.h"
 #include "generator/engine/string_sampler.h"
 
@@ -162,7 +164,7 @@ std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding)
         // A draw takes about log2 of what it draws from, and it is kept once
         // in so many draws as that exceeds what meets everything.
         const double drawn = Log2(Meeting(avoiding, fewer));
-        if (std::exp2(drawn - ideal) * drawn / ideal <= 1 + kMaxExtraRandomness) {
+        if (Exp2(drawn - ideal) * drawn / ideal <= 1 + kMaxExtraRandomness) {
             tracked = fewer;
         }
     }
@@ -185,26 +187,34 @@ Prepared WordCountPlanner::PlanWords(std::uint32_t words)
 // tokens reach with no rule at all; else the most that any count reaches.
 Prepared WordCountPlanner::Search()
 {
-    const double free = std::log2(static_cast<double>(model_->words.tokens.size()));
-    const double gap = std::log2(static_cast<double>(model_->separators.tokens.size()));
+    // A bound above each word and gap's bits, so that no count is skipped
+    // that could reach the target.
+    const auto bitsAbove = [](std::size_t tokens) {
+        const std::uint32_t n[] = {static_cast<std::uint32_t>(tokens)};
+        return tokens == 0 ? FixedBits{} : Log2Up(n);
+    };
+    const FixedBits free = bitsAbove(model_->words.tokens.size());
+    const FixedBits gap = bitsAbove(model_->separators.tokens.size());
     std::uint32_t from = 1;
-    while (from < kMaxPassphraseWords && from * free + (from - 1) * gap < request_.targetBits) {
+    while (from < kMaxPassphraseWords &&
+           Times(free, from) + Times(gap, from - 1) < request_.targetBits) {
         ++from;
     }
-    double best = -HUGE_VAL;
+    BigCount best;
     std::uint32_t bestWords = 0;
     bool refusedAny = false;
     const auto tryWords = [&](std::uint32_t words) {
         Option o = OptionAt(words);
         refusedAny = refusedAny || !o.affordable;
-        if (const double bits = Log2(o.total); bits > best) {
-            best = bits;
+        if (!IsZero(o.total) && Compare(o.total, best) > 0) {
+            best = o.total;
             bestWords = words;
         }
         return o;
     };
     for (std::uint32_t words = from; words <= kMaxPassphraseWords; ++words) {
-        if (Option o = tryWords(words); Log2(o.total) >= request_.targetBits) {
+        if (Option o = tryWords(words);
+            !IsZero(o.total) && Log2Down(o.total) >= request_.targetBits) {
             return Take(words, std::move(o));
         }
     }
@@ -219,7 +229,7 @@ Prepared WordCountPlanner::Search()
                      request_.rules && request_.rules->maxLength ? 1 : kMaxPassphraseWords);
     }
     P p = Problem(P::BitsUnreachable, bestWords);
-    p.bits = best;
+    p.bits = Log2Down(best).ToDouble();
     return p;
 }
 
@@ -319,7 +329,8 @@ Prepared WordCountPlanner::Take(std::uint32_t words, Option o)
     }
     model_->counts.emplace(std::move(*o.counts));
     model_->separatorCounts = std::move(o.separatorCounts);
-    return PreparedPassphrase{model_, words, Log2(o.total), wordsLeft_, tableOperations_};
+    return PreparedPassphrase{model_, words, Log2Down(o.total).ToDouble(), wordsLeft_,
+                              tableOperations_};
 }
 
 // The classes, for the requirements that the tables track.

@@ -1,9 +1,10 @@
 #include "generator/policy/entropy_length.h"
 
 #include <algorithm>
-#include <cmath>
+#include <functional>
 
 #include "generator/engine/char_set.h"
+#include "generator/engine/count_table.h"
 #include "generator/engine/string_model.h"
 
 namespace tarvolin {
@@ -55,19 +56,58 @@ std::uint64_t NeverFallsFrom(const StringRequest& shape, std::uint32_t shortest)
     return std::uint64_t{UINT32_MAX} + 1;
 }
 
-// The figures are sums in extended precision: a length whose entropy is
-// exactly the target (16 hex digits give 64 bits) must not miss it by a
-// rounding of the last bit.
-bool Reaches(double figure, double bits)
+// The figures are sums in doubles, within 10^-7 bit of the truth (the
+// statistics' error bounds). Nearer the target than this, a request whose
+// passwords are all equally likely is decided by its count.
+constexpr FixedBits kFigureMargin{0, std::uint64_t{1} << 40};  // 2^-24 bit
+
+// A count's table is built to decide only up to this many limbs (64 MiB);
+// beyond, the figure decides.
+constexpr double kMaxDecidingLimbs = 16.0 * 1024 * 1024;
+
+// log2 of the number of distinct passwords of a uniform request, rounded
+// down (Log2Down): its count of table entries over each position's weight.
+std::optional<FixedBits> Log2OfCount(const StringRequest& request)
 {
-    return figure >= bits - 1e-10 * std::max(1.0, bits);
+    const StringModel model(request);
+    if (!model.Uniform() || CountTable::Estimate(model).limbs > kMaxDecidingLimbs) {
+        return std::nullopt;
+    }
+    const CountTable table(model);
+    std::vector<std::uint32_t> count(table.Total().begin(), table.Total().end());
+    if (IsZero(count)) {
+        return std::nullopt;
+    }
+    const Cell& cell = model.Cells().front();
+    DivideBy(count, cell.firstWeight);
+    for (std::uint32_t n = 1; n < request.length; ++n) {
+        DivideBy(count, cell.laterWeight);
+    }
+    return Log2Down(count);
+}
+
+// Whether the request at this strength has a min-entropy of at least
+// `target`, exactly for uniform requests.
+bool Reaches(const StringRequest& request, const Strength& strength, FixedBits target)
+{
+    const FixedBits figure = FixedBits::FromDouble(strength.minEntropyBits);
+    if (figure >= target + kFigureMargin) {
+        return true;
+    }
+    if (figure + kFigureMargin < target) {
+        return false;
+    }
+    if (const auto exact = Log2OfCount(request)) {
+        return *exact >= target;
+    }
+    return figure >= target;
 }
 
 // More than a rounding above: the most is kept at the first length that
 // gives it.
 bool Exceeds(double figure, double than)
 {
-    return !Reaches(than, figure);
+    return figure > than + 1e-10 * std::max(1.0, than);
 }
 
 class Search {
@@ -81,19 +121,28 @@ public:
         return strength ? std::optional(LengthStrength{length, *strength}) : std::nullopt;
     }
 
-    bool ReachesAt(std::uint32_t length, double bits)
+    bool ReachesAt(std::uint32_t length, FixedBits bits)
     {
         const auto at = At(length);
-        return at && Reaches(at->strength.minEntropyBits, bits);
+        return at && Reaches(request_, at->strength, bits);
     }
 
-    // The first of low..high that reaches `bits`, given that high does and
-    // that from low on a length that does is followed only by ones that do.
-    std::uint32_t First(std::uint32_t low, std::uint32_t high, double bits)
+    // The first of low..high that gives the most, `figure`, to a rounding.
+    bool GivesMostAt(std::uint32_t length, double figure)
+    {
+        const auto at = At(length);
+        return at && !Exceeds(figure, at->strength.minEntropyBits);
+    }
+
+    // The first of low..high at which `holds`, given that it holds at high
+    // and that from low on a length where it holds is followed only by ones
+    // where it does.
+    std::uint32_t First(std::uint32_t low, std::uint32_t high,
+                        const std::function<bool(std::uint32_t)>& holds)
     {
         while (low < high) {
             const std::uint32_t mid = low + (high - low) / 2;
-            if (ReachesAt(mid, bits)) {
+            if (holds(mid)) {
                 high = mid;
             } else {
                 low = mid + 1;
@@ -116,7 +165,7 @@ private:
 }  // namespace
 
 EntropyLength ShortestLengthReaching(const StringRequest& shape, std::uint32_t shortest,
-                                     std::uint32_t longest, double bits)
+                                     std::uint32_t longest, FixedBits bits)
 {
     Search search(shape);
     if (shortest < 1 || shortest > longest) {
@@ -148,7 +197,7 @@ EntropyLength ShortestLengthReaching(const StringRequest& shape, std::uint32_t s
         if (!at) {
             continue;
         }
-        if (Reaches(at->strength.minEntropyBits, bits)) {
+        if (search.ReachesAt(length, bits)) {
             found.reached = at;
             return found;
         }
@@ -161,14 +210,18 @@ EntropyLength ShortestLengthReaching(const StringRequest& shape, std::uint32_t s
         return found;
     }
     const auto last = search.At(longest);
-    if (last && Reaches(last->strength.minEntropyBits, bits)) {
-        found.reached = search.At(search.First(steady, longest, bits));
+    if (last && search.ReachesAt(longest, bits)) {
+        found.reached = search.At(search.First(
+            steady, longest, [&](std::uint32_t length) { return search.ReachesAt(length, bits); }));
         return found;
     }
     if (last && (!found.most ||
                  Exceeds(last->strength.minEntropyBits, found.most->strength.minEntropyBits))) {
         // The most of the steady lengths, at the first of them that gives it.
-        found.most = search.At(search.First(steady, longest, last->strength.minEntropyBits));
+        const double most = last->strength.minEntropyBits;
+        found.most = search.At(search.First(steady, longest, [&](std::uint32_t length) {
+            return search.GivesMostAt(length, most);
+        }));
     }
     return found;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "generator/engine/fixed_bits.h"
 #include "generator/engine/string_request.h"
 #include "generator/policy/strength.h"
 
@@ -29,8 +30,10 @@ struct EntropyLength {
 // that length, has a min-entropy of at least `bits`. Only the length of
 // `shape` is varied: its tables, requirements and run limit stay. The
 // search is exact for every request (see the .cpp for why it may halve the
-// range instead of trying each length).
+// range instead of trying each length), and so is the comparison with
+// `bits` where every password is equally likely: there the count itself
+// decides, in integers, near the target.
 EntropyLength ShortestLengthReaching(const StringRequest& shape, std::uint32_t shortest,
-                                     std::uint32_t longest, double bits);
+                                     std::uint32_t longest, FixedBits bits);
 
 }  // namespace tarvolin

@@ -45,6 +45,41 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+std::u32string CodePoints(std::string_view text)
+{
+    std::u32string points;
+    for (auto c = DecodeUtf8(text); c; c = DecodeUtf8(text)) {
+        points.push_back(c->point);
+        text.remove_prefix(c->size);
+    }
+    return points;
+}
+
+std::string Utf8Of(std::u32string_view points)
+{
+    std::string text;
+    text.reserve(points.size());
+    const auto put = [&](std::uint32_t byte) { text.push_back(static_cast<char>(byte)); };
+    for (const char32_t p : points) {
+        if (p < 0x80) {
+            put(p);
+        } else if (p < 0x800) {
+            put(0xc0 | p >> 6);
+            put(0x80 | (p & 0x3f));
+        } else if (p < 0x10000) {
+            put(0xe0 | p >> 12);
+            put(0x80 | (p >> 6 & 0x3f));
+            put(0x80 | (p & 0x3f));
+        } else {
+            put(0xf0 | p >> 18);
+            put(0x80 | (p >> 12 & 0x3f));
+            put(0x80 | (p >> 6 & 0x3f));
+            put(0x80 | (p & 0x3f));
+        }
+    }
+    return text;
+}
+
 bool IsPrintableUtf8(std::string_view text)
 {
     while (!text.empty()) {

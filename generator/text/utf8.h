@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tarvolin {
@@ -19,6 +20,12 @@ std::optional<Utf8Char> DecodeUtf8(std::string_view text);
 
 // Whether the whole of `text` is such sequences.
 bool IsValidUtf8(std::string_view text);
+
+// The code points of valid UTF-8 text (nothing for the rest of invalid text).
+std::u32string CodePoints(std::string_view text);
+
+// `points` as UTF-8; each is at most U+10FFFF and no surrogate.
+std::string Utf8Of(std::u32string_view points);
 
 // C0, DEL and C1: the code points that print nothing and may move the line.
 constexpr bool IsControlCharacter(char32_t point)

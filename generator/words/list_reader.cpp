@@ -1,9 +1,12 @@
 #include "generator/words/list_reader.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "generator/text/hidden_characters.h"
+#include "generator/text/nfc.h"
 #include "generator/text/utf8.h"
 
 namespace tarvolin {
@@ -35,44 +38,102 @@ std::string_view Trimmed(std::string_view line)
     return line;
 }
 
-// The code points of valid UTF-8 text.
-std::vector<char32_t> Points(std::string_view text)
+// The code points of the separator set; bytes that are not UTF-8 stand for
+// no character, so no word can hold them.
+std::u32string SeparatorPoints(std::string_view text)
 {
-    std::vector<char32_t> points;
+    std::u32string points;
     while (!text.empty()) {
         const auto c = DecodeUtf8(text);
-        if (!c) {
-            // Bytes that are not UTF-8 (only in a separator set) stand for
-            // no character, so no word can hold them.
-            text.remove_prefix(1);
-            continue;
+        if (c) {
+            points.push_back(c->point);
         }
-        points.push_back(c->point);
-        text.remove_prefix(c->size);
+        text.remove_prefix(c ? c->size : 1);
     }
     return points;
 }
 
-// The strings a word can be written as under the case mode.
-std::vector<std::string> Forms(std::string_view word, WordCase wordCase)
+UserListProblem::Kind KindOf(HiddenCharacter::Kind hidden)
 {
-    if (wordCase == WordCase::Mixed) {
-        return {CasedWord(word, WordCase::Lower), CasedWord(word, WordCase::Title)};
+    using P = UserListProblem;
+    switch (hidden) {
+    case HiddenCharacter::Control: return P::ControlCharacter;
+    case HiddenCharacter::Format: return P::FormatCharacter;
+    case HiddenCharacter::OtherSpace: return P::OtherSpace;
+    case HiddenCharacter::UnattachedMark: return P::UnattachedMark;
+    case HiddenCharacter::ComposesWithBefore: break;
     }
-    return {CasedWord(word, wordCase)};
+    return P::ComposesWithBefore;
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+std::size_t CodePointCount(std::string_view utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xc0) != 0x80; }));
+}
+
+// A line's word in NFC, or why it is refused. `text` is valid UTF-8 and not empty.
+std::variant<std::string, UserListProblem> WordOf(std::string_view text)
+{
+    using P = UserListProblem;
+    const std::size_t count = CodePointCount(text);
+    // Bounded before NFC, which then never works on more than this.
+    if (count > kMaxWordPoints * MostComposedIntoOne()) {
+        return P{P::WordTooLong};
+    }
+    // ASCII is NFC already, and of what a person cannot see holds only controls.
+    if (IsAscii(text)) {
+        const auto control = std::find_if(text.begin(), text.end(), [](char c) {
+            return IsControlCharacter(static_cast<unsigned char>(c));
+        });
+        if (control != text.end()) {
+            return P{P::ControlCharacter, 0, 0, static_cast<unsigned char>(*control)};
+        }
+        if (count > kMaxWordPoints) {
+            return P{P::WordTooLong};
+        }
+        return std::string(text);
+    }
+    const std::u32string points = Nfc(CodePoints(text));
+    if (const auto hidden = FirstHiddenCharacter(points)) {
+        return P{KindOf(hidden->kind), 0, 0, hidden->point};
+    }
+    if (points.size() > kMaxWordPoints) {
+        return P{P::WordTooLong};
+    }
+    return Utf8Of(points);
+}
+
+std::optional<char32_t> SeparatorIn(std::string_view form, std::u32string_view separators)
+{
+    for (auto c = DecodeUtf8(form); c; c = DecodeUtf8(form)) {
+        if (separators.find(c->point) != separators.npos) {
+            return c->point;
+        }
+        form.remove_prefix(c->size);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::variant<WordList, ListProblem> ReadWordList(std::string_view bytes,
-                                                 std::string_view separators, WordCase wordCase)
+std::variant<WordList, UserListProblem> ReadUserList(std::string_view bytes,
+                                                     std::string_view separators, WordCase wordCase)
 {
-    const std::vector<char32_t> separatorPoints = Points(separators);
+    using P = UserListProblem;
+    const std::u32string separatorPoints = SeparatorPoints(separators);
     if (bytes.starts_with(kByteOrderMark)) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
     WordList words;
     std::unordered_map<std::string, std::size_t> lineOfForm;
+    lineOfForm.reserve(std::min<std::size_t>(
+        static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1, kMaxListWords));
     std::size_t lineNumber = 0;
     for (std::size_t start = 0; start < bytes.size();) {
         ++lineNumber;
@@ -82,46 +143,71 @@ std::variant<WordList, ListProblem> ReadWordList(std::string_view bytes,
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        const auto problem = [&](ListProblem::Kind kind, std::size_t firstLine = 0) {
-            return ListProblem{kind, lineNumber, firstLine};
+        const auto problem = [&](P::Kind kind, char32_t point = 0, std::size_t firstLine = 0) {
+            return P{kind, lineNumber, firstLine, point};
         };
         if (!IsValidUtf8(line)) {
-            return problem(ListProblem::NotUtf8);
+            return problem(P::NotUtf8);
         }
-        if (line.empty()) {
+        const std::string_view trimmed = Trimmed(line);
+        if (trimmed.empty()) {
             continue;
         }
-        const std::string_view word = Trimmed(line);
-        if (word.empty()) {
-            return problem(ListProblem::EmptyWord);
+        auto read = WordOf(trimmed);
+        if (auto* refused = std::get_if<P>(&read)) {
+            return problem(refused->kind, refused->point);
         }
-        for (const char32_t point : Points(word)) {
-            if (IsControlCharacter(point)) {
-                return problem(ListProblem::ControlCharacter);
-            }
+        if (words.size() == kMaxListWords) {
+            return problem(P::TooManyWords);
         }
+        std::string word = std::move(std::get<std::string>(read));
         // As the words are written: with separator A, upper-case apple holds one.
-        std::vector<std::string> forms = Forms(word, wordCase);
+        std::vector<std::string> forms = DrawnForms(word, wordCase);
         for (const std::string& form : forms) {
-            for (const char32_t point : Points(form)) {
-                if (std::find(separatorPoints.begin(), separatorPoints.end(), point) !=
-                    separatorPoints.end()) {
-                    return problem(ListProblem::SeparatorCharacter);
-                }
+            if (const auto point = SeparatorIn(form, separatorPoints)) {
+                return problem(P::SeparatorCharacter, *point);
             }
         }
         for (std::string& form : forms) {
             const auto [at, added] = lineOfForm.try_emplace(std::move(form), lineNumber);
-            if (!added && at->second != lineNumber) {
-                return problem(ListProblem::Duplicate, at->second);
+            if (!added) {
+                return problem(P::Duplicate, 0, at->second);
             }
         }
-        words.emplace_back(word);
+        words.push_back(std::move(word));
     }
     if (words.size() < 2) {
-        return ListProblem{ListProblem::TooFewWords, 0, 0};
+        return P{P::TooFewWords};
     }
     return words;
+}
+
+std::variant<WordList, ListProblem> ReadWordList(std::string_view bytes,
+                                                 std::string_view separators, WordCase wordCase)
+{
+    auto read = ReadUserList(bytes, separators, wordCase);
+    if (auto* words = std::get_if<WordList>(&read)) {
+        return std::move(*words);
+    }
+    const UserListProblem& p = std::get<UserListProblem>(read);
+    using U = UserListProblem;
+    const auto kind = [&] {
+        switch (p.kind) {
+        case U::NotUtf8: return ListProblem::NotUtf8;
+        case U::SeparatorCharacter: return ListProblem::SeparatorCharacter;
+        case U::Duplicate: return ListProblem::Duplicate;
+        case U::TooFewWords: return ListProblem::TooFewWords;
+        case U::WordTooLong:
+        case U::TooManyWords: return ListProblem::EmptyWord;
+        case U::ControlCharacter:
+        case U::FormatCharacter:
+        case U::OtherSpace:
+        case U::UnattachedMark:
+        case U::ComposesWithBefore: break;
+        }
+        return ListProblem::ControlCharacter;
+    }();
+    return ListProblem{kind, p.line, p.firstLine};
 }
 
 }  // namespace tarvolin

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvolin {
 
@@ -9,8 +10,17 @@ namespace tarvolin {
 // independently and uniformly.
 enum class WordCase { Lower, Title, Upper, Mixed };
 
-// `word` in one form (Lower, Title or Upper; not Mixed): all lower, the first
-// character upper and the rest lower, or all upper. Only ASCII letters change.
+// `word` (UTF-8, NFC) in one form (Lower, Title or Upper; not Mixed): every
+// character by its simple lower-case mapping; the first by its title-case
+// mapping and the rest lower; every character by its simple upper-case
+// mapping. The mappings are Unicode's and ignore the locale (ılık and ilik
+// both give ILIK). The result is in NFC. Text that is not UTF-8 has only its
+// ASCII letters changed.
 std::string CasedWord(std::string_view word, WordCase form);
+
+// The strings a passphrase can write `word` as under `mode`, each once: its
+// one form, or under Mixed the lower form and then the title form where it
+// differs (a word that starts with no cased letter has one form).
+std::vector<std::string> DrawnForms(std::string_view word, WordCase mode);
 
 }  // namespace tarvolin

@@ -263,7 +263,7 @@ void CheckChosenLength(const test::Outcome& outcome, const cli::Options& options
     if (options.printEntropy) {
         const auto bits = PrintedEntropy(outcome);
         Check(bits.has_value(), "--entropy prints its line");
-        Check((*bits)[1] + 0.005 >= *options.minEntropy, "--min-entropy reached");
+        Check((*bits)[1] + 0.005 >= options.minEntropy->bits.ToDouble(), "--min-entropy reached");
     }
 }
 
@@ -546,8 +546,9 @@ void CheckPassphrases(const test::Outcome& outcome, const cli::Options& options,
     if (options.printEntropy && !options.words) {
         const auto bits = PrintedEntropy(outcome);
         Check(bits.has_value(), "--entropy prints its line");
-        Check((*bits)[1] + 0.005 >= options.minEntropy.value_or(kDefaultPassphraseBits),
-              "the words chosen reach the target");
+        const FixedBits target =
+            options.minEntropy ? options.minEntropy->bits : kDefaultPassphraseBits;
+        Check((*bits)[1] + 0.005 >= target.ToDouble(), "the words chosen reach the target");
     }
 }
 

@@ -15,15 +15,18 @@ fail() {
 }
 
 # A table as tarvolin_option_table prints it: long, short, kind, value
-# name, words, description.
+# name, words, description, and a description of each word where the
+# table gives them.
 table=$work/table
 printf '#!/bin/sh\nprintf "%%s\\n" "$(cat "%s")"\n' "$work/rows" >"$table"
 chmod +x "$table"
 printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
     --words -w text N '' 'how many words' \
     --wordlist '' file-or-word LIST 'eff-long eff-short ja' 'a built-in list or a file' \
-    --word-case '' word CASE 'lower title upper mixed' 'the case of the words' \
     --list-words '' none '' '' 'list the built-in lists' >"$work/rows"
+printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' \
+    --word-case '' word CASE 'lower title upper mixed' 'the case of the words' \
+    'all lower case' "the first letter's upper case" 'all upper case' 'lower or title' >>"$work/rows"
 python3 "$generator" "$table" "$work" || fail "the generator refused the table"
 
 mkdir "$work/lists" && touch "$work/lists/effish.txt" "$work/lists/other.txt"
@@ -51,5 +54,22 @@ for row in "${cases[@]}"; do
     got=$(fish_line "$line")
     [[ $got == "$fish_expected" ]] || fail "fish: '$line' gave '$got', expected '$fish_expected'"
 done
+# fish gives each word its own description: the table's, else what the
+# option's text says in parentheses after the word, else the option's name
+# and value (never the whole text of the option beside every word).
+got=$(env HOME="$work" fish --no-config -c 'source $argv[1]; complete -C "tarvolin --word-case "' "$work/tarvolin.fish" |
+    LC_ALL=C sort | tr '\t\n' ':;')
+expected="lower:all lower case;mixed:lower or title;title:the first letter's upper case;upper:all upper case;"
+[[ $got == "$expected" ]] || fail "fish: the words of --word-case are described as '$got', expected '$expected'"
+sed -i 's/\tthe case of the words\t.*/\tlower (all lower case), title or upper (all upper case)/' "$work/rows"
+python3 "$generator" "$table" "$work" || fail "the generator refused the table without word descriptions"
+got=$(env HOME="$work" fish --no-config -c 'source $argv[1]; complete -C "tarvolin --word-case="' "$work/tarvolin.fish" |
+    LC_ALL=C sort | tr '\t\n' ':;')
+expected="--word-case=lower:all lower case;--word-case=mixed:--word-case CASE;--word-case=title:--word-case CASE;--word-case=upper:all upper case;"
+[[ $got == "$expected" ]] || fail "fish: the words of --word-case are described as '$got', expected '$expected'"
+# A table whose words and their descriptions disagree is refused.
+printf '%s\t\t%s\t%s\t%s\t%s\t%s\n' --case word MODE 'upper lower' 'the case' 'upper only' >"$work/rows"
+python3 "$generator" "$table" "$work" 2>/dev/null && fail "the generator took 2 words with 1 description"
+
 ((failures == 0)) || exit 1
 echo "completion value kinds: ${#cases[@]} lines in bash and fish"

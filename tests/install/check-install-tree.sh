@@ -58,7 +58,17 @@ mapfile -t options < <(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
 mapfile -t short_options < <(sed -n 's/^  \(-[A-Za-z0-9]\), --.*/\1/p' <<<"$help" | sort -u)
 ((${#short_options[@]} >= 5)) || fail "--help names only ${#short_options[@]} short options: ${short_options[*]}"
 
-for page in man/man1 man/ja/man1; do
+# Each page as a user reads it: `man tarvolin` under the page's locale, at
+# several widths. Its examples are one line each, whatever the width, and
+# each runs as pasted.
+examples_dir=$root/examples
+mkdir -p "$examples_dir"
+printf '\0\20\2\1' >"$examples_dir/Tarvolin.CFG"
+man_page() { # LOCALE WIDTH
+    env -i PATH="$PATH" HOME="$root" MANPATH="$usr/share/man" LANG="$1" MANWIDTH="$2" man tarvolin
+}
+for page in man/man1:C.UTF-8:EXAMPLES man/ja/man1:ja_JP.UTF-8:例; do
+    IFS=: read -r page locale examples_title <<<"$page"
     gz=$usr/share/$page/tarvolin.1.gz
     [[ -f $gz ]] || continue
     # gzip -n: no name or time in the header (bytes 4 to 7 are the time).
@@ -68,15 +78,49 @@ for page in man/man1 man/ja/man1; do
     warnings=$(zcat "$gz" | preconv -e utf-8 | groff -man -ww -z -Tutf8 2>&1) ||
         fail "groff failed on $page/tarvolin.1.gz"
     [[ -z $warnings ]] || fail "groff warns on $page/tarvolin.1.gz: $warnings"
-    text=$(zcat "$gz" | preconv -e utf-8 | groff -man -Tutf8 -P-cbou 2>/dev/null)
-    # No lone backslash, no space between Japanese characters that the
-    # source did not write.
-    faults=$(python3 "$(dirname "$0")/check-man-text.py" <(zcat "$gz") <(printf '%s\n' "$text") 2>&1) ||
-        fail "$page/tarvolin.1.gz renders badly: $faults"
+    first_examples=
+    for width in 60 80 100 132; do
+        text=$(man_page "$locale" "$width" 2>"$root/man.err") || fail "man ($locale, $width columns) failed"
+        [[ ! -s $root/man.err ]] || fail "man ($locale, $width columns) warns: $(<"$root/man.err")"
+        # No lone backslash, no space between Japanese characters that the
+        # source did not write, none beside 。 or 、.
+        faults=$(python3 "$(dirname "$0")/check-man-text.py" <(zcat "$gz") <(printf '%s\n' "$text") 2>&1) ||
+            fail "$page/tarvolin.1.gz renders badly at $width columns: $faults"
+        # No word hyphenated at the end of a line (groff marks it with U+2010).
+        ! grep -n -- '‐$' <<<"$text" ||
+            fail "$page/tarvolin.1.gz hyphenates a word at $width columns"
+        examples=$(sed -n "/^$examples_title\$/,/^[^ ]/s/^ \{7\}\(tarvolin .*\)/\1/p" <<<"$text")
+        [[ -n $examples ]] || fail "$page/tarvolin.1.gz shows no example at $width columns"
+        if [[ -z $first_examples ]]; then
+            first_examples=$examples
+        elif [[ $examples != "$first_examples" ]]; then
+            fail "$page/tarvolin.1.gz shows other examples at $width columns: $examples"
+        fi
+    done
     for option in "${options[@]}"; do
         grep -q -- "$option" <<<"$text" || fail "$page/tarvolin.1.gz does not describe $option"
     done
     grep -q 'pwgen(1)' <<<"$text" || fail "$page/tarvolin.1.gz names no pwgen(1)"
+    while IFS= read -r example; do
+        out=$(cd "$examples_dir" && env -i PATH="$usr/bin:$PATH" HOME="$root" bash -c "$example" 2>&1) ||
+            fail "$page/tarvolin.1.gz: the example '$example' failed: $out"
+        [[ -n $out ]] || fail "$page/tarvolin.1.gz: the example '$example' printed nothing"
+    done <<<"$first_examples"
+done
+
+# apropos finds the page by what it makes, in each language, once mandb has
+# indexed a copy of the pages (the index is written beside them).
+index=$root/man-index
+cp -r "$usr/share/man" "$index"
+apropos_in() { # LOCALE WORDS...
+    local locale=$1
+    shift
+    env -i PATH="$PATH" HOME="$root" MANPATH="$index" LANG="$locale" "$@"
+}
+apropos_in C.UTF-8 mandb -q -u "$index" || fail "mandb could not index the man pages"
+for query in C.UTF-8:passphrase "C.UTF-8:password rules" ja_JP.UTF-8:パスフレーズ; do
+    got=$(apropos_in "${query%%:*}" apropos -- "${query#*:}" 2>&1) || true
+    [[ $got == "tarvolin (1)"* ]] || fail "apropos '${query#*:}' under ${query%%:*} gave '$got'"
 done
 
 # The completion as bash runs it, on a line as typed.
@@ -89,14 +133,17 @@ got=$(complete_line "$completion" "tarvolin -") || true
 for option in "${options[@]}" "${short_options[@]}"; do
     grep -qx -- "$option" <<<"$got" || fail "bash: completion of - does not offer $option"
 done
-# What bash puts in place of its last word ("=" counts as one).
+# What readline puts in place of the text after the word's last break
+# character (after "--ca=" that text is empty).
 cases=(
     "tarvolin --case |upper lower both"
     "tarvolin --symbols r|required"
     "tarvolin --require upper,d|upper,digit"
     "tarvolin --require upper,digit=2,|2,lower 2,symbol"
     "tarvolin --case=lo|lower"
-    "tarvolin --ca=|=upper =lower =both"
+    "tarvolin --ca=|upper lower both"
+    "tarvolin --require=|upper lower digit symbol"
+    "tarvolin --require=digit=2,|2,upper 2,lower 2,symbol"
     "tarvolin -Bc l|lower"
     "tarvolin -l |"
     "tarvolin -- -|"
@@ -109,7 +156,9 @@ done
 
 # zsh and fish complete a line as typed: what each offers, sorted, one line
 # per case. Only the word being completed is offered, so zsh gives the class
-# after a comma alone, fish the whole word.
+# after a comma alone, fish the whole word. (fish also offers what matches
+# only a description, so no case here types a partial name that no value
+# has.)
 all_options=$(printf '%s\n' "${options[@]}" "${short_options[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 shell_cases=(
     "tarvolin -|$all_options|$all_options"
@@ -122,7 +171,7 @@ shell_cases=(
     "tarvolin --require |digit lower symbol upper|digit lower symbol upper"
     "tarvolin --require=u|upper|--require=upper"
     "tarvolin --require digit=2,upper,|lower symbol|digit=2,upper,lower digit=2,upper,symbol"
-    "tarvolin --require upper,u|-|-"
+    "tarvolin --require upper,|digit lower symbol|upper,digit upper,lower upper,symbol"
     "tarvolin --settings $usr/share/fish/vendor_completions.d/tarv|tarvolin.fish|$usr/share/fish/vendor_completions.d/tarvolin.fish"
     "tarvolin -l |-|-"
     "tarvolin --seed |-|-"
@@ -161,6 +210,20 @@ for line in "${lines[@]}"; do
     got+=("$(cut -f1 <<<"$out" | tr '\n' ' ')")
 done
 check_shell fish "${got[@]}"
+
+# fish describes each value on its own, never with the option's whole text.
+for option in --case --symbols --word-case --wordlist --require; do
+    out=$(env -i PATH="$PATH" HOME="$root" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
+        "$fish_file" "tarvolin $option " 2>&1) || fail "fish: '$option' failed: $out"
+    whole=$(env -i PATH="$PATH" HOME="$root" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
+        "$fish_file" "tarvolin $option" | sed -n "s/^$option\t//p")
+    [[ -n $whole ]] || fail "fish: $option has no description"
+    while IFS=$'\t' read -r value description; do
+        [[ -e $value ]] && continue
+        [[ -n $description && $description != "$whole" ]] ||
+            fail "fish: the value $value of $option is described as '$description'"
+    done <<<"$out"
+done
 
 # Typed as a user types, Tab then Enter, in each shell: the command that
 # runs and its status.

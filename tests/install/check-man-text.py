@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks a man page's text as groff renders it against its source: no lone
-backslash (an escape such as \\e written where \\ee was meant prints one), and
-no space between two Japanese characters that the source did not write (a
-source line break inside a Japanese phrase prints as one).
+backslash (an escape such as \\e written where \\ee was meant prints one), no
+space between two Japanese characters that the source did not write (a
+source line break inside a Japanese phrase prints as one), and no space
+beside 。 or 、 within a line (Japanese sets none there, written or not).
 
 Usage: check-man-text.py SOURCE RENDERED
   SOURCE is the page as groff reads it, RENDERED its text (groff -Tutf8,
@@ -20,6 +21,8 @@ def japanese(c):
 # Escapes that print nothing: break points, joins, font changes, zero-width.
 SILENT = re.compile(r"\\[:c&]|\\f(?:\[[^]]*\]|\(..|.)")
 PAIR = re.compile(r"(\S) +(?=(\S))")
+# Spaces within a line (not its indent) that touch a Japanese full stop or comma.
+PUNCTUATION_SPACE = re.compile(r"[。、] +(?=\S)|(?<=\S) +[。、]")
 
 
 def written_pairs(source):
@@ -44,6 +47,9 @@ def faults(source, rendered):
             if japanese(m[1]) and japanese(m[2]) and (m[1], m[2]) not in written:
                 found.append(f"line {number}: a space the source did not write between "
                              f"{m[1]} and {m[2]}: {line.strip()}")
+        for m in PUNCTUATION_SPACE.finditer(line):
+            found.append(f"line {number}: a space beside {m[0].strip()} at column {m.start() + 1}: "
+                         f"{line.strip()}")
     return found
 
 

@@ -3,11 +3,13 @@
 pseudo-terminal: the start of a line, Tab, then Enter, and checks the command
 that the shell then runs (its arguments, as a stand-in tarvolin records them
 before it runs the real one) and its exit status. A completion must only ever
-lead to a command that tarvolin accepts, or leave the line as typed.
+lead to a command that tarvolin accepts, or leave the line as typed, and the
+shell must print no error of its own on the way.
 
 Usage: type-completions.py TARVOLIN BASH_COMPLETION ZSH_COMPLETION_DIR FISH_COMPLETION"""
 import os
 import pty
+import re
 import select
 import shutil
 import sys
@@ -30,15 +32,29 @@ CASES = [
     ("tarvolin --settings {dir}/Tarv\t", ["--settings", "{dir}/Tarvolin.CFG"], 0),
     ("tarvolin -n 2 --no-a\t", ["-n", "2", "--no-ambiguous"], 0),
     ("tarvolin -x 0 --entr\t", ["-x", "0", "--entropy"], 0),
+    ("tarvolin --wordlist j\t", ["--wordlist", "ja"], 0),
+    ("tarvolin --wordlist=eff-s\t", ["--wordlist=eff-short"], 0),
+    # Nothing after "=" and several words fit: Tab adds nothing (bash once
+    # inserted a second "="), and the missing value is refused.
+    ("tarvolin --case=\t", ["--case="], 2),
+    ("tarvolin --symbols=\t", ["--symbols="], 2),
+    ("tarvolin --require=\t", ["--require="], 2),
+    ("tarvolin --word-case=\t", ["--word-case="], 2),
+    ("tarvolin --wordlist=\t", ["--wordlist="], 2),
 ]
+
+# What a shell prints when a completion function fails: zsh's
+# "_alternative:7: bad option: -J", bash's and fish's own diagnostics.
+SHELL_ERROR = re.compile(r"^\S+:\d+: |^(?:bash|zsh|fish): |bad option|command not found|Unknown command", re.M)
 
 TIMEOUT = 30  # seconds for one line, for a loaded machine
 
 
 class Shell:
-    def __init__(self, argv, env, setup):
+    def __init__(self, argv, env, setup, cwd):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            os.chdir(cwd)
             os.execvpe(argv[0], argv, env)
         self.write(setup)
 
@@ -46,15 +62,18 @@ class Shell:
         os.write(self.fd, text.encode())
 
     def drain(self, seconds):
-        """Reads what the shell prints, so that it never blocks on the terminal."""
+        """Reads what the shell prints, so that it never blocks on the
+        terminal, and returns it."""
+        out = b""
         end = time.monotonic() + seconds
         while (left := end - time.monotonic()) > 0:
             ready, _, _ = select.select([self.fd], [], [], left)
             if ready:
                 try:
-                    os.read(self.fd, 65536)
+                    out += os.read(self.fd, 65536)
                 except OSError:
-                    return
+                    break
+        return out.decode(errors="replace")
 
     def close(self):
         try:
@@ -100,7 +119,10 @@ echo $? >'{record}.status.partial' && mv '{record}.status.partial' '{record}.sta
     }
     failures = 0
     for name, (argv, setup) in shells.items():
-        shell = Shell(argv, env, setup)
+        # In the folder of Tarvolin.CFG alone, so that the files a value may
+        # name are known.
+        shell = Shell(argv, env, setup, cfg_dir)
+        shell.drain(0.5)
         try:
             for typed, expected_args, expected_status in CASES:
                 typed = typed.format(dir=cfg_dir)
@@ -111,8 +133,13 @@ echo $? >'{record}.status.partial' && mv '{record}.status.partial' '{record}.sta
                 # ^U first: nothing left on the line from before.
                 shell.write("\x15" + typed + "\r")
                 end = time.monotonic() + TIMEOUT
+                printed = ""
                 while not os.path.exists(f"{record}.status") and time.monotonic() < end:
-                    shell.drain(0.05)
+                    printed += shell.drain(0.05)
+                if error := SHELL_ERROR.search(printed):
+                    line = printed[printed.rfind("\n", 0, error.start()) + 1:].split("\n", 1)[0].strip()
+                    print(f"FAIL: {name}: {typed!r} made the shell print an error: {line!r}", file=sys.stderr)
+                    failures += 1
                 if not os.path.exists(f"{record}.status"):
                     print(f"FAIL: {name}: {typed!r} ran no tarvolin within {TIMEOUT} s", file=sys.stderr)
                     failures += 1

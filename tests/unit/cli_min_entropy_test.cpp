@@ -124,6 +124,22 @@ struct Refused {
     const char* message;  // the first line of standard error
 };
 
+// One number, however it is written: the same length, the same passwords.
+TEST(CliMinEntropy, ExponentNotationIsTheSameNumber)
+{
+    const auto run = [](const char* bits) {
+        return RunCli({"--seed", "3", "-n", "2"}, {"--min-entropy", bits});
+    };
+    const test::Outcome plain = run("100");
+    ASSERT_EQ(plain.status, kExitOk) << plain.err;
+    for (const char* same : {"1e2", "1E+2", "100.0", "1000e-1", "0.1e3"}) {
+        SCOPED_TRACE(same);
+        const test::Outcome o = run(same);
+        EXPECT_EQ(o.status, kExitOk) << o.err;
+        EXPECT_EQ(o.out, plain.out);
+    }
+}
+
 TEST(CliMinEntropy, RefusalsAreUsageErrorsThatPrintNothing)
 {
     const char* const bad = "--min-entropy takes a positive number of bits, as in 64 or 80.5.";
@@ -139,12 +155,15 @@ TEST(CliMinEntropy, RefusalsAreUsageErrorsThatPrintNothing)
         {{"--min-entropy", "8 "}, bad},
         {{"--min-entropy", "."}, bad},
         {{"--min-entropy", "1.2.3"}, bad},
-        {{"--min-entropy", "1e3"}, bad},
+        {{"--min-entropy", "1e"}, bad},
+        {{"--min-entropy", "1e+"}, bad},
+        {{"--min-entropy", "e3"}, bad},
+        {{"--min-entropy", "1e20"}, bad},
         {{"--min-entropy", "0x40"}, bad},
         {{"--min-entropy", "inf"}, bad},
         {{"--min-entropy", "nan"}, bad},
         {{"--min-entropy", "64bits"}, bad},
-        // Beyond what a double holds.
+        // Beyond any length's reach, and beyond what the reading holds.
         {{"--min-entropy", std::string(400, '9')}, bad},
         {{"--min-entropy", "64", "-l", "8"}, withLength},
         {{"-l", "8", "--rules", "allowed: lower", "--min-entropy", "64"}, withLength},

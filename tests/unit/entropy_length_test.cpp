@@ -40,6 +40,16 @@ constexpr std::uint32_t kLongest = 7;
 // Figures that differ by less are the same figure.
 constexpr double kSame = 1e-7;
 
+// A billionth of a bit: a target this far below a length's exact figure is
+// reached there, and one this far above is not.
+constexpr double kBillionth = 1e-9;
+
+EntropyLength Search(const StringRequest& shape, std::uint32_t shortest, std::uint32_t longest,
+                     double bits)
+{
+    return ShortestLengthReaching(shape, shortest, longest, FixedBits::FromDouble(bits));
+}
+
 TEST(EntropyLength, ShortestLengthAndMostAgreeWithTheEnumeratedLaw)
 {
     for (std::size_t i = 0; i < std::size(kShapes); ++i) {
@@ -53,7 +63,8 @@ TEST(EntropyLength, ShortestLengthAndMostAgreeWithTheEnumeratedLaw)
             const test::StringLaw law = test::EnumerateRequest(request);
             if (law.total > 0) {
                 figure[length] = law.MinEntropy();
-                targets.push_back(*figure[length]);
+                targets.push_back(*figure[length] - kBillionth);
+                targets.push_back(*figure[length] + kBillionth);
                 targets.push_back(*figure[length] + 0.01);
             }
         }
@@ -67,15 +78,14 @@ TEST(EntropyLength, ShortestLengthAndMostAgreeWithTheEnumeratedLaw)
                     if (!figure[length]) {
                         continue;
                     }
-                    if (!reached && *figure[length] >= bits - kSame) {
+                    if (!reached && *figure[length] >= bits) {
                         reached = length;
                     }
                     if (!most || *figure[length] > *figure[*most] + kSame) {
                         most = length;
                     }
                 }
-                const EntropyLength found =
-                    ShortestLengthReaching(kShapes[i], shortest, kLongest, bits);
+                const EntropyLength found = Search(kShapes[i], shortest, kLongest, bits);
                 ASSERT_EQ(found.reached.has_value(), reached.has_value());
                 if (reached) {
                     EXPECT_EQ(found.reached->length, *reached);
@@ -102,21 +112,21 @@ TEST(EntropyLength, LongRangesAreSearchedExactly)
     const double perLater = std::log2(62.0);
     for (const std::uint32_t later : {5u, 999u, 65000u}) {
         const double bits = 1 + later * perLater;
-        const EntropyLength found = ShortestLengthReaching(free, 1, 65535, bits + 1e-3);
+        const EntropyLength found = Search(free, 1, 65535, bits + kBillionth);
         ASSERT_TRUE(found.reached);
         EXPECT_EQ(found.reached->length, later + 2);
-        EXPECT_EQ(ShortestLengthReaching(free, 1, 65535, bits).reached->length, later + 1);
+        EXPECT_EQ(Search(free, 1, 65535, bits - kBillionth).reached->length, later + 1);
     }
     const StringRequest alternating{
         0, "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz", {}, 1};
     // 26 · 25^(n-1) strings with no letter twice in a row.
     const double most = std::log2(26.0) + 1023 * std::log2(25.0);
-    const EntropyLength beyond = ShortestLengthReaching(alternating, 1, 1024, most + 1);
+    const EntropyLength beyond = Search(alternating, 1, 1024, most + kBillionth);
     EXPECT_FALSE(beyond.reached);
     ASSERT_TRUE(beyond.most);
     EXPECT_EQ(beyond.most->length, 1024u);
     EXPECT_NEAR(beyond.most->strength.minEntropyBits, most, 1e-6);
-    EXPECT_EQ(ShortestLengthReaching(alternating, 1, 1024, most).reached->length, 1024u);
+    EXPECT_EQ(Search(alternating, 1, 1024, most - kBillionth).reached->length, 1024u);
 }
 
 }  // namespace

@@ -531,10 +531,12 @@ TEST(Passphrase, ChoosesTheFewestWordsThatReachTheTarget)
 {
     PassphraseRequest r;
     r.words = std::make_shared<const WordList>(kFour);  // 2 bits a word, the separator adds none
-    r.targetBits = 10;
+    r.targetBits = FixedBits{10, 0};
     auto prepared = std::get<PreparedPassphrase>(PreparePassphrase(r));
     EXPECT_EQ(prepared.wordCount, 5u);
     EXPECT_DOUBLE_EQ(prepared.bits, 10);
+    r.targetBits = FixedBits{10, 0} + FixedBits::Step();
+    EXPECT_EQ(std::get<PreparedPassphrase>(PreparePassphrase(r)).wordCount, 6u);
 
     // "ab-cde-f" and its like: at most 8 characters leave few words.
     r.rules = std::get<PasswordRules>(ParsePasswordRules("maxlength: 8; allowed: lower, [-]"));
@@ -554,9 +556,14 @@ TEST(Passphrase, ChoosesTheFewestWordsThatReachTheTarget)
     EXPECT_EQ(p.words, bestWords);
     EXPECT_DOUBLE_EQ(p.bits, best);
 
-    r.targetBits = best;
-    prepared = std::get<PreparedPassphrase>(PreparePassphrase(r));
-    EXPECT_EQ(prepared.wordCount, bestWords);
+    // A billionth of a bit either side of the most: the platform's log2 is
+    // within 10^-15 bit of it, far inside.
+    r.targetBits = FixedBits::FromDouble(best - 1e-9);
+    const auto reached = PreparePassphrase(r);
+    ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(reached));
+    EXPECT_EQ(std::get<PreparedPassphrase>(reached).wordCount, bestWords);
+    r.targetBits = FixedBits::FromDouble(best + 1e-9);
+    EXPECT_EQ(RefusalOf(r).kind, PassphraseProblem::BitsUnreachable);
 }
 
 }  // namespace
@@ -591,9 +598,9 @@ TEST(Passphrase, BuiltInListsReadOneWayUnderTheSafeSeparatorsAndCases)
                 const double perGap =
                     std::log2(static_cast<double>(std::string(separators).size()));
                 EXPECT_NEAR(p.bits, p.wordCount * perWord + (p.wordCount - 1) * perGap, 1e-9);
-                EXPECT_GE(p.bits, kDefaultPassphraseBits);
+                EXPECT_GE(p.bits, kDefaultPassphraseBits.ToDouble());
                 EXPECT_LT(p.bits - perWord - (p.wordCount > 1 ? perGap : 0),
-                          kDefaultPassphraseBits);
+                          kDefaultPassphraseBits.ToDouble());
             }
         }
     }

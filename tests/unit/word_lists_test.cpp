@@ -99,7 +99,9 @@ TEST(Romaji, RefusesWhatItCannotWrite)
     }
 }
 
-TEST(WordCase, ChangesOnlyAsciiLetters)
+// ASCII and beyond alike, by Unicode's simple mappings; a character without
+// case stays.
+TEST(WordCase, ChangesLettersByTheirCaseMappings)
 {
     struct Case {
         std::string_view word;
@@ -110,8 +112,10 @@ TEST(WordCase, ChangesOnlyAsciiLetters)
         {"aPPle", WordCase::Lower, "apple"}, {"aPPle", WordCase::Title, "Apple"},
         {"aPPle", WordCase::Upper, "APPLE"}, {"t-SHIRT", WordCase::Title, "T-shirt"},
         {"3d", WordCase::Title, "3d"},       {"", WordCase::Title, ""},
-        {"ébÈne", WordCase::Title, "ébÈne"}, {"ébÈne", WordCase::Upper, "éBÈNE"},
-        {"ÉBÈNE", WordCase::Lower, "ÉbÈne"}, {"りんご", WordCase::Upper, "りんご"},
+        {"ébÈne", WordCase::Title, "Ébène"}, {"ébÈne", WordCase::Upper, "ÉBÈNE"},
+        {"ÉBÈNE", WordCase::Lower, "ébène"}, {"りんご", WordCase::Upper, "りんご"},
+        {"İx", WordCase::Lower, "ix"},       {"ılık", WordCase::Upper, "ILIK"},
+        {"ǆemal", WordCase::Title, "ǅemal"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CasedWord(c.word, c.form), c.cased)

@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Writes the C++ tables of generator/text/unicode_tables.h from Unicode's own
+data files, UnicodeData.txt and CompositionExclusions.txt, as Debian's
+unicode-data package installs them (cmake/UnicodeData.cmake pins both).
+
+    unicode_tables.py UnicodeData.txt CompositionExclusions.txt OUTPUT.cpp
+
+The output depends on the two files only, so every build holds the same tables.
+"""
+
+import os
+import sys
+
+# General categories the text room asks about, as generator/text/unicode_tables.h
+# names them.
+CATEGORIES = {
+    "Cf": "Format",
+    "Zs": "Space", "Zl": "Space", "Zp": "Space",
+    "Mn": "Mark", "Mc": "Mark", "Me": "Mark",
+}
+
+
+def read_unicode_data(path):
+    """Each listed code point's fields; a First/Last pair stands for its range."""
+    points = {}
+    with open(path, encoding="utf-8") as f:
+        lines = [line.rstrip("\n").split(";") for line in f if line.strip()]
+    i = 0
+    while i < len(lines):
+        fields = lines[i]
+        first = int(fields[0], 16)
+        if fields[1].endswith(", First>"):
+            last = int(lines[i + 1][0], 16)
+            for p in range(first, last + 1):
+                points[p] = fields
+            i += 2
+            continue
+        points[first] = fields
+        i += 1
+    return points
+
+
+def read_exclusions(path):
+    excluded = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            data = line.split("#", 1)[0].strip()
+            if not data:
+                continue
+            if ".." in data:
+                lo, hi = data.split("..")
+                excluded.update(range(int(lo, 16), int(hi, 16) + 1))
+            else:
+                excluded.add(int(data, 16))
+    return excluded
+
+
+def case_deltas(p, fields):
+    def mapped(field, default):
+        return int(field, 16) if field else default
+
+    upper = mapped(fields[12], p)
+    lower = mapped(fields[13], p)
+    # An empty title-case field means the upper-case mapping.
+    title = mapped(fields[14], upper)
+    return (upper - p, lower - p, title - p)
+
+
+def case_runs(points):
+    """Runs of code points whose offsets repeat with a period of one or two
+    points (A-Z; Ā ā Ă ă ...), each trimmed to its last mapped point."""
+    none = (0, 0, 0)
+    deltas = {p: case_deltas(p, f) for p, f in points.items()}
+    deltas = {p: d for p, d in deltas.items() if d != none}
+    mapped = sorted(deltas)
+    runs = []
+    i = 0
+    while i < len(mapped):
+        first = mapped[i]
+        even = deltas[first]
+        odd = deltas.get(first + 1, none)
+        last = first
+        q = first + 1
+        while deltas.get(q, none) == (even if (q - first) % 2 == 0 else odd):
+            if deltas.get(q, none) != none:
+                last = q
+            q += 1
+        if last == first:
+            odd = even
+        runs.append((first, last, even, odd))
+        while i < len(mapped) and mapped[i] <= last:
+            i += 1
+    return runs
+
+
+def value_runs(values):
+    """Runs of consecutive code points with one value: (first, last, value)."""
+    runs = []
+    for p in sorted(values):
+        if runs and runs[-1][1] == p - 1 and runs[-1][2] == values[p]:
+            runs[-1][1] = p
+        else:
+            runs.append([p, p, values[p]])
+    return runs
+
+
+def decompositions(points):
+    """Canonical decompositions (no <tag>): point -> its one or two points."""
+    found = {}
+    for p, fields in points.items():
+        d = fields[5]
+        if d and not d.startswith("<"):
+            found[p] = [int(x, 16) for x in d.split()]
+    return found
+
+
+def compositions(points, decomposed, excluded):
+    """The pairs canonical composition joins: every two-point decomposition
+    but the excluded ones and those that start with a non-starter."""
+    def ccc(p):
+        return int(points[p][3]) if p in points else 0
+
+    pairs = []
+    for p, parts in decomposed.items():
+        if len(parts) != 2 or p in excluded or ccc(p) != 0 or ccc(parts[0]) != 0:
+            continue
+        pairs.append((parts[0], parts[1], p))
+    return sorted(pairs)
+
+
+def longest_decomposition(decomposed):
+    """The most points a full canonical decomposition holds; a Hangul
+    syllable's is three jamo."""
+    def full(p):
+        return sum((full(q) for q in decomposed[p]), []) if p in decomposed else [p]
+
+    return max([3] + [len(full(p)) for p in decomposed])
+
+
+def hex_point(p):
+    return "0x%04X" % p
+
+
+def array(kind, name, rows):
+    body = "".join("    {%s},\n" % ", ".join(row) for row in rows)
+    return "constexpr %s %s[] = {\n%s};\n\n" % (kind, name, body)
+
+
+def main(unicode_data, exclusions_file, output):
+    points = read_unicode_data(unicode_data)
+    excluded = read_exclusions(exclusions_file)
+    decomposed = decompositions(points)
+    pairs = compositions(points, decomposed, excluded)
+    classes = {p: int(f[3]) for p, f in points.items() if int(f[3]) != 0}
+    categories = {p: CATEGORIES[f[2]] for p, f in points.items() if f[2] in CATEGORIES}
+
+    out = []
+    out.append("// Generated by tools/unicode_tables.py from UnicodeData.txt and\n"
+               "// CompositionExclusions.txt (pinned by cmake/UnicodeData.cmake); do not edit.\n"
+               "#include \"generator/text/unicode_tables.h\"\n\n"
+               "namespace tarvolin::unicode {\n\nnamespace {\n\n")
+    out.append(array("CaseRun", "kCaseRuns", [
+        [hex_point(first), hex_point(last), "{%d, %d, %d}" % even, "{%d, %d, %d}" % odd]
+        for first, last, even, odd in case_runs(points)]))
+    out.append(array("Decomposition", "kDecompositions", [
+        [hex_point(p), hex_point(parts[0]), hex_point(parts[1]) if len(parts) > 1 else "0"]
+        for p, parts in sorted(decomposed.items())]))
+    out.append(array("Composition", "kCompositions", [
+        [hex_point(a), hex_point(b), hex_point(c)] for a, b, c in pairs]))
+    seconds = sorted({b for _, b, _ in pairs})
+    out.append("constexpr char32_t kSecondsOfCompositions[] = {\n%s};\n\n" % "".join(
+        "    %s,\n" % hex_point(b) for b in seconds))
+    out.append(array("ClassRun", "kClassRuns", [
+        [hex_point(a), hex_point(b), str(c)] for a, b, c in value_runs(classes)]))
+    out.append(array("CategoryRun", "kCategoryRuns", [
+        [hex_point(a), hex_point(b), "Category::" + c] for a, b, c in value_runs(categories)]))
+    out.append("}  // namespace\n\n")
+    out.append("std::size_t LongestDecomposition()\n{\n    return %d;\n}\n\n"
+               % longest_decomposition(decomposed))
+    for function, table in [("CaseRuns", "kCaseRuns"), ("Decompositions", "kDecompositions"),
+                            ("Compositions", "kCompositions"),
+                            ("SecondsOfCompositions", "kSecondsOfCompositions"),
+                            ("ClassRuns", "kClassRuns"), ("CategoryRuns", "kCategoryRuns")]:
+        kind = "char32_t" if table == "kSecondsOfCompositions" else table[1:-1]
+        out.append("std::span<const %s> %s()\n{\n    return %s;\n}\n\n" % (kind, function, table))
+    out.append("}  // namespace tarvolin::unicode\n")
+    text = "".join(out)
+    try:
+        with open(output, encoding="utf-8") as f:
+            if f.read() == text:
+                return  # unchanged: nothing that includes it is rebuilt
+    except FileNotFoundError:
+        pass
+    with open(output + ".new", "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    os.replace(output + ".new", output)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit("usage: unicode_tables.py UnicodeData.txt CompositionExclusions.txt OUTPUT.cpp")
+    main(*sys.argv[1:])
