@@ -71,7 +71,7 @@ double PhraseCounts::Estimate(const PhraseModel& shape)
             static_cast<double>(half.classes.size()) * shape.needStates * shape.runStates;
         return classes > kMaxCountedBlocks
                    ? classes
-                   : static_cast<double>(BlocksOf(half, shape, shape.needsAreSets).blocks.size());
+                   : static_cast<double>(BlocksOf(half, shape, TableGrouping(shape)).blocks.size());
     };
     const double moves[] = {movesOf(*shape.words),
                             shape.wordCount > 1 ? movesOf(*shape.separators) : 0};
@@ -166,15 +166,10 @@ void PhraseCounts::MarkAccepted()
 
 void PhraseCounts::FindBlocks()
 {
-    blocks_[0] = BlocksOf(*shape_.words, shape_, false);
-    if (shape_.wordCount > 1) {
-        blocks_[1] = BlocksOf(*shape_.separators, shape_, false);
-    }
-    if (shape_.needsAreSets) {
-        setBlocks_[0] = BlocksOf(*shape_.words, shape_, true);
-        if (shape_.wordCount > 1) {
-            setBlocks_[1] = BlocksOf(*shape_.separators, shape_, true);
-        }
+    const std::size_t halves = shape_.wordCount > 1 ? 2 : 1;
+    for (std::size_t h = 0; h < halves; ++h) {
+        blocks_[h] = BlocksOf(HalfAt(h), shape_, Grouping::InOrder);
+        tableBlocks_[h] = BlocksOf(HalfAt(h), shape_, TableGrouping(shape_));
     }
 }
 
@@ -304,8 +299,9 @@ void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint3
 }
 
 PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseModel& shape,
-                                            bool asSets)
+                                            Grouping grouping)
 {
+    const bool asSets = grouping == Grouping::AsSets;
     Blocks b;
     // Per state, each class's block found by open addressing on where it
     // leads; a slot is taken only if stamped with the state, so that the
@@ -341,6 +337,11 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                 while (table[at].stamp == stamp && table[at].key != key) {
                     at = (at + 1) & (slots - 1);
                 }
+                // In order, a class joins only the block just before it.
+                if (grouping == Grouping::InOrder && table[at].stamp == stamp &&
+                    table[at].block + 1 != b.blocks.size()) {
+                    table[at].stamp = 0;
+                }
                 if (table[at].stamp != stamp) {
                     table[at] = {stamp, key, static_cast<std::uint32_t>(b.blocks.size())};
                     b.blocks.push_back({c.length, to, c.runNext[run], 0, 0, 0});
@@ -364,10 +365,6 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                     b.classes[block.firstClass + filled[blockOf[k] - first]++] = k;
                 }
             }
-            // The heaviest first: a uniform rank then falls in a block after
-            // fewer steps of the walk.
-            std::stable_sort(b.blocks.begin() + first, b.blocks.end(),
-                             [](const Block& x, const Block& y) { return x.weight > y.weight; });
         }
     }
     b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));

@@ -103,18 +103,25 @@ private:
     };
     // As sets, a table's blocks are those of the classes that meet none of
     // its S, and they stay in it.
-    static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, bool asSets);
+    // How a state's classes are taken into blocks: for the table's sums,
+    // all that lead to one state at once (as sets, of those that meet none
+    // of its S); for unranking, only classes next to each other in their
+    // order, so that a rank names the same tokens as one class at a time
+    // would and a seeded run gives what it gave.
+    enum class Grouping { ByState, AsSets, InOrder };
+    static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, Grouping grouping);
+    static Grouping TableGrouping(const PhraseModel& shape)
+    {
+        return shape.needsAreSets ? Grouping::AsSets : Grouping::ByState;
+    }
     // Beyond this many classes over the states, a half's blocks are not
     // found to cost its table: the classes alone put it past any bound.
     static constexpr double kMaxCountedBlocks = 1 << 22;
-    const Blocks& TableBlocks(std::size_t half) const
-    {
-        return shape_.needsAreSets ? setBlocks_[half] : blocks_[half];
-    }
+    const Blocks& TableBlocks(std::size_t half) const { return tableBlocks_[half]; }
 
     PhraseModel shape_;
-    std::array<Blocks, 2> blocks_;     // the words', the separators'
-    std::array<Blocks, 2> setBlocks_;  // as sets, the tables
+    std::array<Blocks, 2> blocks_;       // unranking's: the words', the separators'
+    std::array<Blocks, 2> tableBlocks_;  // the sums'
     std::vector<Band> bands_;
     std::vector<std::size_t> limbs_;
     std::vector<std::size_t> base_;

@@ -293,17 +293,19 @@ struct ClassKeyHash {
     }
 };
 
-// The run edges held in a key from `at` on.
+// The run edges held in a key from `at` on, the last end first: from most
+// run states, that is where a token leads, so that classes which lead to
+// one state lie next to each other and unranking takes them as one block.
 void PutEdges(ClassKey& key, std::size_t at, const RunEdges& e)
 {
-    for (const std::int64_t field : {e.first, e.lead, e.last, e.trail, e.uniform}) {
+    for (const std::int64_t field : {e.last, e.trail, e.first, e.lead, e.uniform}) {
         key[at++] = field;
     }
 }
 
 RunEdges EdgesIn(const ClassKey& key, std::size_t at)
 {
-    return {key[at], key[at + 1], key[at + 2], key[at + 3], key[at + 4]};
+    return {key[at + 2], key[at + 3], key[at], key[at + 1], key[at + 4]};
 }
 
 }  // namespace
