@@ -123,9 +123,12 @@ hardest_rules=(-w 64 --separator -0123456789 --word-case mixed
 hardest_runs=(-w 64 --separator '' --rules "max-consecutive: 1")
 for which in hardest_rules hardest_runs; do
     declare -n hardest=$which
-    read -r phrase_ms plain_ms < <(best_of_alternating 11 "$tarvolin" "${hardest[@]}" -- "$tarvolin")
+    # The notes on standard error are not what is timed.
+    read -r phrase_ms plain_ms < <(best_of_alternating 11 "$tarvolin" "${hardest[@]}" -- "$tarvolin" 2>/dev/null)
     echo
-    echo "tarvolin ${hardest[*]:0:5} --rules '...', a whole process, best of 11 alternating runs:"
+    printf "tarvolin"
+    printf " %q" "${hardest[@]}"
+    echo ", a whole process, best of 11 alternating runs:"
     echo "  ${phrase_ms} ms, against ${plain_ms} ms for tarvolin alone"
     awk -v a="$phrase_ms" -v b="$plain_ms" 'BEGIN {
         printf "  beyond the start: %d ms (goal under 10 ms: %s)\n", a - b, (a - b < 10 ? "met" : "MISSED")
