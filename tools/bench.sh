@@ -20,13 +20,17 @@ build/native/bin/orva_bench --benchmark_counters_tabular=true "$@"
 
 # The engine's worst case over its grid of hard requests, and its bytes per
 # bit of entropy for the classic options and every real site's rules.
+# Each grid's output is kept for the table of goals at the end.
+grids=$(mktemp -d)
+trap 'rm -rf "$grids"' EXIT
 echo
-build/native/bin/orva_engine_grid ../shared/password-rules
+build/native/bin/orva_engine_grid ../shared/password-rules | tee "$grids/passwords"
 
-# Passphrases: the worst first passphrase over a grid of requests, and the
-# engine's bytes per bit of entropy.
+# Passphrases: the worst first passphrase and the worst later one over a
+# grid of requests, the cost model's figure, and the engine's bytes per bit
+# of entropy.
 echo
-build/native/bin/orva_passphrase_grid
+build/native/bin/orva_passphrase_grid | tee "$grids/passphrases"
 
 # The wall time of one run of a command, in ms.
 run_ms() {
@@ -146,6 +150,8 @@ beyond_start() {
 ten="required: [a]; required: [b]; required: [c]; required: [d]; required: [e]; required: [f]; required: [g]; required: [h]; required: [i]; required: [j]"
 beyond_start "-w 64 --rules 'minlength: 480; ...'" -w 64 --separator -0123456789 --word-case mixed \
     --rules "minlength: 480; maxlength: 544; required: digit; required: upper; required: [-]; allowed: lower"
+beyond_start "-w 64 --separator '' --rules 'max-consecutive: 1'" -w 64 --separator '' \
+    --rules "max-consecutive: 1"
 beyond_start "--rules '[a] .. [j], [XYZ], max-consecutive: 5' -l 40 -n 1" \
     --rules "$ten; allowed: [XYZ]; max-consecutive: 5; minlength: 40; maxlength: 40" -n 1
 beyond_start "--rules 'max-consecutive: 9' -l 59 --require upper=4,symbol=8,digit=8 -n 1" \
@@ -172,6 +178,12 @@ else
     echo "  pwgen is not installed: no comparison"
 fi
 
+# The time and randomness goals of both front ends, in one table.
+echo
+echo "The engine's goals, for passwords and passphrases alike:"
+for front in passwords passphrases; do
+    grep -h "(goal" "$grids/$front" | sed "s/^ */  $(printf '%-12s' "$front") /"
+done
 echo
 echo "The command line's goals in this run (the engine's own are in its grid above):"
 printf '  %-92s %8s  %-8s %s\n' "measured" "figure" "goal" ""

@@ -1,26 +1,10 @@
 #include "generator/engine/exact_draws.h"
 
+#include "generator/engine/rank_steps.h"
+
 namespace tarvolin {
 
 namespace {
-
-// The largest q below `bound` with q * count <= rank; rank is below
-// bound * count. Binary search: bound is a table weight, a few hundred at most.
-std::uint32_t Quotient(ConstLimbs rank, ConstLimbs count, std::uint32_t bound, Limbs product)
-{
-    std::uint32_t low = 0;
-    std::uint32_t high = bound - 1;
-    while (low < high) {
-        const std::uint32_t mid = low + (high - low + 1) / 2;
-        SetMultiple(product, count, mid);
-        if (Compare(product, rank) <= 0) {
-            low = mid;
-        } else {
-            high = mid - 1;
-        }
-    }
-    return low;
-}
 
 // The index-th character of the cell, skipping `skip` if it is one of them.
 char NthOf(const std::string& chars, std::uint32_t index, char skip, bool skipping)
@@ -103,15 +87,12 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
         bool placed = false;
         for (const Transition& t : transitions) {
             const ConstLimbs count = table.Count(remaining, t.to);
-            const Limbs product = scratch.first(count.size() + 1);
-            SetMultiple(product, count, t.weight);
-            if (Compare(r, product) >= 0) {
-                Subtract(r, product);
+            const std::optional<std::uint32_t> block =
+                TakeFromBlock(r, count, t.weight, scratch.first(count.size() + 1));
+            if (!block) {
                 continue;
             }
-            const std::uint32_t q = Quotient(r, count, t.weight, product);
-            SetMultiple(product, count, q);
-            Subtract(r, product);
+            const std::uint32_t q = *block;
             const Cell& cell = model.Cells()[t.cell];
             const std::uint32_t weight = i == 0 ? cell.firstWeight : cell.laterWeight;
             if (weight > 1) {

@@ -16,7 +16,7 @@ using Costs = CostModel;
 // other is below it; above kBound none is used, which leaves room within
 // kPasswordBoundMs for what the estimates leave out.
 constexpr double kAffordable = 4e6;
-constexpr double kBound = 7e6;
+constexpr double kBound = Costs::kBudgetNs;
 // Randomness spent over the entropy that a method may waste before a dearer
 // but more frugal one is preferred.
 constexpr double kFrugal = 1.03;
@@ -200,11 +200,7 @@ void StringEngine::Build()
     table_.emplace(Counted());
     const ConstLimbs total = table_->Total();
     assert(!IsZero(total) && "a satisfiable request has passwords");
-    maxRank_.assign(total.begin(), total.end());
-    const std::uint32_t one[] = {1};
-    Subtract(maxRank_, one);
-    rank_.assign(maxRank_.size(), 0);
-    scratch_.assign(table_->LimbsFor(model_.Request().length - 1) + 1, 0);
+    ranks_.Reset(total, table_->LimbsFor(model_.Request().length - 1) + 1);
 }
 
 bool StringEngine::MeetsRequirements(const std::string& password) const

@@ -11,6 +11,7 @@
 
 #include "generator/engine/count_table.h"
 #include "generator/engine/exact_draws.h"
+#include "generator/engine/rank_steps.h"
 #include "generator/random/random_source.h"
 #include "generator/engine/string_model.h"
 #include "generator/engine/string_statistics.h"
@@ -82,6 +83,15 @@ struct CostModel {
     // The statistics' sums are refused beyond this much AnalysisWork: at a
     // few nanoseconds a transition, within the bound.
     static constexpr double kMaxAnalysisWork = 7e5;
+    // A limb operation of a passphrase's table (PhraseCounts::Estimate's),
+    // gathered in 64 bits and vectorized; the figure holds the classes'
+    // grouping that comes with a table too.
+    static constexpr double kPerPhraseTableOperation = 1.0;
+    // A limb operation of a passphrase's totals (AvoidingTotals' estimate).
+    static constexpr double kPerPhraseTotalsOperation = 0.3;
+    // What the estimates of a first password may add up to: kPasswordBoundMs
+    // less room for what they leave out.
+    static constexpr double kBudgetNs = 7e6;
 };
 
 // The units of work of unranking one password through the counts of `model`.
@@ -176,19 +186,24 @@ private:
     Attempt DrawCounted(char* to, Draws& draws, NextByte& nextByte)
     {
         auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
-        if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
-            return Attempt::Failed;
+        const Attempt a = ranks_.Candidate<kDrawBits>(
+            draw,
+            [&](Limbs rank, Limbs scratch) {
+                UnrankPassword(Counted(), *table_, rank, scratch, unranked_, unrankedCopies_);
+                for (const EntryCopy& copy : unrankedCopies_) {
+                    draws.Keep(copy.of, copy.index);
+                }
+            },
+            [&] {
+                return !(method_ == SamplingMethod::CountsThenCheck &&
+                         !MeetsRequirements(unranked_)) &&
+                       !(method_ == SamplingMethod::CountsThenCheckRuns &&
+                         !WithinRunLimit(unranked_));
+            });
+        if (a == Attempt::Conforms) {
+            std::copy(unranked_.begin(), unranked_.end(), to);
         }
-        UnrankPassword(Counted(), *table_, rank_, scratch_, unranked_, unrankedCopies_);
-        for (const EntryCopy& copy : unrankedCopies_) {
-            draws.Keep(copy.of, copy.index);
-        }
-        if ((method_ == SamplingMethod::CountsThenCheck && !MeetsRequirements(unranked_)) ||
-            (method_ == SamplingMethod::CountsThenCheckRuns && !WithinRunLimit(unranked_))) {
-            return Attempt::Dropped;
-        }
-        std::copy(unranked_.begin(), unranked_.end(), to);
-        return Attempt::Conforms;
+        return a;
     }
 
     // What the counts are of: the request, or the request less what the
@@ -208,9 +223,7 @@ private:
     SamplingMethod method_;
     std::optional<StringModel> free_;  // the request less what is relaxed
     std::optional<CountTable> table_;
-    std::vector<std::uint32_t> maxRank_;  // the number of passwords less one
-    std::vector<std::uint32_t> rank_;
-    std::vector<std::uint32_t> scratch_;     // a product of the unranking
+    RankDraws ranks_;
     std::string unranked_;                   // a counted candidate before it is placed
     std::vector<EntryCopy> unrankedCopies_;  // the entries it was drawn by
 };
