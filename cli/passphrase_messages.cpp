@@ -42,6 +42,39 @@ std::string Message(const ListProblem& p, const std::string& list)
     return Format(Translate("The word list %1$s holds fewer than 2 words."), {Shown(list)});
 }
 
+namespace {
+
+// A refusal for one of the engine's limits, named with its figure.
+std::string LimitPassed(const PassphraseProblem& p)
+{
+    using L = PassphraseProblem::Limit;
+    const std::string limit = std::to_string(p.limit);
+    switch (p.passed) {
+    case L::Time:
+        return Format(Translate("Preparing these passphrases would take longer than the "
+                                "generator's bound of %1$s ms. Ask for fewer words or fewer "
+                                "required characters."),
+                      {limit});
+    case L::NeedStates:
+        return Format(Translate("The required counts make more than %1$s combinations to track. "
+                                "Ask for fewer required characters."),
+                      {limit});
+    case L::Needs:
+        return Format(Translate("The request has more than %1$s requirements."), {limit});
+    case L::ReadingPairs: break;
+    }
+    return Format(TranslatePlural("Could not prove within %1$s steps that every passphrase of "
+                                  "%2$s word reads one way. Choose other separators or another "
+                                  "list.",
+                                  "Could not prove within %1$s steps that every passphrase of "
+                                  "%2$s words reads one way. Choose other separators or another "
+                                  "list.",
+                                  p.words),
+                  {limit, std::to_string(p.words)});
+}
+
+}  // namespace
+
 std::string Message(const PassphraseProblem& p)
 {
     using P = PassphraseProblem;
@@ -89,10 +122,7 @@ std::string Message(const PassphraseProblem& p)
         return Format(TranslatePlural("No passphrase of %1$s word meets the request.",
                                       "No passphrase of %1$s words meets the request.", p.words),
                       {words});
-    case P::TooComplex:
-        return Translate(
-            "The request is beyond what the passphrase counts track in bounded "
-            "time. Ask for fewer words or fewer required characters.");
+    case P::TooComplex: return LimitPassed(p);
     case P::BitsUnreachable: break;
     }
     return Format(TranslatePlural("No number of words reaches the entropy asked for: the most is "

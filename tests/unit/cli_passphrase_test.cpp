@@ -302,6 +302,13 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
          "No number of words reaches the entropy asked for: the most is 23.14 bits, with 3 "
          "words.\n",
          "指定のエントロピーに届く語数はありません。最大は3語の23.14ビットです。\n"},
+        {{"-w", "64", "--word-case", "mixed", "--separator", "-0!", "--require",
+          "upper=20,digit=20,symbol=20"},
+         kExitUsage,
+         "Preparing these passphrases would take longer than the generator's bound of 10 ms. Ask "
+         "for fewer words or fewer required characters.\n",
+         "このパスフレーズの準備には、生成の上限の10ミリ秒より長くかかります。語数か必須の文字を減"
+         "らしてください。\n"},
         {{"-w", "2", "-x", "-"},
          kExitUsage,
          "No separator is left: each is excluded or not allowed by the rules.\n",
