@@ -272,19 +272,6 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
          "Invalid value '-\\n' for --separator: its character 2, U+000A, is a control "
          "character.\n",
          "--separator の値「-\\n」は使えません。2文字目の U+000A は制御文字です。\n"},
-        // Shown as its code where the output is not UTF-8 (C), as itself in ja_JP.UTF-8.
-        {{"--separator", "-\xc2\xa0"},
-         kExitUsage,
-         "Invalid value '-U+00A0' for --separator: its character 2, U+00A0, is a space other "
-         "than the plain space (U+0020).\n",
-         "--separator の値「-\xc2\xa0」は使えません。2文字目の U+00A0 は通常の空白 (U+0020) "
-         "以外の空白です。\n"},
-        {{"--separator", "\xe2\x84\xab"},
-         kExitUsage,
-         "Invalid value 'U+212B' for --separator: its character 1, U+212B, is written "
-         "otherwise in Unicode's normal form (NFC); give that form.\n",
-         "--separator の値「\xe2\x84\xab」は使えません。1文字目の U+212B は Unicode "
-         "の正規形 (NFC) では別の形で書かれます。その形で指定してください。\n"},
         {{"--word-case", "camel"},
          kExitUsage,
          "Invalid value 'camel' for --word-case: it takes lower, title, upper or mixed.\n",
@@ -516,6 +503,47 @@ TEST(CliPassphrase, ListWordsPrintsTheFormsTheRequestDraws)
         ASSERT_EQ(o.status, kExitOk) << o.err;
         EXPECT_EQ(o.lines, ReferenceListing(r.wordCase, r.excluded, r.allowed, r.maxRun));
     }
+}
+
+// A separator's character is named by its place and its code, as it may not
+// be seen; under a UTF-8 locale (as on Windows) the value is quoted as given.
+TEST(CliPassphrase, RefusedSeparatorsSayThePlaceAndTheCode)
+{
+    struct Refused {
+        std::string separators;
+        std::string reason;
+    };
+    const Refused cases[] = {
+        {"-\xc2\xa0", "its character 2, U+00A0, is a space other than the plain space (U+0020)."},
+        {"\xe2\x80\x8b", "its character 1, U+200B, is an invisible format character."},
+        {"-.\xcc\x81",
+         "its character 3, U+0301, is a combining mark, which has no letter of its own to go "
+         "on."},
+        {"\xe1\x85\xa1", "its character 1, U+1161, would join the end of the word before it."},
+        {"\xe2\x84\xab",
+         "its character 1, U+212B, is written otherwise in Unicode's normal form (NFC); give "
+         "that form."},
+        {"-\xff", "it takes printable UTF-8 characters."},
+    };
+    const test::UserLanguage language(
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}});
+    for (const Refused& c : cases) {
+        const test::Outcome o = RunCli({"--separator", c.separators, "-w", "3"});
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(o.status, kExitUsage);
+        EXPECT_EQ(o.out, "");
+        const std::string quoted = c.separators == "-\xff" ? "-\\xFF" : c.separators;
+        EXPECT_EQ(o.err, "tarvolin: Invalid value '" + quoted + "' for --separator: " + c.reason +
+                             "\nTry 'tarvolin --help' for more information.\n");
+    }
+    // In Japanese too.
+    const test::UserLanguage japanese(
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "ja_JP.UTF-8"}});
+    const test::Outcome o = RunCli({"--separator", "-\xc2\xa0"});
+    EXPECT_EQ(o.status, kExitUsage);
+    EXPECT_EQ(o.err,
+              "tarvolin: --separator の値「-\xc2\xa0」は使えません。2文字目の U+00A0 は通常の空白 "
+              "(U+0020) 以外の空白です。\n使い方は tarvolin --help で確認できます。\n");
 }
 
 }  // namespace
