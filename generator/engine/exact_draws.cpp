@@ -63,9 +63,32 @@ EntryCounts CountEntries(const StringRequest& request)
     return counts;
 }
 
-void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
-                    std::string& password)
+EntryCopies CopiesOf(const StringRequest& request)
 {
+    EntryCopies copies;
+    const auto of = [&copies](const std::string& table) {
+        std::array<std::uint32_t, kAsciiLimit> listed{};
+        for (const char c : table) {
+            ++listed[static_cast<unsigned char>(c) % kAsciiLimit];
+        }
+        std::array<std::uint32_t, kAsciiLimit> seen{};
+        std::vector<EntryCopy> out;
+        for (const char c : table) {
+            const std::size_t code = static_cast<unsigned char>(c) % kAsciiLimit;
+            out.push_back({listed[code], seen[code]++});
+            copies.any = copies.any || listed[code] > 1;
+        }
+        return out;
+    };
+    copies.first = of(request.first);
+    copies.later = of(request.later);
+    return copies;
+}
+
+void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
+                    std::string& password, std::vector<EntryCopy>& copies)
+{
+    copies.clear();
     const std::uint32_t length = model.Request().length;
     assert(scratch.size() > table.LimbsFor(length - 1) && "the scratch holds a product");
     password.clear();
@@ -90,10 +113,13 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
             SetMultiple(product, count, q);
             Subtract(r, product);
             const Cell& cell = model.Cells()[t.cell];
+            const std::uint32_t weight = i == 0 ? cell.firstWeight : cell.laterWeight;
+            if (weight > 1) {
+                copies.push_back({weight, t.repeat ? q : q % weight});
+            }
             if (t.repeat) {
                 password.push_back(password.back());
             } else {
-                const std::uint32_t weight = i == 0 ? cell.firstWeight : cell.laterWeight;
                 const bool skipLast =
                     i > 0 && model.RunLimit() > 0 && model.CellOf(password.back()) == t.cell;
                 password.push_back(

@@ -118,14 +118,14 @@ double UnrankWork(const StringModel& model)
 
 std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request)
 {
+    if (request.length == 0 || StringModel::NeverMet(request)) {
+        return RequestRefusal::NoPassword;
+    }
     switch (StringModel::LimitPassed(request)) {
     case StringModel::Limit::None: break;
     case StringModel::Limit::RequiredCharacters: return RequestRefusal::TooManyRequiredCharacters;
     case StringModel::Limit::NeedStates: return RequestRefusal::TooManyCombinations;
     case StringModel::Limit::States: return RequestRefusal::TooManyStates;
-    }
-    if (request.length == 0) {
-        return RequestRefusal::NoPassword;
     }
     StringModel model(request);
     const std::optional<StringStatistics> analyzed = AnalyzeWithin(model, Costs::kMaxAnalysisWork);
@@ -159,19 +159,28 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)
-    : model_(prepared.model), counts_(AddedUp(model_)), method_(prepared.method)
+    : model_(prepared.model),
+      counts_(AddedUp(model_)),
+      copies_(CopiesOf(model_.Request())),
+      method_(prepared.method)
 {
     Build();
 }
 
 StringEngine::StringEngine(PreparedRequest&& prepared)
-    : model_(std::move(prepared.model)), counts_(AddedUp(model_)), method_(prepared.method)
+    : model_(std::move(prepared.model)),
+      counts_(AddedUp(model_)),
+      copies_(CopiesOf(model_.Request())),
+      method_(prepared.method)
 {
     Build();
 }
 
 StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
-    : model_(request), counts_(AddedUp(model_)), method_(method)
+    : model_(request),
+      counts_(AddedUp(model_)),
+      copies_(CopiesOf(model_.Request())),
+      method_(method)
 {
     assert(Analyze(model_).satisfiable && "the request must be satisfiable");
     Build();

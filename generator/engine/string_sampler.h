@@ -134,13 +134,22 @@ public:
         }
         UseTables(model_.Request(), draws);
         if (!counts_) {
-            return Kept(out, stride, count,
-                        [&](char* to) { return DrawLimitedAttempt(model_, to, draws, nextByte); });
+            return Kept(out, stride, count, [&](char* to) {
+                return DrawLimitedAttempt(model_, copies_, to, draws, nextByte);
+            });
         }
         // The tables taken out once, so that the run keeps them in registers.
         const FreeTables tables(model_.Request(), *counts_);
-        return Kept(out, stride, count,
-                    [&](char* to) { return DrawFreeAttempt(tables, to, draws, nextByte); });
+        if (!copies_.any) {
+            return Kept(out, stride, count, [&](char* to) {
+                return DrawFreeAttempt(tables, DropCopies{}, DropCopies{}, to, draws, nextByte);
+            });
+        }
+        const KeepCopies<Draws> first{copies_.first.data(), &draws};
+        const KeepCopies<Draws> later{copies_.later.data(), &draws};
+        return Kept(out, stride, count, [&](char* to) {
+            return DrawFreeAttempt(tables, first, later, to, draws, nextByte);
+        });
     }
 
 private:
@@ -170,7 +179,10 @@ private:
         if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
             return Attempt::Failed;
         }
-        UnrankPassword(Counted(), *table_, rank_, scratch_, unranked_);
+        UnrankPassword(Counted(), *table_, rank_, scratch_, unranked_, unrankedCopies_);
+        for (const EntryCopy& copy : unrankedCopies_) {
+            draws.Keep(copy.of, copy.index);
+        }
         if ((method_ == SamplingMethod::CountsThenCheck && !MeetsRequirements(unranked_)) ||
             (method_ == SamplingMethod::CountsThenCheckRuns && !WithinRunLimit(unranked_))) {
             return Attempt::Dropped;
@@ -192,13 +204,15 @@ private:
     StringModel model_;
     // What attempts without a run limit add up, when they can.
     std::optional<EntryCounts> counts_;
+    EntryCopies copies_;
     SamplingMethod method_;
     std::optional<StringModel> free_;  // the request less what is relaxed
     std::optional<CountTable> table_;
     std::vector<std::uint32_t> maxRank_;  // the number of passwords less one
     std::vector<std::uint32_t> rank_;
-    std::vector<std::uint32_t> scratch_;  // a product of the unranking
-    std::string unranked_;                // a counted candidate before it is placed
+    std::vector<std::uint32_t> scratch_;     // a product of the unranking
+    std::string unranked_;                   // a counted candidate before it is placed
+    std::vector<EntryCopy> unrankedCopies_;  // the entries it was drawn by
 };
 
 // Passwords of a request from a random source. Leftover randomness of one
