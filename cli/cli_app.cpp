@@ -162,7 +162,11 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
         return kExitUsage;
     }
     if (options.listWords) {
-        return ListWords(options, out, err);
+        auto read = ReadRules(options, err);
+        if (const int* status = std::get_if<int>(&read)) {
+            return *status;
+        }
+        return ListWords(options, std::get<std::optional<PasswordRules>>(read), out, err);
     }
     Planned planned = PlanRun(options, err);
     if (const int* status = std::get_if<int>(&planned)) {

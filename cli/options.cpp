@@ -9,11 +9,13 @@
 
 #include "cli/format.h"
 #include "cli/language.h"
+#include "cli/passphrase_messages.h"
 #include "cli/shown.h"
 #include "generator/engine/string_model.h"
 #include "generator/passphrase/passphrase_request.h"
 #include "generator/text/utf8.h"
 #include "generator/words/builtin_lists.h"
+#include "generator/words/separator_check.h"
 
 namespace tarvolin::cli {
 
@@ -309,8 +311,8 @@ const std::vector<OptionDef>& Table()
              [] {
                  return std::string(
                      Translate("eff-long (the default, 7776 words), eff-short\n"
-                               "(1296), ja (2048, in romaji), or a file with one\n"
-                               "word a line"));
+                               "(1296), ja (2048, in romaji), a file with one\n"
+                               "word a line, or - for standard input"));
              },
          .apply =
              [](Options& o, std::string_view v) {
@@ -335,8 +337,8 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.separators = std::string(v);
-                 return Unless(IsPrintableUtf8(v),
-                               [] { return Translate("it takes printable UTF-8 characters."); });
+                 const auto problem = CheckSeparators(v);
+                 return Unless(!problem, [&] { return Reason(*problem); });
              }},
         {.longName = "--word-case",
          .kind = ValueKind::Word,
@@ -364,7 +366,7 @@ const std::vector<OptionDef>& Table()
          .asks = Mode::Passphrase,
          .describe =
              [] {
-                 return std::string(Translate("print the list in use, one word a line, and exit"));
+                 return std::string(Translate("print the words in use, one form a line, and exit"));
              },
          .apply =
              [](Options& o, std::string_view) {

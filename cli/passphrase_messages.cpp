@@ -17,29 +17,84 @@ constexpr std::size_t kShortList = 1000;
 
 }  // namespace
 
-std::string Message(const ListProblem& p, const std::string& list)
+std::string Message(const UserListProblem& p, const std::string& list)
 {
+    using P = UserListProblem;
+    const std::string name = Shown(list);
     const std::string line = std::to_string(p.line);
+    const std::string point = CodePoint(p.point);
     switch (p.kind) {
-    case ListProblem::NotUtf8:
-        return Format(Translate("The word list %1$s, line %2$s: not valid UTF-8."),
-                      {Shown(list), line});
-    case ListProblem::EmptyWord:
-        return Format(Translate("The word list %1$s, line %2$s: a word of blanks only."),
-                      {Shown(list), line});
-    case ListProblem::ControlCharacter:
-        return Format(Translate("The word list %1$s, line %2$s: a control character."),
-                      {Shown(list), line});
-    case ListProblem::SeparatorCharacter:
-        return Format(Translate("The word list %1$s, line %2$s: a character of the separators."),
-                      {Shown(list), line});
-    case ListProblem::Duplicate:
+    case P::NotUtf8:
+        return Format(Translate("The word list %1$s, line %2$s: not valid UTF-8."), {name, line});
+    case P::ControlCharacter:
+        return Format(Translate("The word list %1$s, line %2$s: a control character, %3$s."),
+                      {name, line, point});
+    case P::FormatCharacter:
+        return Format(Translate("The word list %1$s, line %2$s: an invisible format "
+                                "character, %3$s."),
+                      {name, line, point});
+    case P::OtherSpace:
+        return Format(Translate("The word list %1$s, line %2$s: a space other than the plain "
+                                "space (U+0020), %3$s."),
+                      {name, line, point});
+    case P::UnattachedMark:
+        return Format(Translate("The word list %1$s, line %2$s: the word begins with a "
+                                "combining mark, %3$s."),
+                      {name, line, point});
+    case P::ComposesWithBefore:
+        return Format(Translate("The word list %1$s, line %2$s: the word begins with %3$s, "
+                                "which would join the character before it."),
+                      {name, line, point});
+    case P::WordTooLong:
+        return Format(Translate("The word list %1$s, line %2$s: a word of more than %3$s "
+                                "characters."),
+                      {name, line, std::to_string(kMaxWordPoints)});
+    case P::SeparatorCharacter:
+        return Format(Translate("The word list %1$s, line %2$s: a character of the "
+                                "separators, %3$s."),
+                      {name, line, point});
+    case P::Duplicate:
         return Format(Translate("The word list %1$s, line %2$s: the same word as line %3$s "
                                 "in this case."),
-                      {Shown(list), line, std::to_string(p.firstLine)});
-    case ListProblem::TooFewWords: break;
+                      {name, line, std::to_string(p.firstLine)});
+    case P::TooManyWords:
+        return Format(Translate("The word list %1$s, line %2$s: more than %3$s words."),
+                      {name, line, std::to_string(kMaxListWords)});
+    case P::TooFewWords: break;
     }
-    return Format(Translate("The word list %1$s holds fewer than 2 words."), {Shown(list)});
+    return Format(Translate("The word list %1$s holds fewer than 2 words."), {name});
+}
+
+std::string Reason(const SeparatorProblem& p)
+{
+    using P = SeparatorProblem;
+    const std::string at = std::to_string(p.index);
+    const std::string point = CodePoint(p.point);
+    switch (p.kind) {
+    case P::NotUtf8: break;
+    case P::ControlCharacter:
+        return Format(Translate("its character %1$s, %2$s, is a control character."), {at, point});
+    case P::FormatCharacter:
+        return Format(Translate("its character %1$s, %2$s, is an invisible format character."),
+                      {at, point});
+    case P::OtherSpace:
+        return Format(Translate("its character %1$s, %2$s, is a space other than the plain "
+                                "space (U+0020)."),
+                      {at, point});
+    case P::UnattachedMark:
+        return Format(Translate("its character %1$s, %2$s, is a combining mark, which has no "
+                                "letter of its own to go on."),
+                      {at, point});
+    case P::ComposesWithBefore:
+        return Format(Translate("its character %1$s, %2$s, would join the end of the word "
+                                "before it."),
+                      {at, point});
+    case P::NotNfc:
+        return Format(Translate("its character %1$s, %2$s, is written otherwise in Unicode's "
+                                "normal form (NFC); give that form."),
+                      {at, point});
+    }
+    return Translate("it takes printable UTF-8 characters.");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "generator/passphrase/passphrase_request.h"
 #include "generator/words/list_reader.h"
+#include "generator/words/separator_check.h"
 
 namespace tarvolin::cli {
 
@@ -12,7 +13,9 @@ namespace tarvolin::cli {
 // cannot be used, and the notes about the list a passphrase draws from.
 
 // `list` is the name the user gave, quoted as a message quotes outside text.
-std::string Message(const ListProblem& problem, const std::string& list);
+std::string Message(const UserListProblem& problem, const std::string& list);
+// Why --separator is refused, as the end of the option's refusal.
+std::string Reason(const SeparatorProblem& problem);
 std::string Message(const PassphraseProblem& problem);
 
 // A list of fewer than a thousand words gets a note with its bits a word.

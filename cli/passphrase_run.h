@@ -14,7 +14,9 @@ namespace tarvolin::cli {
 Planned PassphrasePlan(const Options& options, const std::optional<PasswordRules>& rules,
                        std::ostream& err);
 
-// --list-words: the list in use, one word a line.
-int ListWords(const Options& options, std::ostream& out, std::ostream& err);
+// --list-words: the words the request draws, after the exclusions and the
+// rules, in each case form it writes them in, one a line.
+int ListWords(const Options& options, const std::optional<PasswordRules>& rules, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace tarvolin::cli

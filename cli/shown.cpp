@@ -70,4 +70,9 @@ std::string ShownName(std::string_view text)
     return Shown(text.substr(0, end)) + (OutputIsUtf8() ? "\u2026" : "...");
 }
 
+std::string CodePoint(char32_t point)
+{
+    return Code("U+%04X", static_cast<unsigned>(point));
+}
+
 }  // namespace tarvolin::cli

@@ -21,4 +21,7 @@ std::string Shown(std::string_view text);
 inline constexpr std::size_t kShownNameLength = 40;
 std::string ShownName(std::string_view text);
 
+// A character named by its code, U+00A0: for one a person may not see.
+std::string CodePoint(char32_t point);
+
 }  // namespace tarvolin::cli

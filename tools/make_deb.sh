@@ -46,12 +46,18 @@ CHANGELOG
 # The licence in the machine-readable form; the Debian name of the MIT
 # licence is Expat. The word lists built into tarvolin come from other Debian
 # packages (cmake/WordLists.cmake), each under its own licence: their
-# paragraphs name them by their files there.
+# paragraphs name them by their files there. So do Unicode's data files
+# (cmake/UnicodeData.cmake), whose licence text is the one their package ships.
 licence=$source_dir/LICENSE
 [[ $(head -n1 "$licence") == "MIT License" ]] ||
     fail "LICENSE is no longer the MIT licence: update the copyright file written here"
 holder=$(sed -n 's/^Copyright (c) //p' "$licence")
 [[ -n $holder ]] || fail "LICENSE holds no 'Copyright (c) ' line"
+unicode_copyright=/usr/share/doc/unicode-data/copyright
+unicode_licence=$(sed -n '/COPYRIGHT AND PERMISSION NOTICE/,/written authorization of the copyright holder/p' \
+    "$unicode_copyright" 2>/dev/null | sed '1d; s/[[:space:]]*$//' | sed '/./,$!d')
+[[ -n $unicode_licence ]] ||
+    fail "$unicode_copyright holds no Unicode licence notice: update the copyright file written here"
 {
     printf 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n'
     printf 'Upstream-Name: ORVA\n\nFiles: *\nCopyright: %s\nLicense: Expat\n\n' "$holder"
@@ -70,13 +76,23 @@ Comment: The BIP39 Japanese word list, built into tarvolin as its word list
  ja, its words written in romaji, from Debian's python3-mnemonic package
  (/usr/lib/python3/dist-packages/mnemonic/wordlist/).
 
+Files: UnicodeData.txt CompositionExclusions.txt
+Copyright: 1991-2022 Unicode, Inc.
+License: Unicode-DFS-2016
+Comment: Unicode's data files, from which tarvolin's case mappings and NFC
+ tables are generated at build time, from Debian's unicode-data package
+ (/usr/share/unicode/).
+
 License: CC-BY-3.0
  Creative Commons Attribution 3.0 United States.
  .
  The licence's text: https://creativecommons.org/licenses/by/3.0/us/legalcode
 
 LISTS
-    printf 'License: Expat\n'
+    printf 'License: Unicode-DFS-2016\n'
+    # Its blank lines as " ." too.
+    printf '%s\n' "$unicode_licence" | sed 's/^$/./; s/^/ /'
+    printf '\nLicense: Expat\n'
     # The text after the copyright line, with its blank lines as " .".
     sed '1,/^Copyright (c) /d' "$licence" | sed '/./,$!d' | sed 's/^$/./; s/^/ /'
 } >"$work/debian/copyright"

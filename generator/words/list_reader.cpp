@@ -182,32 +182,4 @@ std::variant<WordList, UserListProblem> ReadUserList(std::string_view bytes,
     return words;
 }
 
-std::variant<WordList, ListProblem> ReadWordList(std::string_view bytes,
-                                                 std::string_view separators, WordCase wordCase)
-{
-    auto read = ReadUserList(bytes, separators, wordCase);
-    if (auto* words = std::get_if<WordList>(&read)) {
-        return std::move(*words);
-    }
-    const UserListProblem& p = std::get<UserListProblem>(read);
-    using U = UserListProblem;
-    const auto kind = [&] {
-        switch (p.kind) {
-        case U::NotUtf8: return ListProblem::NotUtf8;
-        case U::SeparatorCharacter: return ListProblem::SeparatorCharacter;
-        case U::Duplicate: return ListProblem::Duplicate;
-        case U::TooFewWords: return ListProblem::TooFewWords;
-        case U::WordTooLong:
-        case U::TooManyWords: return ListProblem::EmptyWord;
-        case U::ControlCharacter:
-        case U::FormatCharacter:
-        case U::OtherSpace:
-        case U::UnattachedMark:
-        case U::ComposesWithBefore: break;
-        }
-        return ListProblem::ControlCharacter;
-    }();
-    return ListProblem{kind, p.line, p.firstLine};
-}
-
 }  // namespace tarvolin

@@ -51,25 +51,4 @@ std::variant<WordList, UserListProblem> ReadUserList(std::string_view bytes,
                                                      std::string_view separators,
                                                      WordCase wordCase);
 
-// The reading above with the problems the command line has messages for so
-// far: a refused character is a ControlCharacter, a word too long or a list
-// too large an EmptyWord. For the command line until it reads ReadUserList;
-// to be removed then.
-struct ListProblem {
-    enum Kind {
-        NotUtf8,
-        EmptyWord,
-        ControlCharacter,
-        SeparatorCharacter,
-        Duplicate,
-        TooFewWords,
-    };
-    Kind kind = TooFewWords;
-    std::size_t line = 0;
-    std::size_t firstLine = 0;
-};
-
-std::variant<WordList, ListProblem> ReadWordList(std::string_view bytes,
-                                                 std::string_view separators, WordCase wordCase);
-
 }  // namespace tarvolin

@@ -615,7 +615,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (options.listWords) {
-        Check(outcome.status == 0 && outcome.lines == *builtin, "--list-words prints the list");
+        const bool filtered = !options.excluded.empty() || !options.rules.empty() ||
+                              options.wordCase.value_or(WordCase::Lower) != WordCase::Lower;
+        if (!filtered) {
+            Check(outcome.status == 0 && outcome.lines == *builtin, "--list-words prints the list");
+            return 0;
+        }
+        Check(outcome.status == 0 || (outcome.status == 2 && outcome.out.empty()),
+              "--list-words prints or refuses");
+        // The built-in lists are lower case ASCII: each line is one of their
+        // words in some case, with no excluded character.
+        for (const std::string& line : outcome.lines) {
+            std::string lower = line;
+            for (char& c : lower) {
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            Check(std::find(builtin->begin(), builtin->end(), lower) != builtin->end(),
+                  "--list-words prints words of the list");
+            Check(line.find_first_of(options.excluded) == std::string::npos,
+                  "--list-words leaves out excluded characters");
+        }
         return 0;
     }
     if (outcome.status == 1) {

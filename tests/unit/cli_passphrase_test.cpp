@@ -242,6 +242,12 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
 {
     const ListFile twice("twice", "alpha\nbeta\nAlpha\n");
     const ListFile joined("joined", "fine\nrelated\nfiner\nelated\n");
+    // ćd written decomposed, then composed; a zero-width space after a blank line.
+    const ListFile nfd("nfd",
+                       "c\xcc\x81"
+                       "d\n\xc4\x87"
+                       "d\n");
+    const ListFile hidden("hidden", "apple\n \t\nba\xe2\x80\x8bnana\n");
     const std::string missing =
         (std::filesystem::temp_directory_path() / "tarvolin_no_such_list").string();
     const std::string tryHelp = "Try 'tarvolin --help' for more information.\n";
@@ -263,17 +269,32 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
          "--words の値「65」は使えません。1から64までの整数を指定してください。\n"},
         {{"-w", "3", "--separator", "-\n"},
          kExitUsage,
-         "Invalid value '-\\n' for --separator: it takes printable UTF-8 characters.\n",
-         "--separator の値「-\\n」は使えません。印字できる UTF-8 の文字を指定してください。\n"},
+         "Invalid value '-\\n' for --separator: its character 2, U+000A, is a control "
+         "character.\n",
+         "--separator の値「-\\n」は使えません。2文字目の U+000A は制御文字です。\n"},
         {{"--word-case", "camel"},
          kExitUsage,
          "Invalid value 'camel' for --word-case: it takes lower, title, upper or mixed.\n",
          "--word-case の値「camel」は使えません。lower、title、upper、mixed "
          "のいずれかを指定してください。\n"},
         {{"--wordlist", missing},
-         kExitFailure,
-         "Could not read the word list %s: no such file.\n",
-         "単語リスト %s を読み込めませんでした (ファイルがありません)。\n"},
+         kExitUsage,
+         "The word list %s is neither a built-in list (eff-long, eff-short, ja) nor a file.\n",
+         "単語リスト %s は組み込みのリスト (eff-long, eff-short, ja) "
+         "でもファイルでもありません。\n"},
+        {{"--wordlist", "eff"},
+         kExitUsage,
+         "The word list eff is neither a built-in list (eff-long, eff-short, ja) nor a file.\n",
+         "単語リスト eff は組み込みのリスト (eff-long, eff-short, ja) "
+         "でもファイルでもありません。\n"},
+        {{"--wordlist", nfd.Path()},
+         kExitUsage,
+         "The word list %s, line 2: the same word as line 1 in this case.\n",
+         "単語リスト %s の2行目: この大文字小文字の指定では1行目と同じ単語になります。\n"},
+        {{"--wordlist", hidden.Path()},
+         kExitUsage,
+         "The word list %s, line 3: an invisible format character, U+200B.\n",
+         "単語リスト %s の3行目: 目に見えない書式文字 U+200B があります。\n"},
         {{"--wordlist", twice.Path(), "--word-case", "title"},
          kExitUsage,
          "The word list %s, line 3: the same word as line 1 in this case.\n",
@@ -337,6 +358,199 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
             EXPECT_EQ(o.err, usage ? expected + (japanese ? tryHelpJa : tryHelp) : expected);
         }
     }
+}
+
+// Each refusal of a user's list names the line, and the character by its code
+// where one is at fault; nothing is printed.
+TEST(CliPassphrase, RefusedListsSayTheLineAndTheCharacter)
+{
+    struct Refused {
+        std::string list;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Refused cases[] = {
+        {"apple\n\xc2\xa0\nbanana\n",
+         {},
+         "line 2: a space other than the plain space (U+0020), U+00A0."},
+        {"apple\nban\x01"
+         "ana\n",
+         {},
+         "line 2: a control character, U+0001."},
+        {"apple\n\xef\xbb\xbf"
+         "banana\n",
+         {},
+         "line 2: an invisible format character, U+FEFF."},
+        {"apple\n\xcc\x81"
+         "banana\n",
+         {},
+         "line 2: the word begins with a combining mark, U+0301."},
+        {"apple\n\xe1\x85\xa1\n",
+         {},
+         "line 2: the word begins with U+1161, which would join the character before it."},
+        {"apple\n" + std::string(65, 'a') + "\n", {}, "line 2: a word of more than 64 characters."},
+        {"apple\n" + std::string(64, 'a') + "\n\xff\n", {}, "line 3: not valid UTF-8."},
+        {"apple\ndrop-down\n", {}, "line 2: a character of the separators, U+002D."},
+        {"apple\nnaka\xe3\x83\xbbguro\n",
+         {"--separator", "-\xe3\x83\xbb"},
+         "line 2: a character of the separators, U+30FB."},
+        // Without the locale, ilik and ılık are both ILIK.
+        {"ilik\nbanana\n\xc4\xb1l\xc4\xb1k\n",
+         {"--word-case", "upper"},
+         "line 3: the same word as line 1 in this case."},
+        {"\n \napple\n", {}, "holds fewer than 2 words."},
+    };
+    for (const Refused& c : cases) {
+        const ListFile file("refused", c.list);
+        std::vector<std::string> args = {"--wordlist", file.Path(), "-w", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const test::Outcome o = RunCli(args);
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(o.status, kExitUsage);
+        EXPECT_EQ(o.out, "");
+        const std::string name = "tarvolin: The word list " + file.Path();
+        EXPECT_EQ(o.err, name + (c.message.starts_with("line") ? ", " : " ") + c.message + "\n");
+    }
+}
+
+// A word of the fixture in the forms a case mode writes it in, written out by
+// hand: the reference the listing is checked against.
+struct Forms {
+    std::string lower;
+    std::string title;
+    std::string upper;
+};
+
+const std::vector<Forms> kCasedWords = {
+    {"élan", "Élan", "ÉLAN"},    {"œuf", "Œuf", "ŒUF"},       {"ǆem", "ǅem", "ǄEM"},
+    {"apple", "Apple", "APPLE"}, {"zoo", "Zoo", "ZOO"},       {"baaad", "Baaad", "BAAAD"},
+    {"7up", "7up", "7UP"},       {"ωmega", "Ωmega", "ΩMEGA"}, {"kiwi", "Kiwi", "KIWI"},
+};
+
+// What the rules of a request allow: everything without rules, printable
+// ASCII under rules that name no allowed class, or only a to z.
+enum class Allowed { All, Ascii, AsciiLower };
+
+// The forms a request draws, by brute force: every form of every word, kept
+// when none of its bytes is excluded, each is one the rules allow, and no
+// byte repeats more than `maxRun` times running; each distinct string once.
+std::vector<std::string> ReferenceListing(const std::string& wordCase, const std::string& excluded,
+                                          Allowed allowed, std::size_t maxRun)
+{
+    std::vector<std::string> listed;
+    const auto keeps = [&](const std::string& form) {
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < form.size(); ++i) {
+            const char c = form[i];
+            run = i > 0 && form[i - 1] == c ? run + 1 : 1;
+            if (excluded.find(c) != std::string::npos || (maxRun != 0 && run > maxRun) ||
+                (allowed == Allowed::Ascii && !(c >= ' ' && c <= '~')) ||
+                (allowed == Allowed::AsciiLower && !(c >= 'a' && c <= 'z'))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const Forms& w : kCasedWords) {
+        std::vector<std::string> forms;
+        if (wordCase == "lower" || wordCase == "mixed") {
+            forms.push_back(w.lower);
+        }
+        if (wordCase == "title" || (wordCase == "mixed" && w.title != w.lower)) {
+            forms.push_back(w.title);
+        }
+        if (wordCase == "upper") {
+            forms.push_back(w.upper);
+        }
+        for (const std::string& form : forms) {
+            if (keeps(form) && std::find(listed.begin(), listed.end(), form) == listed.end()) {
+                listed.push_back(form);
+            }
+        }
+    }
+    return listed;
+}
+
+TEST(CliPassphrase, ListWordsPrintsTheFormsTheRequestDraws)
+{
+    std::string lines;
+    for (const Forms& w : kCasedWords) {
+        lines += w.lower + "\n";
+    }
+    // Decomposed and with blank lines, the list is still printed in NFC.
+    lines = "e\xcc\x81lan\n \n" + lines.substr(lines.find('\n') + 1);
+    const ListFile file("cased", lines);
+    struct Request {
+        std::vector<std::string> args;
+        std::string wordCase;
+        std::string excluded;
+        Allowed allowed = Allowed::All;
+        std::size_t maxRun = 0;
+    };
+    const Request requests[] = {
+        {{}, "lower", ""},
+        {{"--word-case", "mixed"}, "mixed", ""},
+        {{"--word-case", "title"}, "title", ""},
+        {{"--word-case", "upper"}, "upper", ""},
+        // -x is exact: z leaves Zoo to the title form.
+        {{"--word-case", "mixed", "-x", "z"}, "mixed", "z"},
+        {{"--word-case", "mixed", "-B"}, "mixed", "0O1Il|"},
+        {{"--rules", "allowed: lower, [-]", "--word-case", "mixed"},
+         "mixed",
+         "",
+         Allowed::AsciiLower},
+        // Rules that allow no class allow printable ASCII: the words outside it go.
+        {{"--rules", "max-consecutive: 2", "--word-case", "title"}, "title", "", Allowed::Ascii, 2},
+    };
+    for (const Request& r : requests) {
+        std::vector<std::string> args = {"--list-words", "--wordlist", file.Path()};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const test::Outcome o = RunCli(args);
+        SCOPED_TRACE(args.size() > 3 ? args[3] + " " + args.back() : "plain");
+        ASSERT_EQ(o.status, kExitOk) << o.err;
+        EXPECT_EQ(o.lines, ReferenceListing(r.wordCase, r.excluded, r.allowed, r.maxRun));
+    }
+}
+
+// A separator's character is named by its place and its code, as it may not
+// be seen; under a UTF-8 locale (as on Windows) the value is quoted as given.
+TEST(CliPassphrase, RefusedSeparatorsSayThePlaceAndTheCode)
+{
+    struct Refused {
+        std::string separators;
+        std::string reason;
+    };
+    const Refused cases[] = {
+        {"-\xc2\xa0", "its character 2, U+00A0, is a space other than the plain space (U+0020)."},
+        {"\xe2\x80\x8b", "its character 1, U+200B, is an invisible format character."},
+        {"-.\xcc\x81",
+         "its character 3, U+0301, is a combining mark, which has no letter of its own to go "
+         "on."},
+        {"\xe1\x85\xa1", "its character 1, U+1161, would join the end of the word before it."},
+        {"\xe2\x84\xab",
+         "its character 1, U+212B, is written otherwise in Unicode's normal form (NFC); give "
+         "that form."},
+        {"-\xff", "it takes printable UTF-8 characters."},
+    };
+    const test::UserLanguage language(
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "C.UTF-8"}});
+    for (const Refused& c : cases) {
+        const test::Outcome o = RunCli({"--separator", c.separators, "-w", "3"});
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(o.status, kExitUsage);
+        EXPECT_EQ(o.out, "");
+        const std::string quoted = c.separators == "-\xff" ? "-\\xFF" : c.separators;
+        EXPECT_EQ(o.err, "tarvolin: Invalid value '" + quoted + "' for --separator: " + c.reason +
+                             "\nTry 'tarvolin --help' for more information.\n");
+    }
+    // In Japanese too.
+    const test::UserLanguage japanese(
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "ja_JP.UTF-8"}});
+    const test::Outcome o = RunCli({"--separator", "-\xc2\xa0"});
+    EXPECT_EQ(o.status, kExitUsage);
+    EXPECT_EQ(o.err,
+              "tarvolin: --separator の値「-\xc2\xa0」は使えません。2文字目の U+00A0 は通常の空白 "
+              "(U+0020) 以外の空白です。\n使い方は tarvolin --help で確認できます。\n");
 }
 
 }  // namespace

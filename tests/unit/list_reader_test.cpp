@@ -176,38 +176,6 @@ TEST(ListReader, RefusesAListPastItsLimit)
     ExpectReads({file, P{P::TooManyWords, kMaxListWords + 1}});
 }
 
-// The command line's reading until it moves to ReadUserList: the same list,
-// and each new refusal under the nearest problem it has a message for.
-TEST(ListReader, TheEarlierReadingGivesTheSameListAndNearestProblems)
-{
-    const auto words = ReadWordList(
-        "c\xcc\x81"
-        "d\n\n \nx\n",
-        "-", WordCase::Lower);
-    ASSERT_TRUE(std::holds_alternative<WordList>(words));
-    EXPECT_EQ(std::get<WordList>(words), (WordList{"ćd", "x"}));
-    struct Refused {
-        std::string file;
-        ListProblem::Kind kind;
-        std::size_t line = 2;
-    };
-    const Refused cases[] = {
-        {"x\n\xff\n", ListProblem::NotUtf8},
-        {"x\n\xc2\xa0\n", ListProblem::ControlCharacter},
-        {"x\na\xe2\x80\x8b\n", ListProblem::ControlCharacter},
-        {"x\n" + std::string(kMaxWordPoints + 1, 'a') + "\n", ListProblem::EmptyWord},
-        {"x\nx-y\n", ListProblem::SeparatorCharacter},
-        {"x\nx\n", ListProblem::Duplicate},
-        {"x\n", ListProblem::TooFewWords, 0},
-    };
-    for (const Refused& r : cases) {
-        const auto read = ReadWordList(r.file, "-", WordCase::Lower);
-        ASSERT_TRUE(std::holds_alternative<ListProblem>(read)) << r.file;
-        EXPECT_EQ(std::get<ListProblem>(read).kind, r.kind) << r.file;
-        EXPECT_EQ(std::get<ListProblem>(read).line, r.line) << r.file;
-    }
-}
-
 TEST(SeparatorCheck, HoldsEachCharacterToWhatAWordIsHeldTo)
 {
     using S = SeparatorProblem;
