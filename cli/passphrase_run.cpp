@@ -203,7 +203,8 @@ int ListWords(const Options& options, const std::optional<PasswordRules>& rules,
         err << Diagnostic(Message(*problem));
         return kExitUsage;
     }
-    for (const std::string_view word : std::get<PreparedPassphrase>(prepared).model->words.tokens) {
+    for (const std::string_view word :
+         std::get<PreparedPassphrase>(prepared).tables->words.tokens) {
         out << word << '\n';
     }
     return out.flush() ? kExitOk : OutputFailedAfter(out, err, 0);
