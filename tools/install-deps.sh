@@ -15,6 +15,7 @@ packages=(
     clang libclang-rt-14-dev  # make fuzz: clang with libFuzzer and its sanitizer runtimes
     xkcdpass python3-mnemonic  # the built-in word lists: EFF's, and BIP39's Japanese one
     unicode-data  # UnicodeData.txt and CompositionExclusions.txt: the case and NFC tables
+    publicsuffix  # tools/refresh-password-rules: no site of the built-in rules is a public suffix
 )
 
 missing=()

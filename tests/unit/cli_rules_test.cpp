@@ -412,9 +412,7 @@ TEST(CliRules, RequiredCountsOfTheClassicOptions)
 TEST(CliRulesCorpus, EverySiteGetsPasswordsItAccepts)
 {
     const std::optional<std::string> json = test::CorpusText();
-    if (!json) {
-        GTEST_SKIP() << "no shared corpus of password rules at " << test::kCorpusFile;
-    }
+    ASSERT_TRUE(json.has_value()) << "cannot read " << test::kCorpusFile;
     const auto sites = test::CorpusReader(*json).Read();
     ASSERT_TRUE(sites.has_value());
     for (const auto& [site, text] : *sites) {

@@ -1,6 +1,6 @@
 // The password-rules language: texts and their readings, texts and where
 // they are refused, the canonical spelling, the characters a class list
-// brings, and (when it is there) the shared corpus of real sites' rules.
+// brings, and the corpus of real sites' rules.
 
 #include <gtest/gtest.h>
 
@@ -348,9 +348,7 @@ TEST(PasswordRulesCorpus, ReaderDecodesTheStringEscapes)
 TEST(PasswordRulesCorpus, EveryRealSitesRulesParse)
 {
     const std::optional<std::string> json = test::CorpusText();
-    if (!json) {
-        GTEST_SKIP() << "no shared corpus of password rules at " << test::kCorpusFile;
-    }
+    ASSERT_TRUE(json.has_value()) << "cannot read " << test::kCorpusFile;
     const auto rules = test::CorpusReader(*json).Read();
     ASSERT_TRUE(rules.has_value());
     ASSERT_FALSE(rules->empty());

@@ -1,7 +1,7 @@
 #pragma once
 
-// The shared corpus of real sites' password rules: read from beside the
-// project, never copied into it; tests that use it skip when it is not there.
+// The corpus of real sites' password rules: the repository's copy of the
+// data the program builds in, read here by a reader of the tests' own.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace tarvolin::test {
 inline const std::string kCorpusFile =
     std::string(ORVA_PASSWORD_RULES_DIR) + "/password-rules.json";
 
-// The corpus file's text, or nothing when the folder is not there.
+// The corpus file's text, or nothing when it cannot be read.
 inline std::optional<std::string> CorpusText()
 {
     std::ifstream file(kCorpusFile, std::ios::binary);
@@ -30,7 +30,7 @@ inline std::optional<std::string> CorpusText()
     return bytes.str();
 }
 
-// The shared corpus is an object of objects, each with a "password-rules"
+// The corpus is an object of objects, each with a "password-rules"
 // string; this reads just that shape.
 class CorpusReader {
 public:
