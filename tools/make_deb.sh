@@ -70,6 +70,12 @@ Comment: The BIP39 Japanese word list, built into tarvolin as its word list
  ja, its words written in romaji, from Debian's python3-mnemonic package
  (/usr/lib/python3/dist-packages/mnemonic/wordlist/).
 
+Files: data/password-rules/*
+Copyright: 2020 - 2026 Apple Inc.
+License: Expat
+Comment: The password rules of sites, built into tarvolin for its --site
+ option; the licence's text is the one below, with this copyright line.
+
 License: CC-BY-3.0
  Creative Commons Attribution 3.0 United States.
  .
