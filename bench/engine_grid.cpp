@@ -131,7 +131,20 @@ std::vector<Case> Grid()
             FromRules(ten + "allowed: ascii-printable;", length));
         add("ten single characters in printable ASCII, max-consecutive 2" + l,
             FromRules(ten + "allowed: ascii-printable; max-consecutive: 2;", length));
+        add("ten single characters among [XYZ], max-consecutive 5" + l,
+            FromRules(ten + "allowed: [XYZ]; max-consecutive: 5;", length));
+        add("max-consecutive 9, --require upper=4,symbol=8,digit=8" + l,
+            FromRules("max-consecutive: 9;", length, {4, 0, 8, 8}));
     }
+    for (const std::uint32_t length : {40u, 59u}) {
+        const std::string l = " at " + std::to_string(length);
+        add("ten single characters among [XYZ], max-consecutive 5" + l,
+            FromRules(ten + "allowed: [XYZ]; max-consecutive: 5;", length));
+        add("max-consecutive 9, --require upper=4,symbol=8,digit=8" + l,
+            FromRules("max-consecutive: 9;", length, {4, 0, 8, 8}));
+    }
+    std::string twelve = ten + "required: [k]; required: [l]; ";
+    add("twelve single characters at 4", FromRules(twelve, 4));
     for (const std::uint32_t length : {3u, 4u, 8u, 16u, 64u, 256u, 1024u, 4096u, 16384u, 65535u}) {
         const std::string l = " at " + std::to_string(length);
         PasswordPolicy hard{{length, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}};
@@ -361,15 +374,27 @@ void BytesAgainstEntropy(const char* corpusDir)
     std::printf("\nRandom bytes read against the entropy delivered (counted at each byte):\n");
     double worst = 0;
     std::string worstName;
-    const PasswordPolicy classic[] = {
-        {{16, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}},
-        {{8, CASE_BOTH, SYMBOLS_NONE}, {}, {}},
-        {{12, CASE_UPPER_ONLY, SYMBOLS_ONLY}, {}, {}},
-        {{12, CASE_BOTH, SYMBOLS_REQUIRED}, CharSet("0O1Il|"), {1, 1, 1, 0}},
+    // The folded cases weigh each letter twice: their draws take back which
+    // copy gave it.
+    const std::pair<const char*, PasswordPolicy> classic[] = {
+        {"-l 16 -s required", {{16, CASE_BOTH, SYMBOLS_REQUIRED}, {}, {}}},
+        {"-l 8", {{8, CASE_BOTH, SYMBOLS_NONE}, {}, {}}},
+        {"-l 12 -c upper -s only", {{12, CASE_UPPER_ONLY, SYMBOLS_ONLY}, {}, {}}},
+        {"-l 12 -B --require upper,lower,digit -s required",
+         {{12, CASE_BOTH, SYMBOLS_REQUIRED}, CharSet("0O1Il|"), {1, 1, 1, 0}}},
+        {"-l 20 -c lower", {{20, CASE_LOWER_ONLY, SYMBOLS_NONE}, {}, {}}},
+        {"-l 12 -c upper", {{12, CASE_UPPER_ONLY, SYMBOLS_NONE}, {}, {}}},
+        {"-l 16 -c lower -s required --require digit=2",
+         {{16, CASE_LOWER_ONLY, SYMBOLS_REQUIRED}, {}, {0, 0, 2, 0}}},
+        {"-l 10 -x abcdef -c lower", {{10, CASE_LOWER_ONLY, SYMBOLS_NONE}, CharSet("abcdef"), {}}},
     };
-    for (const PasswordPolicy& p : classic) {
-        Ratio("classic", PolicyRequest(p), 20000, worst, worstName,
-              "-l " + std::to_string(p.settings.length));
+    for (const auto& [name, p] : classic) {
+        const double ratio = BytesRatio(PolicyRequest(p), 20000);
+        std::printf("  %6.3f  %s\n", ratio, name);
+        if (ratio > worst) {
+            worst = ratio;
+            worstName = std::string(name) + " (classic)";
+        }
     }
     std::printf("  classic options: worst ratio %.3f, %s\n", worst, worstName.c_str());
 

@@ -8,6 +8,8 @@ namespace tarvolin::bench {
 // included, within the engine's own bound, and at most this many random bytes
 // read per byte of entropy delivered.
 inline constexpr double kGoalMs = kPasswordBoundMs;
+// Each passphrase after the first of a run.
+inline constexpr double kGoalLaterMs = 1;
 inline constexpr double kGoalBytesRatio = 1.10;
 
 }  // namespace tarvolin::bench

@@ -24,6 +24,7 @@ using namespace tarvolin;
 using Clock = std::chrono::steady_clock;
 
 using bench::kGoalBytesRatio;
+using bench::kGoalLaterMs;
 using bench::kGoalMs;
 
 struct Case {
@@ -60,6 +61,24 @@ std::vector<Case> Grid()
         {"eff-long, the issue's example", "eff-long", "-0123456789", WordCase::Mixed, 4,
          "maxlength: 32; required: digit; required: upper; allowed: lower, [-]"},
     };
+    // Joined words under a run limit: a loose limit that no run across a gap
+    // can pass adds nothing, a tight one tracks the runs.
+    for (const std::uint32_t limit : {1u, 2u, 3u, 5u, 9u}) {
+        for (const std::uint32_t n : {18u, 58u, 64u}) {
+            grid.push_back({"eff-long, joined, max-consecutive " + std::to_string(limit) + " at " +
+                                std::to_string(n) + " words",
+                            "eff-long", "", WordCase::Lower, n,
+                            "max-consecutive: " + std::to_string(limit)});
+        }
+    }
+    // Counts of 20 that words and separators meet apart.
+    grid.push_back({"eff-long, mixed, -0!, --require upper=20,digit=20,symbol=20 at 64 words",
+                    "eff-long",
+                    "-0!",
+                    WordCase::Mixed,
+                    64,
+                    "",
+                    {20, 0, 20, 20}});
     for (const std::uint32_t n : {1u, 8u, 16u, 32u, 64u}) {
         const std::string at = " at " + std::to_string(n) + " words";
         grid.push_back({"eff-long, no rules" + at, "eff-long", "-", WordCase::Lower, n, ""});
@@ -90,6 +109,21 @@ std::vector<Case> Grid()
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The mean time of a passphrase after the first, over a run of 200.
+double LaterMs(const Case& c, SystemRandomSource& source)
+{
+    const auto prepared = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c)));
+    PassphraseSampler sampler(prepared, source);
+    std::string phrase;
+    sampler.Generate(phrase);
+    constexpr int kLater = 200;
+    const auto start = Clock::now();
+    for (int i = 0; i < kLater; ++i) {
+        sampler.Generate(phrase);
+    }
+    return Ms(Clock::now() - start) / kLater;
 }
 
 // A first passphrase from nothing, the median of five.
@@ -142,6 +176,10 @@ int main(int argc, char** argv)
     SystemRandomSource source;
     double worst = 0;
     std::string worstName;
+    double worstLater = 0;
+    std::string worstLaterName;
+    const Case* heaviest = nullptr;
+    double heaviestOperations = 0;
     const std::vector<Case> grid = Grid();
     for (const Case& c : grid) {
         if (c.name.find(only) == std::string::npos) {
@@ -152,16 +190,45 @@ int main(int argc, char** argv)
             std::printf("  (refused, not timed: %s)\n", c.name.c_str());
             continue;
         }
+        const double later = LaterMs(c, source);
+        const double operations =
+            std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c))).tableOperations;
+        if (operations > heaviestOperations) {
+            heaviest = &c;
+            heaviestOperations = operations;
+        }
+
         if (verbose) {
-            std::printf("  %8.3f ms  %s\n", *ms, c.name.c_str());
+            std::printf("  %8.3f ms first, %7.4f ms later, %9.3g table operations  %s\n", *ms,
+                        later, operations, c.name.c_str());
+        }
+        if (later > worstLater) {
+            worstLater = later;
+            worstLaterName = c.name;
         }
         if (*ms > worst) {
             worst = *ms;
             worstName = c.name;
         }
     }
+    // The cost model against the time of the request whose tables cost most,
+    // less that of the same words with nothing to track.
+    if (heaviest) {
+        Case plain = *heaviest;
+        plain.rules.clear();
+        plain.required = {};
+        const double ns =
+            (*FirstMs(*heaviest, source) - *FirstMs(plain, source)) * 1e6 / heaviestOperations;
+        std::printf(
+            "  a limb operation of the tables: %.3f ns measured (%s), %.3f ns in the "
+            "model\n",
+            ns, heaviest->name.c_str(), CostModel::kPerPhraseTableOperation);
+    }
     std::printf("  %zu requests; worst %.3f ms: %s (goal under %.0f ms: %s)\n", grid.size(), worst,
                 worstName.c_str(), kGoalMs, worst < kGoalMs ? "met" : "MISSED");
+    std::printf("  worst passphrase after the first %.4f ms: %s (goal under %.0f ms: %s)\n",
+                worstLater, worstLaterName.c_str(), kGoalLaterMs,
+                worstLater < kGoalLaterMs ? "met" : "MISSED");
 
     if (!only.empty()) {
         return 0;

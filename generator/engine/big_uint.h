@@ -20,22 +20,46 @@ using ConstLimbs = std::span<const std::uint32_t>;
 
 inline constexpr int kLimbBits = 32;
 
-// sum += x * w.
-inline void AddMultiple(Limbs sum, ConstLimbs x, std::uint32_t w)
+// sum[i...] += carry.
+inline void CarryInto(Limbs sum, std::size_t i, std::uint64_t carry)
 {
-    std::uint64_t carry = 0;
-    std::size_t i = 0;
-    for (; i < x.size(); ++i) {
-        carry += std::uint64_t{x[i]} * w + sum[i];
-        sum[i] = static_cast<std::uint32_t>(carry);
-        carry >>= kLimbBits;
-    }
     for (; carry != 0; ++i) {
         assert(i < sum.size() && "the sum's limbs must hold the result");
         carry += sum[i];
         sum[i] = static_cast<std::uint32_t>(carry);
         carry >>= kLimbBits;
     }
+}
+
+// sum += x * w.
+inline void AddMultiple(Limbs sum, ConstLimbs x, std::uint32_t w)
+{
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        carry += std::uint64_t{x[i]} * w + sum[i];
+        sum[i] = static_cast<std::uint32_t>(carry);
+        carry >>= kLimbBits;
+    }
+    CarryInto(sum, x.size(), carry);
+}
+
+// Weights that a 64-bit limb gathers before it is settled: a limb times a
+// weight is below 2^32 times the weight, so weights summing to 2^31 (or one
+// weight alone, below 2^32) cannot overflow it.
+inline constexpr std::uint64_t kMaxWideWeight = std::uint64_t{1} << 31;
+
+// sum += wide, the limbs of `wide` each up to 2^63 and gathered with no carry
+// between them (which vectorizes), carried into `sum`; `wide` is cleared.
+inline void Settle(Limbs sum, std::span<std::uint64_t> wide)
+{
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const std::uint64_t low = (wide[i] & 0xFFFFFFFFu) + sum[i] + (carry & 0xFFFFFFFFu);
+        carry = (wide[i] >> kLimbBits) + (carry >> kLimbBits) + (low >> kLimbBits);
+        sum[i] = static_cast<std::uint32_t>(low);
+        wide[i] = 0;
+    }
+    CarryInto(sum, wide.size(), carry);
 }
 
 // out = x * w; out must have a limb more than x's significant ones.

@@ -1,26 +1,10 @@
 #include "generator/engine/exact_draws.h"
 
+#include "generator/engine/rank_steps.h"
+
 namespace tarvolin {
 
 namespace {
-
-// The largest q below `bound` with q * count <= rank; rank is below
-// bound * count. Binary search: bound is a table weight, a few hundred at most.
-std::uint32_t Quotient(ConstLimbs rank, ConstLimbs count, std::uint32_t bound, Limbs product)
-{
-    std::uint32_t low = 0;
-    std::uint32_t high = bound - 1;
-    while (low < high) {
-        const std::uint32_t mid = low + (high - low + 1) / 2;
-        SetMultiple(product, count, mid);
-        if (Compare(product, rank) <= 0) {
-            low = mid;
-        } else {
-            high = mid - 1;
-        }
-    }
-    return low;
-}
 
 // The index-th character of the cell, skipping `skip` if it is one of them.
 char NthOf(const std::string& chars, std::uint32_t index, char skip, bool skipping)
@@ -63,9 +47,32 @@ EntryCounts CountEntries(const StringRequest& request)
     return counts;
 }
 
-void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
-                    std::string& password)
+EntryCopies CopiesOf(const StringRequest& request)
 {
+    EntryCopies copies;
+    const auto of = [&copies](const std::string& table) {
+        std::array<std::uint32_t, kAsciiLimit> listed{};
+        for (const char c : table) {
+            ++listed[static_cast<unsigned char>(c) % kAsciiLimit];
+        }
+        std::array<std::uint32_t, kAsciiLimit> seen{};
+        std::vector<EntryCopy> out;
+        for (const char c : table) {
+            const std::size_t code = static_cast<unsigned char>(c) % kAsciiLimit;
+            out.push_back({listed[code], seen[code]++});
+            copies.any = copies.any || listed[code] > 1;
+        }
+        return out;
+    };
+    copies.first = of(request.first);
+    copies.later = of(request.later);
+    return copies;
+}
+
+void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
+                    std::string& password, std::vector<EntryCopy>& copies)
+{
+    copies.clear();
     const std::uint32_t length = model.Request().length;
     assert(scratch.size() > table.LimbsFor(length - 1) && "the scratch holds a product");
     password.clear();
@@ -80,20 +87,20 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
         bool placed = false;
         for (const Transition& t : transitions) {
             const ConstLimbs count = table.Count(remaining, t.to);
-            const Limbs product = scratch.first(count.size() + 1);
-            SetMultiple(product, count, t.weight);
-            if (Compare(r, product) >= 0) {
-                Subtract(r, product);
+            const std::optional<std::uint32_t> block =
+                TakeFromBlock(r, count, t.weight, scratch.first(count.size() + 1));
+            if (!block) {
                 continue;
             }
-            const std::uint32_t q = Quotient(r, count, t.weight, product);
-            SetMultiple(product, count, q);
-            Subtract(r, product);
+            const std::uint32_t q = *block;
             const Cell& cell = model.Cells()[t.cell];
+            const std::uint32_t weight = i == 0 ? cell.firstWeight : cell.laterWeight;
+            if (weight > 1) {
+                copies.push_back({weight, t.repeat ? q : q % weight});
+            }
             if (t.repeat) {
                 password.push_back(password.back());
             } else {
-                const std::uint32_t weight = i == 0 ? cell.firstWeight : cell.laterWeight;
                 const bool skipLast =
                     i > 0 && model.RunLimit() > 0 && model.CellOf(password.back()) == t.cell;
                 password.push_back(

@@ -66,12 +66,34 @@ bool DrawAtMost(ConstLimbs maxValue, Limbs out, Draw& draw)
     }
 }
 
+// Which of the entries of its character a table entry is: a character
+// listed `of` times is drawn by any of `of` entries, and which one gave it is
+// a number uniform on [0, of) that the password does not show. Draws take it
+// back (UniformDraws::Keep), so that a table weighted by listing characters
+// twice, as case folding does, costs no more randomness than its entropy.
+struct EntryCopy {
+    std::uint32_t of = 1;
+    std::uint32_t index = 0;
+};
+
+// Each entry's copy, of both tables; `any` when some character is listed
+// more than once, without which nothing is taken back.
+struct EntryCopies {
+    std::vector<EntryCopy> first;
+    std::vector<EntryCopy> later;
+    bool any = false;
+};
+
+EntryCopies CopiesOf(const StringRequest& request);
+
 // The password of rank `rank` (below table.Total()) into `password`: the
 // passwords in the order of their transitions, position by position, and
 // within a transition's block its entries in order. `rank` is used up;
-// `scratch` holds table.LimbsFor(length - 1) + 1 limbs.
+// `scratch` holds table.LimbsFor(length - 1) + 1 limbs. `copies` receives,
+// for each position of a character listed more than once, which of its
+// entries the rank chose: the part of the rank that the password leaves.
 void UnrankPassword(const StringModel& model, const CountTable& table, Limbs rank, Limbs scratch,
-                    std::string& password);
+                    std::string& password, std::vector<EntryCopy>& copies);
 
 // What an attempt without a run limit tracks of its characters: per entry of
 // each table, one count per requirement in a byte of its own, so that the
@@ -98,18 +120,38 @@ EntryCounts CountEntries(const StringRequest& request);
 // Returns Conforms with the password in its place, Dropped, or Failed.
 enum class Attempt { Conforms, Dropped, Failed };
 
+// What an attempt does with each entry's copy: nothing, for tables that list
+// every character once, or give it back to the draws.
+struct DropCopies {
+    void operator()(std::uint32_t) const {}
+};
+
+template <typename Draws>
+struct KeepCopies {
+    const EntryCopy* copies;
+    Draws* draws;
+
+    void operator()(std::uint32_t entry) const
+    {
+        draws->Keep(copies[entry].of, copies[entry].index);
+    }
+};
+
 // Where an attempt without a run limit puts its characters: straight into
 // the password, adding up their counts.
+template <typename Copies>
 struct PlaceCharacters {
     char* to;
     const char* table;
     const std::uint64_t* counts;
     std::uint64_t sum;
+    Copies copies;
 
     void operator()(std::uint32_t entry)
     {
         *to++ = table[entry];
         sum += counts[entry];
+        copies(entry);
     }
 };
 
@@ -138,19 +180,22 @@ struct FreeTables {
 };
 
 // An attempt without a run limit into to[0, length), its counts checked at
-// the end. `to` holds nothing of use when it fails.
-template <typename Draws, typename NextByte>
-Attempt DrawFreeAttempt(const FreeTables& t, char* to, Draws& draws, NextByte& nextByte)
+// the end; `firstCopies` and `laterCopies` (DropCopies or KeepCopies) take
+// each entry of their table. `to` holds nothing of use when it fails.
+template <typename Copies, typename Draws, typename NextByte>
+Attempt DrawFreeAttempt(const FreeTables& t, Copies firstCopies, Copies laterCopies, char* to,
+                        Draws& draws, NextByte& nextByte)
 {
-    std::optional<PlaceCharacters> placed =
-        draws.DrawDigits(0, 1, PlaceCharacters{to, t.first, t.firstCounts, 0}, nextByte);
+    using Place = PlaceCharacters<Copies>;
+    std::optional<Place> placed =
+        draws.DrawDigits(0, 1, Place{to, t.first, t.firstCounts, 0, firstCopies}, nextByte);
     std::array<std::uint32_t, 8> have{};
     // Stretches of kStretch characters, the first one holding the first.
     for (std::uint32_t at = 1, stretch = EntryCounts::kStretch - 1; placed && at < t.length;
          stretch = EntryCounts::kStretch) {
         const std::uint32_t n = std::min(t.length - at, stretch);
         placed = draws.DrawDigits(
-            1, n, PlaceCharacters{placed->to, t.later, t.laterCounts, placed->sum}, nextByte);
+            1, n, Place{placed->to, t.later, t.laterCounts, placed->sum, laterCopies}, nextByte);
         at += n;
         if (placed) {
             for (std::size_t j = 0; j < t.requirements; ++j) {
@@ -172,10 +217,11 @@ Attempt DrawFreeAttempt(const FreeTables& t, char* to, Draws& draws, NextByte& n
 }
 
 // An attempt under a run limit, or of more requirements than EntryCounts
-// holds, into to[0, length), checked character by character. `to` holds nothing of use when it
-// fails.
+// holds, into to[0, length), checked character by character; each entry's
+// copy goes back to the draws. `to` holds nothing of use when it fails.
 template <typename Draws, typename NextByte>
-Attempt DrawLimitedAttempt(const StringModel& model, char* to, Draws& draws, NextByte& nextByte)
+Attempt DrawLimitedAttempt(const StringModel& model, const EntryCopies& copies, char* to,
+                           Draws& draws, NextByte& nextByte)
 {
     const StringRequest& request = model.Request();
     const std::uint32_t length = request.length;
@@ -185,6 +231,10 @@ Attempt DrawLimitedAttempt(const StringModel& model, char* to, Draws& draws, Nex
         if (!draws.DrawDigits(
                 i == 0 ? 0 : 1, 1, [&entry](std::uint32_t e) { entry = e; }, nextByte)) {
             return Attempt::Failed;
+        }
+        if (copies.any) {
+            const EntryCopy copy = i == 0 ? copies.first[entry] : copies.later[entry];
+            draws.Keep(copy.of, copy.index);
         }
         const char c = i == 0 ? request.first[entry] : request.later[entry];
         const std::size_t cell = model.CellOf(c);

@@ -75,6 +75,36 @@ std::vector<Requirement> StringModel::Simplified(std::vector<Requirement> requir
     return kept;
 }
 
+bool StringModel::NeverMet(const StringRequest& request)
+{
+    const CharSet first(request.first);
+    const CharSet later(request.later);
+    const std::uint32_t laterPositions = request.length > 0 ? request.length - 1 : 0;
+    // Each requirement's characters as the tables offer them, the largest
+    // counts first: those picked for sharing nothing with the ones before
+    // need places of their own.
+    std::vector<Requirement> offered;
+    for (const Requirement& r : Simplified(request.requirements)) {
+        const std::uint64_t places = ((r.chars & first).Empty() ? 0 : 1) +
+                                     std::uint64_t{(r.chars & later).Empty() ? 0 : laterPositions};
+        if (r.count > places) {
+            return true;
+        }
+        offered.push_back({r.chars & (first | later), r.count});
+    }
+    std::stable_sort(offered.begin(), offered.end(),
+                     [](const Requirement& a, const Requirement& b) { return a.count > b.count; });
+    CharSet taken;
+    std::uint64_t needed = 0;
+    for (const Requirement& r : offered) {
+        if ((r.chars & taken).Empty()) {
+            taken |= r.chars;
+            needed += r.count;
+        }
+    }
+    return needed > request.length;
+}
+
 StringModel::Limit StringModel::LimitPassed(const StringRequest& request)
 {
     const std::vector<Requirement> requirements = Simplified(request.requirements);

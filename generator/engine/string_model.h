@@ -56,6 +56,14 @@ public:
     static Limit LimitPassed(const StringRequest& request);
     static bool Fits(const StringRequest& request) { return LimitPassed(request) == Limit::None; }
 
+    // Whether no password of the request's length can meet its
+    // requirements, by a bound that needs no model: a requirement asks more
+    // of its characters than the positions whose table holds one, or
+    // requirements that share no character ask more in all than the length.
+    // Sound but not complete (the model's counts settle the rest); checked
+    // before the limits, so that a conflict is named as one at any size.
+    static bool NeverMet(const StringRequest& request);
+
     // The requirements that matter: one per set of characters, with the
     // largest count asked of it, and none that another implies (a subset
     // asked for as many or more).

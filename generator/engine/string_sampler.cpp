@@ -16,7 +16,7 @@ using Costs = CostModel;
 // other is below it; above kBound none is used, which leaves room within
 // kPasswordBoundMs for what the estimates leave out.
 constexpr double kAffordable = 4e6;
-constexpr double kBound = 7e6;
+constexpr double kBound = Costs::kBudgetNs;
 // Randomness spent over the entropy that a method may waste before a dearer
 // but more frugal one is preferred.
 constexpr double kFrugal = 1.03;
@@ -118,14 +118,14 @@ double UnrankWork(const StringModel& model)
 
 std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request)
 {
+    if (request.length == 0 || StringModel::NeverMet(request)) {
+        return RequestRefusal::NoPassword;
+    }
     switch (StringModel::LimitPassed(request)) {
     case StringModel::Limit::None: break;
     case StringModel::Limit::RequiredCharacters: return RequestRefusal::TooManyRequiredCharacters;
     case StringModel::Limit::NeedStates: return RequestRefusal::TooManyCombinations;
     case StringModel::Limit::States: return RequestRefusal::TooManyStates;
-    }
-    if (request.length == 0) {
-        return RequestRefusal::NoPassword;
     }
     StringModel model(request);
     const std::optional<StringStatistics> analyzed = AnalyzeWithin(model, Costs::kMaxAnalysisWork);
@@ -159,19 +159,28 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)
-    : model_(prepared.model), counts_(AddedUp(model_)), method_(prepared.method)
+    : model_(prepared.model),
+      counts_(AddedUp(model_)),
+      copies_(CopiesOf(model_.Request())),
+      method_(prepared.method)
 {
     Build();
 }
 
 StringEngine::StringEngine(PreparedRequest&& prepared)
-    : model_(std::move(prepared.model)), counts_(AddedUp(model_)), method_(prepared.method)
+    : model_(std::move(prepared.model)),
+      counts_(AddedUp(model_)),
+      copies_(CopiesOf(model_.Request())),
+      method_(prepared.method)
 {
     Build();
 }
 
 StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
-    : model_(request), counts_(AddedUp(model_)), method_(method)
+    : model_(request),
+      counts_(AddedUp(model_)),
+      copies_(CopiesOf(model_.Request())),
+      method_(method)
 {
     assert(Analyze(model_).satisfiable && "the request must be satisfiable");
     Build();
@@ -191,11 +200,7 @@ void StringEngine::Build()
     table_.emplace(Counted());
     const ConstLimbs total = table_->Total();
     assert(!IsZero(total) && "a satisfiable request has passwords");
-    maxRank_.assign(total.begin(), total.end());
-    const std::uint32_t one[] = {1};
-    Subtract(maxRank_, one);
-    rank_.assign(maxRank_.size(), 0);
-    scratch_.assign(table_->LimbsFor(model_.Request().length - 1) + 1, 0);
+    ranks_.Reset(total, table_->LimbsFor(model_.Request().length - 1) + 1);
 }
 
 bool StringEngine::MeetsRequirements(const std::string& password) const

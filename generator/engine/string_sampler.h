@@ -11,6 +11,7 @@
 
 #include "generator/engine/count_table.h"
 #include "generator/engine/exact_draws.h"
+#include "generator/engine/rank_steps.h"
 #include "generator/random/random_source.h"
 #include "generator/engine/string_model.h"
 #include "generator/engine/string_statistics.h"
@@ -82,6 +83,15 @@ struct CostModel {
     // The statistics' sums are refused beyond this much AnalysisWork: at a
     // few nanoseconds a transition, within the bound.
     static constexpr double kMaxAnalysisWork = 7e5;
+    // A limb operation of a passphrase's table (PhraseCounts::Estimate's),
+    // gathered in 64 bits and vectorized; the figure holds the classes'
+    // grouping that comes with a table too.
+    static constexpr double kPerPhraseTableOperation = 1.0;
+    // A limb operation of a passphrase's totals (AvoidingTotals' estimate).
+    static constexpr double kPerPhraseTotalsOperation = 0.3;
+    // What the estimates of a first password may add up to: kPasswordBoundMs
+    // less room for what they leave out.
+    static constexpr double kBudgetNs = 7e6;
 };
 
 // The units of work of unranking one password through the counts of `model`.
@@ -134,13 +144,22 @@ public:
         }
         UseTables(model_.Request(), draws);
         if (!counts_) {
-            return Kept(out, stride, count,
-                        [&](char* to) { return DrawLimitedAttempt(model_, to, draws, nextByte); });
+            return Kept(out, stride, count, [&](char* to) {
+                return DrawLimitedAttempt(model_, copies_, to, draws, nextByte);
+            });
         }
         // The tables taken out once, so that the run keeps them in registers.
         const FreeTables tables(model_.Request(), *counts_);
-        return Kept(out, stride, count,
-                    [&](char* to) { return DrawFreeAttempt(tables, to, draws, nextByte); });
+        if (!copies_.any) {
+            return Kept(out, stride, count, [&](char* to) {
+                return DrawFreeAttempt(tables, DropCopies{}, DropCopies{}, to, draws, nextByte);
+            });
+        }
+        const KeepCopies<Draws> first{copies_.first.data(), &draws};
+        const KeepCopies<Draws> later{copies_.later.data(), &draws};
+        return Kept(out, stride, count, [&](char* to) {
+            return DrawFreeAttempt(tables, first, later, to, draws, nextByte);
+        });
     }
 
 private:
@@ -167,16 +186,24 @@ private:
     Attempt DrawCounted(char* to, Draws& draws, NextByte& nextByte)
     {
         auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
-        if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
-            return Attempt::Failed;
+        const Attempt a = ranks_.Candidate<kDrawBits>(
+            draw,
+            [&](Limbs rank, Limbs scratch) {
+                UnrankPassword(Counted(), *table_, rank, scratch, unranked_, unrankedCopies_);
+                for (const EntryCopy& copy : unrankedCopies_) {
+                    draws.Keep(copy.of, copy.index);
+                }
+            },
+            [&] {
+                return !(method_ == SamplingMethod::CountsThenCheck &&
+                         !MeetsRequirements(unranked_)) &&
+                       !(method_ == SamplingMethod::CountsThenCheckRuns &&
+                         !WithinRunLimit(unranked_));
+            });
+        if (a == Attempt::Conforms) {
+            std::copy(unranked_.begin(), unranked_.end(), to);
         }
-        UnrankPassword(Counted(), *table_, rank_, scratch_, unranked_);
-        if ((method_ == SamplingMethod::CountsThenCheck && !MeetsRequirements(unranked_)) ||
-            (method_ == SamplingMethod::CountsThenCheckRuns && !WithinRunLimit(unranked_))) {
-            return Attempt::Dropped;
-        }
-        std::copy(unranked_.begin(), unranked_.end(), to);
-        return Attempt::Conforms;
+        return a;
     }
 
     // What the counts are of: the request, or the request less what the
@@ -192,13 +219,13 @@ private:
     StringModel model_;
     // What attempts without a run limit add up, when they can.
     std::optional<EntryCounts> counts_;
+    EntryCopies copies_;
     SamplingMethod method_;
     std::optional<StringModel> free_;  // the request less what is relaxed
     std::optional<CountTable> table_;
-    std::vector<std::uint32_t> maxRank_;  // the number of passwords less one
-    std::vector<std::uint32_t> rank_;
-    std::vector<std::uint32_t> scratch_;  // a product of the unranking
-    std::string unranked_;                // a counted candidate before it is placed
+    RankDraws ranks_;
+    std::string unranked_;                   // a counted candidate before it is placed
+    std::vector<EntryCopy> unrankedCopies_;  // the entries it was drawn by
 };
 
 // Passwords of a request from a random source. Leftover randomness of one

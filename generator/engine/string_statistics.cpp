@@ -491,10 +491,51 @@ double AnalysisWork(const StringModel& model)
     return work;
 }
 
+namespace {
+
+// A run limit that draws from uniform tables break too rarely to show in any
+// figure: the statistics of the request without it, whose sums are far
+// shorter. A run longer than `limit` starts at one of length - limit
+// positions, and the limit + 1 characters from there are one character with
+// a chance of at most p^limit, p the share of one character in `later`; so
+// draws break the limit with a chance of at most (length - limit) p^limit,
+// and of the passwords that meet the requirements a share of at most that
+// over the chance of meeting them. Uniform tables only: there both
+// entropies are log2 of the count, which a share e below 2^kLog2NegligibleRuns
+// lowers by at most 1.45 e, under 2^-47 bit: far below the hundredth of a
+// bit that figures are given to.
+constexpr int kLog2NegligibleRuns = -48;
+
+std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, double maxWork)
+{
+    if (model.RunLimit() == 0 || !model.Uniform()) {
+        return std::nullopt;
+    }
+    StringRequest unlimited = model.Request();
+    unlimited.maxConsecutive = 0;
+    const std::optional<StringStatistics> stats = AnalyzeWithin(StringModel(unlimited), maxWork);
+    if (!stats || !stats->satisfiable) {
+        return std::nullopt;
+    }
+    const double share =
+        model.Cells().front().laterWeight / static_cast<double>(model.LaterEntries());
+    const double log2Broken = Log2(model.Request().length - model.RunLimit()) +
+                              model.RunLimit() * Log2(share) - stats->log2Conforming;
+    if (!(log2Broken < kLog2NegligibleRuns)) {
+        return std::nullopt;
+    }
+    return stats;
+}
+
+}  // namespace
+
 std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork)
 {
     if (const auto counted = AnalyzeByInclusionExclusion(model)) {
         return *counted;
+    }
+    if (const auto relaxed = WithRunsNegligible(model, maxWork)) {
+        return *relaxed;
     }
     if (AnalysisWork(model) > maxWork) {
         return std::nullopt;

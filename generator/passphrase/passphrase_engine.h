@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "generator/engine/exact_draws.h"
+#include "generator/engine/rank_steps.h"
 #include "generator/engine/string_request.h"
-#include "generator/passphrase/passphrase_counts.h"
+#include "generator/passphrase/phrase_counts.h"
 #include "generator/passphrase/passphrase_request.h"
 #include "generator/random/random_source.h"
 #include "generator/random/uniform_draws.h"
@@ -18,10 +18,15 @@
 namespace tarvolin {
 
 // A request's tokens and counts, shared by its samplers.
-struct PhraseModel {
+struct PhraseTables {
     TokenHalf words;
     TokenHalf separators;
     std::optional<PhraseCounts> counts;
+    // When the separators are drawn apart from the words: their counts, and
+    // the empty halves that stand between each sequence's tokens.
+    std::optional<PhraseCounts> separatorCounts;
+    TokenHalf wordGaps;
+    TokenHalf separatorGaps;
     // The one-character requirements that the counts leave to a check of
     // each draw, a bit each, and what each token meets of the requirements.
     std::uint32_t checkedAfter = 0;
@@ -33,16 +38,20 @@ struct PhraseModel {
 // distinct passphrases (the Shannon and the min-entropy alike, as all are
 // equally likely), and how many of the list's words are left to draw from.
 struct PreparedPassphrase {
-    std::shared_ptr<const PhraseModel> model;
+    std::shared_ptr<const PhraseTables> tables;
     std::uint32_t wordCount = 0;
     double bits = 0;
     std::size_t wordsLeft = 0;
+    // The limb operations that the tables were estimated to take, which
+    // make bench weighs against their time.
+    double tableOperations = 0;
 };
 
-// Refused before anything is drawn when the tokens are not uniquely
-// decodable (then strings and token sequences would not be in bijection),
-// when nothing is left to draw from or no passphrase meets the request, or
-// when the counts would take beyond the time bound.
+// Refused before anything is drawn when two passphrases of the request's
+// word count and lengths are one string (then strings and token sequences
+// would not be in bijection), when nothing is left to draw from or no
+// passphrase meets the request, or when it passes one of the engine's
+// limits, which the refusal names.
 std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     const PassphraseRequest& request);
 
@@ -60,12 +69,29 @@ public:
     {
         auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
         phrase.clear();
-        do {
-            if (!DrawAtMost<kDrawBits>(maxRank_, rank_, draw)) {
-                return false;
+        Attempt a = Attempt::Dropped;
+        while (a == Attempt::Dropped) {
+            a = ranks_.Candidate<kDrawBits>(
+                draw,
+                [&](Limbs rank, Limbs scratch) { tables_->counts->Unrank(rank, scratch, tokens_); },
+                [&] { return MeetsTheChecked(); });
+            // Apart, the separators' rank is drawn on its own: every pair of
+            // a words' and a separators' sequence is then alike.
+            if (a == Attempt::Conforms && tables_->separatorCounts) {
+                a = separatorRanks_.Candidate<kDrawBits>(
+                    draw,
+                    [&](Limbs rank, Limbs scratch) {
+                        tables_->separatorCounts->Unrank(rank, scratch, separatorTokens_);
+                    },
+                    [] { return true; });
+                for (std::size_t i = 0; i + 1 < tokens_.size() && a == Attempt::Conforms; i += 2) {
+                    tokens_[i + 1] = separatorTokens_[i];
+                }
             }
-            model_->counts->Unrank(rank_, scratch_, tokens_);
-        } while (!MeetsTheChecked());
+        }
+        if (a == Attempt::Failed) {
+            return false;
+        }
         Spell(phrase);
         return true;
     }
@@ -74,11 +100,11 @@ private:
     bool MeetsTheChecked() const;
     void Spell(std::string& phrase) const;
 
-    std::shared_ptr<const PhraseModel> model_;
-    std::vector<std::uint32_t> maxRank_;
-    std::vector<std::uint32_t> rank_;
-    std::vector<std::uint32_t> scratch_;
+    std::shared_ptr<const PhraseTables> tables_;
+    RankDraws ranks_;
+    RankDraws separatorRanks_;
     std::vector<std::uint32_t> tokens_;
+    std::vector<std::uint32_t> separatorTokens_;
 };
 
 // Passphrases from a random source; leftover randomness carries over.

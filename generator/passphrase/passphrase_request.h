@@ -38,7 +38,7 @@ struct PassphraseRequest {
 // Why a request gives no passphrase; the fields name what conflicts.
 struct PassphraseProblem {
     enum Kind {
-        Ambiguous,        // `text` reads two ways, `readings`
+        Ambiguous,        // `text` of `words` words reads two ways, `readings`
         NoWordLeft,       // every word holds an excluded or disallowed character
         NoSeparatorLeft,  // every separator does
         BadSeparators,    // the separators are not UTF-8
@@ -48,10 +48,17 @@ struct PassphraseProblem {
         TooLong,          // `words` words take at least `length` characters, above `limit`
         TooShort,         // `words` words take at most `length` characters, below `limit`
         NoPassphrase,     // no passphrase of `words` words meets everything
-        TooComplex,       // beyond what the counts track in bounded time
+        TooComplex,       // beyond the engine's limit `passed`, of `limit`
         BitsUnreachable,  // the most any word count reaches is `bits`, at `words` words
     };
+    // The engine's limits, each refused by name as TooComplex: the time
+    // bound on a first passphrase (kPasswordBoundMs), the combinations of
+    // required counts one table tracks (kMaxPhraseNeedStates), the requirements
+    // (kMaxNeeds), and the pairs of readings that the proof of one reading
+    // may visit.
+    enum class Limit { Time, NeedStates, Needs, ReadingPairs };
     Kind kind = NoPassphrase;
+    Limit passed = Limit::Time;
     std::uint32_t words = 0;
     std::uint32_t length = 0;
     std::uint32_t limit = 0;

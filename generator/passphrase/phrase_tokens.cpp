@@ -75,7 +75,7 @@ bool TokenFilter::Keeps(std::string_view token) const
             return false;
         }
     }
-    return maxRun == 0 || LongestRun(token) <= maxRun;
+    return maxConsecutive == 0 || LongestRun(token) <= maxConsecutive;
 }
 
 std::size_t FormWords(const WordList& words, WordCase mode, const TokenFilter& filter,
@@ -124,12 +124,12 @@ void FormSeparators(std::string_view separators, const TokenFilter& filter, Toke
 }
 
 RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool joined,
-                      std::uint32_t limit)
+                      std::uint32_t maxConsecutive)
 {
     RunChars runs;
     runs.index.fill(-1);
-    runs.limit = limit;
-    if (limit == 0) {
+    runs.maxConsecutive = maxConsecutive;
+    if (maxConsecutive == 0) {
         return runs;
     }
     const auto byte = [](char c) { return static_cast<unsigned char>(c); };
@@ -147,8 +147,45 @@ RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool 
     }
     const std::bitset<256> crossing =
         joined ? lasts & firsts : (lasts & single) | (single & firsts);
+    // Per byte, the longest run that a token begins and ends with, and
+    // whether a token is that byte alone: such a token carries a run on
+    // through it, so that no run of that byte is too short to matter.
+    std::array<std::uint32_t, 256> lead{};
+    std::array<std::uint32_t, 256> trail{};
+    std::bitset<256> uniform;
+    for (const TokenHalf* half : {&words, &separators}) {
+        for (const std::string_view t : half->tokens) {
+            if (t.empty()) {
+                continue;
+            }
+            const auto runOf = [&t](auto from, auto to) {
+                return static_cast<std::uint32_t>(
+                    std::find_if(from, to, [&](char c) { return c != *from; }) - from);
+            };
+            const std::uint32_t l = runOf(t.begin(), t.end());
+            lead[byte(t.front())] = std::max(lead[byte(t.front())], l);
+            trail[byte(t.back())] = std::max(trail[byte(t.back())], runOf(t.rbegin(), t.rend()));
+            if (l == t.size()) {
+                uniform.set(byte(t.front()));
+            }
+        }
+    }
     for (std::size_t c = 0; c < crossing.size(); ++c) {
-        runs.index[c] = crossing.test(c) ? static_cast<int>(runs.count++) : -1;
+        // A run of r ending a token breaks the limit only before a lead
+        // above maxConsecutive - r; the longest lead bounds what can follow.
+        const std::uint32_t shortest =
+            uniform.test(c) ? 1
+                            : std::max<std::uint32_t>(
+                                  maxConsecutive + 1 - std::min(lead[c], maxConsecutive), 1);
+        const std::uint32_t longest =
+            uniform.test(c) ? maxConsecutive : std::min(trail[c], maxConsecutive);
+        if (!crossing.test(c) || shortest > longest) {
+            continue;
+        }
+        runs.index[c] = static_cast<int>(runs.shortest.size());
+        runs.shortest.push_back(shortest);
+        runs.first.push_back(runs.states);
+        runs.states += longest - shortest + 1;
     }
     return runs;
 }
@@ -186,34 +223,105 @@ void Measure(TokenHalf& half, const std::vector<TokenTally>& tallies)
     }
 }
 
+namespace {
+
+// What a token shows the run limit at its two ends: the index of its first
+// character among the run characters and the run it begins with, the same
+// of its last, and whether it is one character throughout. An end whose
+// character no run crosses with shows -1 and no run.
+struct RunEdges {
+    std::int64_t first = -1;
+    std::int64_t lead = 0;
+    std::int64_t last = -1;
+    std::int64_t trail = 0;
+    std::int64_t uniform = 0;
+};
+constexpr std::size_t kRunFields = 5;
+
+RunEdges EdgesOf(std::string_view t, const RunChars& runs)
+{
+    const auto lead = static_cast<std::uint32_t>(
+        std::find_if(t.begin(), t.end(), [&t](char c) { return c != t.front(); }) - t.begin());
+    const auto trail = static_cast<std::uint32_t>(
+        std::find_if(t.rbegin(), t.rend(), [&t](char c) { return c != t.back(); }) - t.rbegin());
+    RunEdges e;
+    // Only a run of a character that can cross a gap tells tokens apart.
+    e.first = runs.Of(t.front());
+    e.lead = e.first >= 0 ? lead : 0;
+    // A trail too short to matter leaves no state, like no run at all.
+    const int last = runs.Of(t.back());
+    e.last = last >= 0 && runs.State(last, trail) > 0 ? last : -1;
+    e.trail = e.last >= 0 ? trail : 0;
+    e.uniform = e.first >= 0 && lead == t.size() ? 1 : 0;
+    return e;
+}
+
+// The run state after a token of these edges from `state`, -1 where the
+// token breaks the limit.
+std::int32_t RunAfter(const RunEdges& e, std::uint32_t state, const RunChars& runs)
+{
+    const auto [running, run] =
+        state == 0 ? std::pair<int, std::uint32_t>{-1, 0} : runs.Running(state);
+    const bool continues = e.first >= 0 && e.first == running;
+    const auto lead = static_cast<std::uint32_t>(e.lead);
+    if (continues && run + lead > runs.maxConsecutive) {
+        return -1;
+    }
+    if (continues && e.uniform != 0) {
+        return runs.State(static_cast<int>(e.first), run + lead);
+    }
+    return e.last >= 0 ? runs.State(static_cast<int>(e.last), static_cast<std::uint32_t>(e.trail))
+                       : 0;
+}
+
+// A class's key: its length, what it adds to each kept requirement's count,
+// then its run edges; the fields past them stay zero.
+using ClassKey = std::array<std::int64_t, 1 + kMaxNeeds + kRunFields>;
+
+// Found by hash of the fields in use, as a list has many tokens and few
+// classes; then in the order of their keys, so that a rank means the same
+// on every platform.
+struct ClassKeyHash {
+    std::size_t used;
+    std::size_t operator()(const ClassKey& key) const
+    {
+        std::uint64_t h = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            h = (h ^ static_cast<std::uint64_t>(key[i])) * 0x100000001B3u;
+        }
+        return static_cast<std::size_t>(h ^ h >> 29);
+    }
+};
+
+// The run edges held in a key from `at` on, the last end first: from most
+// run states, that is where a token leads, so that classes which lead to
+// one state lie next to each other and unranking takes them as one block.
+void PutEdges(ClassKey& key, std::size_t at, const RunEdges& e)
+{
+    for (const std::int64_t field : {e.last, e.trail, e.first, e.lead, e.uniform}) {
+        key[at++] = field;
+    }
+}
+
+RunEdges EdgesIn(const ClassKey& key, std::size_t at)
+{
+    return {key[at + 2], key[at + 3], key[at], key[at + 1], key[at + 4]};
+}
+
+}  // namespace
+
 void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
               const std::vector<Requirement>& needs, const std::vector<std::uint32_t>& kept,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs)
 {
-    // Length, each kept requirement's count, then the run's fields; the
-    // fields past them stay zero.
-    using Key = std::array<std::int64_t, 1 + kMaxNeeds + 5>;
-    const std::size_t at = 1 + kept.size();
-    // Found by hash of the fields in use, as a list has many tokens and few
-    // classes; then in the order of their keys, so that a rank means the
-    // same on every platform.
-    struct KeyHash {
-        std::size_t used;
-        std::size_t operator()(const Key& key) const
-        {
-            std::uint64_t h = 0;
-            for (std::size_t i = 0; i < used; ++i) {
-                h = (h ^ static_cast<std::uint64_t>(key[i])) * 0x100000001B3u;
-            }
-            return static_cast<std::size_t>(h ^ h >> 29);
-        }
-    };
-    std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> found(
-        0, KeyHash{at + (runs.limit > 0 ? 5 : 0)});
+    const std::size_t edgesAt = 1 + kept.size();
+    const bool limited = runs.maxConsecutive > 0;
+    std::unordered_map<ClassKey, std::vector<std::uint32_t>, ClassKeyHash> found(
+        0, ClassKeyHash{edgesAt + (limited ? kRunFields : 0)});
     for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
         const std::string_view t = half.tokens[i];
-        Key key{};
+        ClassKey key{};
         key[0] = tallies[i].length;
         for (std::size_t j = 0; j < kept.size(); ++j) {
             const Requirement& need = needs[kept[j]];
@@ -224,26 +332,13 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
                                    t.begin(), t.end(), [&](char c) { return need.chars.Has(c); })),
                                need.count);
         }
-        if (runs.limit > 0 && !t.empty()) {
-            const std::uint32_t lead = static_cast<std::uint32_t>(
-                std::find_if(t.begin(), t.end(), [&t](char c) { return c != t.front(); }) -
-                t.begin());
-            const std::uint32_t trail = static_cast<std::uint32_t>(
-                std::find_if(t.rbegin(), t.rend(), [&t](char c) { return c != t.back(); }) -
-                t.rbegin());
-            // Only a run of a character that can cross a gap tells tokens apart.
-            const int first = runs.Of(t.front());
-            const int last = runs.Of(t.back());
-            key[at] = first;
-            key[at + 1] = first >= 0 ? lead : 0;
-            key[at + 2] = last;
-            key[at + 3] = last >= 0 ? trail : 0;
-            key[at + 4] = first >= 0 && lead == t.size() ? 1 : 0;
+        if (limited && !t.empty()) {
+            PutEdges(key, edgesAt, EdgesOf(t, runs));
         }
         found[key].push_back(i);
     }
     half.classes.clear();
-    std::vector<std::pair<Key, std::vector<std::uint32_t>>> groups(
+    std::vector<std::pair<ClassKey, std::vector<std::uint32_t>>> groups(
         std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     std::sort(groups.begin(), groups.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -263,26 +358,10 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
             c.needNext[state] = next;
         }
         c.runNext.resize(runs.States());
+        const RunEdges edges = EdgesIn(key, edgesAt);
         for (std::uint32_t state = 0; state < runs.States(); ++state) {
-            if (runs.limit == 0 || c.length == 0) {
-                c.runNext[state] = static_cast<std::int32_t>(state);
-                continue;
-            }
-            const auto first = static_cast<int>(key[at]);
-            const auto lead = static_cast<std::uint32_t>(key[at + 1]);
-            const auto last = static_cast<int>(key[at + 2]);
-            const auto trail = static_cast<std::uint32_t>(key[at + 3]);
-            const bool uniform = key[at + 4] != 0;
-            const int running = state == 0 ? -1 : static_cast<int>((state - 1) / runs.limit);
-            const std::uint32_t run = state == 0 ? 0 : (state - 1) % runs.limit + 1;
-            const bool continues = first >= 0 && first == running;
-            if (continues && run + lead > runs.limit) {
-                c.runNext[state] = -1;
-            } else if (continues && uniform) {
-                c.runNext[state] = runs.State(first, run + lead);
-            } else {
-                c.runNext[state] = last >= 0 ? runs.State(last, trail) : 0;
-            }
+            c.runNext[state] = !limited || c.length == 0 ? static_cast<std::int32_t>(state)
+                                                         : RunAfter(edges, state, runs);
         }
         half.classes.push_back(std::move(c));
     }

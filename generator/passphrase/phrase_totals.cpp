@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "generator/engine/big_uint.h"
+#include "generator/engine/rank_steps.h"
 #include "generator/engine/portable_math.h"
 
 namespace tarvolin {
@@ -17,16 +18,6 @@ namespace {
 std::size_t LimbsFor(double bits)
 {
     return static_cast<std::size_t>(std::max(bits, 0.0) / kLimbBits) + 2;
-}
-
-void Trim(BigCount& n)
-{
-    while (n.size() > 1 && n.back() == 0) {
-        n.pop_back();
-    }
-    if (n.empty()) {
-        n.assign(1, 0);
-    }
 }
 
 // A set's share of the words: how many there are of each length from
@@ -242,43 +233,10 @@ BigCount Meeting(const std::vector<BigCount>& avoiding, std::uint32_t tracked)
     }
     BigCount plus(limbs + 1, 0);
     BigCount minus(limbs + 1, 0);
-    for (std::uint32_t set = tracked;; set = (set - 1) & tracked) {
-        AddMultiple(std::popcount(set) % 2 == 0 ? Limbs(plus) : Limbs(minus), avoiding[set], 1);
-        if (set == 0) {
-            break;
-        }
-    }
-    Subtract(plus, minus);
+    AlternatingSum(tracked, plus, minus,
+                   [&](std::uint32_t set, Limbs into) { AddMultiple(into, avoiding[set], 1); });
     Trim(plus);
     return plus;
-}
-
-std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding)
-{
-    const auto all = static_cast<std::uint32_t>(avoiding.size() - 1);
-    const double ideal = Log2(Meeting(avoiding, all));
-    if (!(ideal > 0)) {
-        return all;
-    }
-    // Those that a free draw misses least often first.
-    std::vector<std::uint32_t> order;
-    for (std::uint32_t r = 0; (std::uint32_t{1} << r) <= all; ++r) {
-        order.push_back(r);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return Log2(avoiding[std::uint32_t{1} << x]) < Log2(avoiding[std::uint32_t{1} << y]);
-    });
-    std::uint32_t tracked = all;
-    for (const std::uint32_t r : order) {
-        const std::uint32_t fewer = tracked & ~(std::uint32_t{1} << r);
-        // A draw takes about log2 of what it draws from, and it is kept once
-        // in so many draws as that exceeds what meets everything.
-        const double drawn = Log2(Meeting(avoiding, fewer));
-        if (Exp2(drawn - ideal) * drawn / ideal <= 1 + kMaxExtraRandomness) {
-            tracked = fewer;
-        }
-    }
-    return tracked;
 }
 
 }  // namespace tarvolin

@@ -1,19 +1,18 @@
 #pragma once
 
+// How many sequences of words and separators avoid each set of the
+// one-character requirements, with no table: the totals that choose what the
+// tables track.
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
-namespace tarvolin {
+#include "generator/passphrase/phrase_tokens.h"
 
-// A token as the totals see it: its length in characters and the
-// one-character requirements it meets, a bit each.
-struct TokenTally {
-    std::uint32_t length = 0;
-    std::uint32_t meets = 0;
-};
+namespace tarvolin {
 
 using BigCount = std::vector<std::uint32_t>;
 
@@ -38,12 +37,5 @@ std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
 // The sequences that meet every requirement of `tracked`, by inclusion and
 // exclusion over the avoiding totals.
 BigCount Meeting(const std::vector<BigCount>& avoiding, std::uint32_t tracked);
-
-// Which requirements the counts must track, the others checked once a
-// sequence is drawn, and it drawn again if they fail: the fewest, such that
-// the draws and redraws take at most kMaxExtraRandomness more randomness
-// than the entropy. All of them when nothing meets them all.
-inline constexpr double kMaxExtraRandomness = 0.01;
-std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding);
 
 }  // namespace tarvolin

@@ -152,6 +152,23 @@ public:
         return static_cast<std::uint32_t>(result);
     }
 
+    // Takes back `index`, a number uniform on [0, k), 1 <= k <= kRefillBelow,
+    // independent of every result handed out and of the state: which of k
+    // table entries of one character a draw gave, say. The state (value,
+    // range) becomes (value k + index, range k), again uniform on its range
+    // and independent of every result, so the next draws spend it instead of
+    // fresh bytes. When range k would not fit the width, index is dropped,
+    // which changes nothing but the cost.
+    void Keep(std::uint32_t k, std::uint32_t index)
+    {
+        assert(k >= 1 && k <= kRefillBelow && index < k);
+        const auto [high, low] = MulWide<kStateBits>(state_.range, k);
+        if (high == 0) {
+            state_.value = state_.value * k + index;
+            state_.range = low;
+        }
+    }
+
     // Makes `slot` give digits in [0, m), 1 <= m <= kRefillBelow. A slot
     // that gives them already keeps the digits it holds; otherwise they are
     // dropped, which changes nothing, as they are independent of all else.

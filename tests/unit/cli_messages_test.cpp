@@ -247,7 +247,7 @@ const Said kSaid[] = {
      Ends::Refused,
      "tarvolin: Every symbol is excluded. Exclude fewer characters.\n",
      "tarvolin: 使える記号がすべて除外されています。除外する文字を減らしてください。\n"},
-    {{"--rules", "allowed: lower", "--require", "lower=65"},
+    {{"--rules", "allowed: lower", "-l", "100", "--require", "lower=65"},
      Ends::Refused,
      "tarvolin: The requirements ask for more than 64 characters in all, the most the "
      "generator tracks.\n",

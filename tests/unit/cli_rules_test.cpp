@@ -364,8 +364,15 @@ TEST(CliRules, RefusalsNameTheConflictAndPrintNothing)
          "No password of 20 characters meets the rules."},
         {{"--rules", "required: [a]; required: [b]; required: [c]; maxlength: 2"},
          "No password of 2 characters meets the rules."},
-        {{"--rules", "allowed: lower", "--require", "lower=65"},
+        {{"--rules", "allowed: lower", "-l", "100", "--require", "lower=65"},
          "The requirements ask for more than 64 characters in all"},
+        // Past the model's combinations of needs, but a conflict first.
+        {{"--rules",
+          "required: [a]; required: [b]; required: [c]; required: [d]; required: [e]; required: "
+          "[f]; required: [g]; required: [h]; required: [i]; required: [j]; required: [k]; "
+          "required: [l]",
+          "-l", "4"},
+         "No password of 4 characters meets the rules."},
         {{"--rules", "allowed: lower", "-c", "upper"},
          "--rules and --case cannot be given together"},
         {{"--rules", "allowed: lower", "-s", "none"},

@@ -69,7 +69,7 @@ TEST(EveryBuild, DrawsAndDecidesAsTheNativeBuild)
         {"folded case, exclusions",
          {"--seed", "7", "-l", "10", "-x", "abcdef", "-c", "lower", "-n", "2"},
          0,
-         "x9vongv8oh\nys3ygzskkw\n",
+         "x9vongv8oh\nvn9tjqztnn\n",
          ""},
         {"policy, no ambiguous",
          {"--seed", "3", "-s", "required", "-B", "-l", "14", "-n", "2", "--entropy"},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "generator/passphrase/passphrase_engine.h"
-#include "generator/passphrase/token_code.h"
+#include "generator/passphrase/unique_reading.h"
 #include "generator/rules/password_rules.h"
 #include "generator/rules/rules_request.h"
 #include "generator/words/builtin_lists.h"
@@ -195,6 +196,13 @@ const Case kAccepted[] = {
     {{"xy", "yy", "x", "zzy"}, "y-", WordCase::Lower, 3, "max-consecutive: 3"},
     {{"xxa", "b", "xb", "a"}, "x-", WordCase::Lower, 2, "max-consecutive: 2"},
     {{"drop-down", "drop", "t-shirt", "up", "yo-yo"}, "-", WordCase::Mixed, 2, ""},
+    // Runs across a gap that only some characters can pass the limit with:
+    // b ends and begins words with two, a with one; a word of b alone; a
+    // limit that no run across a gap reaches; a separator that a word ends with.
+    {{"abb", "bba", "cab"}, "", WordCase::Lower, 3, "max-consecutive: 3"},
+    {{"b", "ab", "ca"}, "", WordCase::Lower, 3, "max-consecutive: 2"},
+    {{"ab", "ba", "abb"}, "", WordCase::Lower, 3, "max-consecutive: 4"},
+    {{"ab", "baa", "b"}, "a-", WordCase::Lower, 3, "max-consecutive: 3"},
     {kFour, "-", WordCase::Lower, 1, "required: [j]; allowed: lower"},
     // Several one-character requirements at once, counted by inclusion and
     // exclusion: with a length range, with a clause only a separator meets,
@@ -246,13 +254,57 @@ std::uint32_t ExpectCountsAndDrawsAlike(const Case& c)
         EXPECT_EQ(strings.count(s), 1u) << "not accepted: " << s;
         EXPECT_EQ(n * strings.size(), finished) << s;
     }
-    return p.model->checkedAfter;
+    return p.tables->checkedAfter;
 }
 
 TEST(Passphrase, CountsAndDrawsEveryStringAlike)
 {
     for (const Case& c : kAccepted) {
         ExpectCountsAndDrawsAlike(c);
+    }
+}
+
+// Counts that only the words meet beside counts that only the separators
+// meet: the two sequences are counted and drawn apart.
+TEST(Passphrase, DrawsWordsAndSeparatorsApartWhereNothingTiesThem)
+{
+    const Case cases[] = {
+        {kFour, "-01", WordCase::Mixed, 3, "", "", {2, 0, 2, 0}},
+        {{"ab", "cd", "e"}, "-0", WordCase::Title, 3, "", "", {3, 0, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        ExpectCountsAndDrawsAlike(c);
+        const auto p = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c)));
+        EXPECT_TRUE(p.tables->separatorCounts.has_value()) << Describe(c);
+    }
+}
+
+// A run limit that no run across a gap can pass changes nothing, and a
+// tighter one is drawn wherever a looser one is: joined words of the default
+// list, at the most words a passphrase may have.
+TEST(Passphrase, ARunLimitIsDrawnWhereALooserOneIs)
+{
+    PassphraseRequest r;
+    r.words = BuiltinWordList("eff-long");
+    r.separators = "";
+    r.wordCount = 18;
+    const double free = std::get<PreparedPassphrase>(PreparePassphrase(r)).bits;
+    for (const char* rules : {"max-consecutive: 9", "max-consecutive: 5"}) {
+        r.rules = std::get<PasswordRules>(ParsePasswordRules(rules));
+        const auto p = PreparePassphrase(r);
+        ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(p)) << rules;
+        EXPECT_EQ(std::get<PreparedPassphrase>(p).bits, free) << rules;
+    }
+    r.wordCount = kMaxPassphraseWords;
+    double looser = HUGE_VAL;
+    for (const char* rules :
+         {"max-consecutive: 9", "max-consecutive: 3", "max-consecutive: 2", "max-consecutive: 1"}) {
+        r.rules = std::get<PasswordRules>(ParsePasswordRules(rules));
+        const auto p = PreparePassphrase(r);
+        ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(p)) << rules;
+        const double bits = std::get<PreparedPassphrase>(p).bits;
+        EXPECT_LE(bits, looser) << rules;
+        looser = bits;
     }
 }
 
@@ -278,38 +330,151 @@ TEST(Passphrase, DrawsAgainWhatTheTablesLeaveToTheCheck)
     }
 }
 
-// A string with two readings, from the search, against the brute force.
+// Whether two distinct sequences of the case's words give one string that
+// meets its length range, by enumeration.
+bool ReadsTwoWays(const Case& c)
+{
+    for (const auto& [s, n] : Enumerate(c)) {
+        if (n > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A witness's readings, checked on their own: each of the request's word
+// count, of the case's words and separators in turn, spelling the text, and
+// the two different.
+void ExpectWitness(const Case& c, const PassphraseProblem& p)
+{
+    ASSERT_EQ(p.kind, PassphraseProblem::Ambiguous);
+    EXPECT_NE(p.readings[0], p.readings[1]);
+    const auto rules = RulesOf(c);
+    if (rules && rules->maxLength) {
+        EXPECT_LE(p.text.size(), *rules->maxLength) << p.text;
+    }
+    if (rules && rules->minLength) {
+        EXPECT_GE(p.text.size(), *rules->minLength) << p.text;
+    }
+    for (const std::string& reading : p.readings) {
+        std::vector<std::string> parts;
+        for (std::size_t from = 0;;) {
+            const std::size_t plus = reading.find('+', from);
+            parts.push_back(reading.substr(from, plus - from));
+            if (plus == std::string::npos) {
+                break;
+            }
+            from = plus + 1;
+        }
+        // Joined readings leave the empty separators out.
+        const std::size_t step = c.separators.empty() ? 1 : 2;
+        EXPECT_EQ((parts.size() + step - 1) / step, c.wordCount) << reading;
+        std::string spelled;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const bool word = i % step == 0;
+            const auto& pool = c.words;
+            EXPECT_TRUE(word ? std::find(pool.begin(), pool.end(), parts[i]) != pool.end()
+                             : parts[i].size() == 1 &&
+                                   c.separators.find(parts[i]) != std::string::npos)
+                << reading;
+            spelled += parts[i];
+        }
+        EXPECT_EQ(spelled, p.text);
+    }
+}
+
+// A string with two readings of the request's word count, from the search,
+// against the brute force; a list that reads two ways only with another
+// word count, or only beyond the length range, is drawn.
 TEST(Passphrase, RefusesWhatReadsTwoWaysWithAWitness)
 {
     struct Ambiguous {
-        std::vector<std::string> words;
-        std::string separators;
-        WordCase wordCase;
+        Case c;
         std::string text;
         std::set<std::string> readings;
     };
+    const std::vector<std::string> fine = {"fine", "related", "finer", "elated"};
     const Ambiguous cases[] = {
-        {{"fine", "related", "finer", "elated"},
-         "",
-         WordCase::Lower,
+        {{fine, "", WordCase::Lower, 2, ""}, "finerelated", {"fine+related", "finer+elated"}},
+        {{fine, "", WordCase::Lower, 2, "maxlength: 11"},
          "finerelated",
          {"fine+related", "finer+elated"}},
-        {{"art", "work", "artwork"}, "", WordCase::Lower, "artwork", {"art+work", "artwork"}},
-        {{"ab", "c-d", "ab-c", "d"}, "-", WordCase::Lower, "ab-c-d", {"ab+-+c-d", "ab-c+-+d"}},
+        // Padded to the word count by a word that both readings share.
+        {{fine, "", WordCase::Lower, 3, ""},
+         "finefinerelated",
+         {"fine+fine+related", "fine+finer+elated"}},
+        // Two words against one never counts; three against three does.
+        {{{"art", "work", "artwork"}, "", WordCase::Lower, 3, ""},
+         "artworkartwork",
+         {"art+work+artwork", "artwork+art+work"}},
+        {{{"ab", "c-d", "ab-c", "d"}, "-", WordCase::Lower, 2, ""},
+         "ab-c-d",
+         {"ab+-+c-d", "ab-c+-+d"}},
     };
     for (const Ambiguous& a : cases) {
-        PassphraseRequest r;
-        r.words = std::make_shared<const WordList>(a.words);
-        r.separators = a.separators;
-        r.wordCase = a.wordCase;
-        r.wordCount = 2;
-        const auto prepared = PreparePassphrase(r);
-        ASSERT_TRUE(std::holds_alternative<PassphraseProblem>(prepared)) << a.text;
+        SCOPED_TRACE(Describe(a.c));
+        EXPECT_TRUE(ReadsTwoWays(a.c));
+        const auto prepared = PreparePassphrase(RequestOf(a.c));
+        ASSERT_TRUE(std::holds_alternative<PassphraseProblem>(prepared));
         const PassphraseProblem& p = std::get<PassphraseProblem>(prepared);
-        ASSERT_EQ(p.kind, PassphraseProblem::Ambiguous);
+        ExpectWitness(a.c, p);
         EXPECT_EQ(p.text, a.text);
         EXPECT_EQ((std::set<std::string>{p.readings[0], p.readings[1]}), a.readings);
     }
+    const Case drawn[] = {
+        {fine, "", WordCase::Lower, 1, ""},
+        {fine, "", WordCase::Lower, 2, "maxlength: 10"},
+        {fine, "", WordCase::Lower, 3, "minlength: 20"},
+        {{"art", "work", "artwork"}, "", WordCase::Lower, 2, ""},
+    };
+    for (const Case& c : drawn) {
+        EXPECT_FALSE(ReadsTwoWays(c)) << Describe(c);
+        ExpectCountsAndDrawsAlike(c);
+    }
+}
+
+// Every list of three words over {a, b} of up to three letters, joined or
+// with separators that the words hold, at two and three words, with and
+// without a maximum length: refused exactly where the brute force finds a
+// string of that many words, within that length, that reads two ways.
+TEST(Passphrase, ProvesOneReadingExactlyForTheWordCountAndLength)
+{
+    const std::vector<std::string> pool = {"a",   "b",   "aa",  "ab",  "ba",  "bb",  "aab",
+                                           "aba", "abb", "baa", "bab", "bba", "bbb", "aaa"};
+    int refused = 0;
+    int drawn = 0;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        for (std::size_t j = i + 1; j < pool.size(); ++j) {
+            for (std::size_t k = j + 1; k < pool.size(); ++k) {
+                for (const char* separators : {"", "a", "a-"}) {
+                    for (const std::uint32_t n : {2u, 3u}) {
+                        for (const char* rules : {"", "maxlength: 5"}) {
+                            const Case c{
+                                {pool[i], pool[j], pool[k]}, separators, WordCase::Lower, n, rules};
+                            if (Enumerate(c).empty()) {
+                                continue;  // refused for its length
+                            }
+                            SCOPED_TRACE(Describe(c));
+                            const auto prepared = PreparePassphrase(RequestOf(c));
+                            const bool two = ReadsTwoWays(c);
+                            if (two) {
+                                ASSERT_TRUE(std::holds_alternative<PassphraseProblem>(prepared));
+                                ExpectWitness(c, std::get<PassphraseProblem>(prepared));
+                                ++refused;
+                            } else if (const auto* p = std::get_if<PassphraseProblem>(&prepared)) {
+                                ADD_FAILURE() << "refused, kind " << p->kind << ": " << p->text;
+                            } else {
+                                ++drawn;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Both outcomes occur, or the table proves nothing.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(drawn, 0);
 }
 
 }  // namespace

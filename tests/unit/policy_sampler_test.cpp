@@ -275,6 +275,65 @@ TEST(UniformDraws, SpendLittleMoreThanTheEntropy)
     }
 }
 
+// Draws from [0, 6), each read as one of three characters listed twice, with
+// the copy taken back: over every input the characters are uniform, and the
+// bits taken back are spent, as more inputs give six of them than when the
+// copies are dropped. Taking back a k that is always 2 reads the same bytes
+// whatever the characters, so finishing says nothing about them.
+TEST(UniformDraws, AnIndexTakenBackIsSpentAndChangesNoLaw)
+{
+    std::map<bool, std::map<std::vector<std::uint32_t>, std::uint64_t>> count;
+    std::map<bool, std::uint64_t> finished;
+    for (const bool keep : {false, true}) {
+        ForEveryInput(2, [&](auto& nextByte) {
+            UniformDraws<16, 8> draws;
+            std::vector<std::uint32_t> seen;
+            for (int i = 0; i < 6; ++i) {
+                const auto entry = draws.Draw(6, nextByte);
+                if (!entry) {
+                    return;
+                }
+                if (keep) {
+                    draws.Keep(2, *entry % 2);
+                }
+                seen.push_back(*entry / 2);
+            }
+            ++count[keep][seen];
+            ++finished[keep];
+        });
+    }
+    ASSERT_EQ(count[true].size(), 729u);
+    for (const auto& [seen, n] : count[true]) {
+        EXPECT_EQ(n, count[true].begin()->second);
+    }
+    EXPECT_GT(finished[true], 65536u / 2);
+    EXPECT_GT(finished[true], 2 * finished[false]);
+}
+
+// A table of the classic lower case, each letter listed twice beside the
+// digits: taking back which copy each entry was, the draws read little more
+// than the entropy of the characters, not log2 of the table's size.
+TEST(UniformDraws, TakingBackCopiesSpendsTheEntropyOfTheCharacters)
+{
+    std::vector<std::uint32_t> of;
+    for (int i = 0; i < 62; ++i) {
+        of.push_back(i < 52 ? 2 : 1);  // entries 2j and 2j + 1 the same letter
+    }
+    const double entropyBits = 52.0 / 62 * std::log2(31.0) + 10.0 / 62 * std::log2(62.0);
+    std::uint64_t bytes = 0;
+    test::SeededSource source(5);
+    const auto nextByte = [&] {
+        ++bytes;
+        return source.NextByte();
+    };
+    UniformDraws<64, 32> draws;
+    draws.UseDigits(1, 62);
+    constexpr std::uint32_t kDraws = 100000;
+    ASSERT_TRUE(draws.DrawDigits(
+        1, kDraws, [&](std::uint32_t e) { draws.Keep(of[e], of[e] == 2 ? e % 2 : 0); }, nextByte));
+    EXPECT_LT(bytes, kDraws * entropyBits / 8 * 1.002 + 8);
+}
+
 // Small policies whose attempts take few bits, so two bytes of input finish
 // most runs, including rejected attempts and case folding.
 const test::ReferencePolicy kSmallPolicies[] = {
@@ -301,7 +360,8 @@ TEST(PolicySampler, GivesEveryPasswordItsExactProbability)
                                             << "/" << r.symbolMode << ", required " << r.requiredSet
                                             << ", method " << static_cast<int>(method));
             StringEngine engine(PolicyRequest(policy), method);
-            test::ExpectExactShares(engine, law.weight, law.total);
+            test::ExpectExactShares(engine, law.weight, law.total,
+                                    test::ListsACharacterTwice(PolicyRequest(policy)));
         }
     }
 }

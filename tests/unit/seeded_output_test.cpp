@@ -100,8 +100,10 @@ TEST(SeededOutput, EngineRequestsStayWhatTheyWere)
          "g\"3i-bj5}3RA\nj&HgQk/+6X{$\nG7<&GD,3iPz4\n"},
         {{"--seed", "7", "-l", "16", "--require", "upper=3,lower=3,digit=3,symbol=3", "-n", "3"},
          "izLj3-=)yO38$O$[\nj>u$[88~d5ES::RT\ni9kf+B!3H8Nb9^Zr\n"},
+        // Case folded: the draws take back which of a letter's two entries
+        // gave it.
         {{"--seed", "7", "-l", "10", "-x", "abcdef", "-c", "lower", "-n", "3"},
-         "x9vongv8oh\nys3ygzskkw\ntwzn6lslqw\n"},
+         "x9vongv8oh\nvn9tjqztnn\nqx96om6tyr\n"},
     };
     for (std::size_t i = 0; i < std::size(pinned); ++i) {
         EXPECT_EQ(SeededOutput(pinned[i].args), pinned[i].output) << "case " << i;

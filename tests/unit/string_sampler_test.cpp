@@ -122,6 +122,55 @@ TEST(StringEngine, RequestsWithNoPasswordAreUnsatisfiable)
     }
 }
 
+// The bound that refuses before any model is built: it refuses only
+// requests the enumeration finds empty, and the clear conflicts of large
+// requests whatever their size.
+TEST(StringEngine, AConflictIsNamedBeforeTheLimits)
+{
+    const StringRequest small[] = {
+        {2, "abc", "abc", {Needs("a"), Needs("b"), Needs("c")}, 0},
+        {3, "abc", "abc", {Needs("a"), Needs("b"), Needs("c")}, 0},
+        {3, "a", "b", {Needs("a", 2)}, 0},   // a only first
+        {3, "b", "ab", {Needs("a", 3)}, 0},  // a only later
+        {3, "ab", "ab", {Needs("ab", 2), Needs("b", 2), Needs("a", 1)}, 0},
+        {3, "abc", "abc", {Needs("ab", 2), Needs("bc", 2)}, 0},  // b serves both
+        {2, "ab", "ab", {Needs("ab", 2), Needs("bc", 2)}, 0},    // "bb"
+        {2, "abc", "abc", {Needs("ab", 2), Needs("c")}, 0},
+        {4, "ab", "ab", {Needs("a", 2), Needs("b", 2)}, 1},
+        {1, "ab", "", {Needs("x")}, 0},
+    };
+    for (const StringRequest& r : small) {
+        SCOPED_TRACE(Describe(r));
+        if (StringModel::NeverMet(r)) {
+            EXPECT_EQ(test::EnumerateRequest(r).total, 0u) << "refused, yet a password exists";
+            EXPECT_EQ(std::get<RequestRefusal>(Prepare(r)), RequestRefusal::NoPassword);
+        }
+    }
+    EXPECT_TRUE(StringModel::NeverMet(small[0]));
+    EXPECT_FALSE(StringModel::NeverMet(small[1]));
+    EXPECT_TRUE(StringModel::NeverMet(small[2]));
+    EXPECT_TRUE(StringModel::NeverMet(small[3]));
+    EXPECT_FALSE(StringModel::NeverMet(small[5]));
+    EXPECT_FALSE(StringModel::NeverMet(small[6]));
+    EXPECT_TRUE(StringModel::NeverMet(small[7]));
+
+    // Twelve single characters in 4 positions: 2^12 combinations of needs
+    // is past the model's limit, but the conflict comes first. At 12 the
+    // limit is what refuses.
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    std::vector<Requirement> twelve;
+    for (const char c : std::string("abcdefghijkl")) {
+        twelve.push_back(Needs(std::string(1, c)));
+    }
+    EXPECT_EQ(std::get<RequestRefusal>(Prepare({4, printable, printable, twelve, 0})),
+              RequestRefusal::NoPassword);
+    EXPECT_EQ(std::get<RequestRefusal>(Prepare({12, printable, printable, twelve, 0})),
+              RequestRefusal::TooManyCombinations);
+    // More required characters than the model holds, and more than the length.
+    EXPECT_EQ(std::get<RequestRefusal>(Prepare({40, printable, printable, {Needs("0123", 70)}, 0})),
+              RequestRefusal::NoPassword);
+}
+
 TEST(StringEngine, EveryMethodGivesEveryPasswordItsExactProbability)
 {
     for (const StringRequest& r : kSmall) {
@@ -131,7 +180,7 @@ TEST(StringEngine, EveryMethodGivesEveryPasswordItsExactProbability)
               SamplingMethod::CountsThenCheckRuns}) {
             SCOPED_TRACE(Describe(r) + ", method " + std::to_string(static_cast<int>(method)));
             StringEngine engine(r, method);
-            test::ExpectExactShares(engine, law.weight, law.total);
+            test::ExpectExactShares(engine, law.weight, law.total, test::ListsACharacterTwice(r));
         }
     }
 }
@@ -224,6 +273,26 @@ TEST(StringEngine, LongCountsMatchAReferenceRecurrence)
         }
         EXPECT_EQ(Decimal(CountTable(StringModel(r)).Total()), current);
     }
+}
+
+// Many required characters under a run limit that uniform draws all but
+// never break: the statistics are those without the limit, which the
+// exact count of the strings with it confirms, and the request is drawn
+// rather than refused as beyond the bound.
+TEST(StringEngine, ARunLimitTooLooseToShowIsAnalysedWithoutIt)
+{
+    const std::string printable = CharSet::Range(kFirstPrintable, kLastPrintable).Chars();
+    const std::vector<Requirement> counts = {Needs("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4),
+                                             Needs("0123456789", 8),
+                                             Needs("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 8)};
+    const StringRequest loose{59, printable, printable, counts, 9};
+    const auto prepared = Prepare(loose);
+    ASSERT_TRUE(std::holds_alternative<PreparedRequest>(prepared));
+    const StringStatistics& stats = std::get<PreparedRequest>(prepared).stats;
+    const double exactBits = Log2(CountTable(StringModel(loose)).Total());
+    EXPECT_NEAR(stats.shannonBits, exactBits, 1e-9);
+    EXPECT_NEAR(stats.minEntropyBits, exactBits, 1e-9);
+    EXPECT_NEAR(stats.log2Conforming, exactBits - 59 * std::log2(94.0), 1e-9);
 }
 
 TEST(StringEngine, ChoosesBoundedMethodsForHardRequests)

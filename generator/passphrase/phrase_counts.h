@@ -1,5 +1,8 @@
 #pragma once
 
+// The exact counts of a passphrase's token sequences, and their unranking.
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,65 +11,9 @@
 #include <vector>
 
 #include "generator/engine/big_uint.h"
-#include "generator/passphrase/token_strings.h"
+#include "generator/passphrase/phrase_model.h"
 
 namespace tarvolin {
-
-// Tokens that the rules cannot tell apart, drawn as one: a word form or a
-// separator of one length, adding the same to every required count and
-// meeting the run limit alike.
-struct TokenClass {
-    std::uint32_t length = 0;
-    std::vector<std::uint32_t> members;   // indices of the tokens
-    std::vector<std::uint32_t> needNext;  // per state of the required counts, the one after
-    std::vector<std::int32_t> runNext;    // per run state, the one after; -1 breaks the limit
-};
-
-// One kind of gap-or-word: the words' forms or the separators.
-struct TokenHalf {
-    TokenStrings tokens;
-    std::vector<TokenClass> classes;
-    std::uint32_t minLength = 0;
-    std::uint32_t maxLength = 0;
-};
-
-// How the length counts: not at all, or the characters so far within
-// [0, cap], where a passphrase is accepted from `min` on. With `max`, a
-// length above cap is dropped; without, lengths stop at cap = min, as more
-// no longer matters.
-struct LengthRule {
-    bool tracked = false;
-    bool hasMax = false;
-    std::uint32_t min = 0;
-    std::uint32_t cap = 0;
-
-    // The length after `length` more characters, or -1 past the maximum.
-    std::int64_t After(std::uint32_t at, std::uint32_t length) const
-    {
-        if (!tracked) {
-            return 0;
-        }
-        const std::uint64_t sum = std::uint64_t{at} + length;
-        if (hasMax) {
-            return sum <= cap ? static_cast<std::int64_t>(sum) : -1;
-        }
-        return static_cast<std::int64_t>(sum < cap ? sum : cap);
-    }
-};
-
-// What the counts track besides the length: the states of the required
-// counts (the last one has them all) and of the run limit (0: none running).
-struct PhraseShape {
-    const TokenHalf* words;
-    const TokenHalf* separators;
-    LengthRule length;
-    std::uint32_t needStates = 1;
-    std::uint32_t runStates = 1;
-    std::uint32_t wordCount = 0;
-    // Every requirement asks for one character, so that a state of the
-    // required counts is the set of those met (a bit each).
-    bool needsAreSets = false;
-};
 
 // The exact number of accepted token sequences of a passphrase of
 // shape.wordCount words, for every state after every token: how many ways
@@ -82,10 +29,10 @@ struct PhraseShape {
 // lacks (inclusion-exclusion), taken where unranking reads it.
 class PhraseCounts {
 public:
-    explicit PhraseCounts(const PhraseShape& shape);
+    explicit PhraseCounts(const PhraseModel& shape);
 
     // Limb operations the counts would take, to refuse them before building.
-    static double Estimate(const PhraseShape& shape);
+    static double Estimate(const PhraseModel& shape);
 
     ConstLimbs Total() const { return total_; }
 
@@ -101,6 +48,16 @@ private:
         std::uint32_t hi = 0;
         bool empty = false;
     };
+    // The steps of the constructor.
+    std::vector<std::uint32_t> LayOut();
+    void MarkAccepted();
+    void FindBlocks();
+    void SumBackwards(std::vector<std::uint32_t>& row);
+    void SumState(std::size_t j, std::uint32_t length, std::size_t state, std::uint32_t* here,
+                  const std::uint32_t* there, std::vector<std::uint64_t>& wide) const;
+
+    // The tokens of a passphrase, words and separators in turn.
+    std::size_t Positions() const { return 2 * std::size_t{shape_.wordCount} - 1; }
     const TokenHalf& HalfAt(std::size_t position) const
     {
         return position % 2 == 0 ? *shape_.words : *shape_.separators;
@@ -123,20 +80,48 @@ private:
     {
         return position % 2 == 0 || position + 1 == bands_.size();
     }
-    // The classes that lead to the same place, taken as one.
-    struct Move {
-        std::uint32_t length;
-        std::uint32_t need;
-        const std::vector<std::int32_t>* runNext;
-        std::uint32_t weight;
-    };
     // sum += the count of a state before a separator, from the next ones,
     // `weight` times each.
     void AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
                            std::uint32_t need, std::size_t run) const;
 
-    PhraseShape shape_;
-    std::vector<std::vector<Move>> separatorMoves_;
+    // What unranking reads of a half: from each state of the counts and the
+    // run, the classes that lead to one state taken as one block of their
+    // tokens, so that it multiplies once a block rather than once a class.
+    struct Block {
+        std::uint32_t length;
+        std::uint32_t need;
+        std::int32_t run;
+        std::uint32_t weight;
+        std::uint32_t firstClass;  // its classes, in `classes` from here
+        std::uint32_t classes;
+    };
+    struct Blocks {
+        std::vector<std::uint32_t> start;  // per state, its first block; one past the last
+        std::vector<Block> blocks;
+        std::vector<std::uint32_t> classes;
+    };
+    // As sets, a table's blocks are those of the classes that meet none of
+    // its S, and they stay in it.
+    // How a state's classes are taken into blocks: for the table's sums,
+    // all that lead to one state at once (as sets, of those that meet none
+    // of its S); for unranking, only classes next to each other in their
+    // order, so that a rank names the same tokens as one class at a time
+    // would and a seeded run gives what it gave.
+    enum class Grouping { ByState, AsSets, InOrder };
+    static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, Grouping grouping);
+    static Grouping TableGrouping(const PhraseModel& shape)
+    {
+        return shape.needsAreSets ? Grouping::AsSets : Grouping::ByState;
+    }
+    // Beyond this many classes over the states, a half's blocks are not
+    // found to cost its table: the classes alone put it past any bound.
+    static constexpr double kMaxCountedBlocks = 1 << 22;
+    const Blocks& TableBlocks(std::size_t half) const { return tableBlocks_[half]; }
+
+    PhraseModel shape_;
+    std::array<Blocks, 2> blocks_;       // unranking's: the words', the separators'
+    std::array<Blocks, 2> tableBlocks_;  // the sums'
     std::vector<Band> bands_;
     std::vector<std::size_t> limbs_;
     std::vector<std::size_t> base_;

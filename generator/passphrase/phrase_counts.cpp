@@ -1,0 +1,422 @@
+#include "generator/passphrase/phrase_counts.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdlib>
+#include <new>
+#include <span>
+
+#include "generator/engine/rank_steps.h"
+
+namespace tarvolin {
+
+namespace {
+
+std::uint32_t WeightBits(const TokenHalf& half)
+{
+    return static_cast<std::uint32_t>(std::bit_width(half.tokens.size()));
+}
+
+// The bands: the lengths a prefix can have that some completion still
+// accepts, as far as the shortest and longest tokens tell.
+std::vector<std::pair<std::int64_t, std::int64_t>> Bands(const PhraseModel& shape)
+{
+    const std::size_t positions = 2 * std::size_t{shape.wordCount} - 1;
+    const auto half = [&](std::size_t j) -> const TokenHalf& {
+        return j % 2 == 0 ? *shape.words : *shape.separators;
+    };
+    std::vector<std::pair<std::int64_t, std::int64_t>> bands(positions + 1, {0, 0});
+    if (!shape.length.tracked) {
+        return bands;
+    }
+    const auto cap = static_cast<std::int64_t>(shape.length.cap);
+    for (std::size_t j = 0; j < positions; ++j) {
+        bands[j + 1] = {std::min(bands[j].first + half(j).minLength, cap),
+                        std::min(bands[j].second + half(j).maxLength, cap)};
+    }
+    std::int64_t shortest = 0;
+    std::int64_t longest = 0;
+    for (std::size_t j = positions + 1; j-- > 0;) {
+        if (j < positions) {
+            shortest += half(j).minLength;
+            longest += half(j).maxLength;
+        }
+        if (shape.length.hasMax) {
+            bands[j].second = std::min(bands[j].second, cap - shortest);
+        }
+        bands[j].first = std::max(bands[j].first, std::int64_t{shape.length.min} - longest);
+    }
+    return bands;
+}
+
+}  // namespace
+
+std::int64_t PhraseCounts::Index(std::size_t position, std::int64_t length, std::uint32_t need,
+                                 std::int32_t run) const
+{
+    const Band& band = bands_[position];
+    if (band.empty || length < band.lo || length > band.hi) {
+        return -1;
+    }
+    return ((length - band.lo) * std::int64_t{shape_.needStates} + need) * shape_.runStates + run;
+}
+
+double PhraseCounts::Estimate(const PhraseModel& shape)
+{
+    // A sum adds a block per state: as many as the blocks of a half, found
+    // where they are few enough to find, else as many as its classes.
+    const auto movesOf = [&shape](const TokenHalf& half) {
+        const double classes =
+            static_cast<double>(half.classes.size()) * shape.needStates * shape.runStates;
+        return classes > kMaxCountedBlocks
+                   ? classes
+                   : static_cast<double>(BlocksOf(half, shape, TableGrouping(shape)).blocks.size());
+    };
+    const double moves[] = {movesOf(*shape.words),
+                            shape.wordCount > 1 ? movesOf(*shape.separators) : 0};
+    const auto bands = Bands(shape);
+    double bits = 0;
+    double operations = 0;
+    for (std::size_t j = bands.size() - 1; j-- > 0;) {
+        const TokenHalf& half = j % 2 == 0 ? *shape.words : *shape.separators;
+        const double width =
+            static_cast<double>(std::max<std::int64_t>(bands[j].second - bands[j].first + 1, 0));
+        operations += width * moves[j % 2] * (bits / 32 + 1);
+        bits += WeightBits(half);
+    }
+    return operations;
+}
+
+PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
+{
+    assert(shape.wordCount >= 1);
+    std::vector<std::uint32_t> row = LayOut();
+    MarkAccepted();
+    FindBlocks();
+    SumBackwards(row);
+    std::vector<std::uint32_t> out(limbs_[0] + 1);
+    std::vector<std::uint32_t> minus(limbs_[0] + 1);
+    const ConstLimbs total = Count(0, 0, 0, 0, out, minus);
+    total_.assign(total.begin(), total.end());
+    // The sum's spare limb is zero once the subtraction is done.
+    Trim(total_, limbs_[0]);
+}
+
+std::vector<std::uint32_t> PhraseCounts::LayOut()
+{
+    const std::size_t positions = Positions();
+    const auto bands = Bands(shape_);
+    bands_.resize(positions + 1);
+    limbs_.assign(positions + 1, 1);
+    base_.assign(positions + 1, 0);
+    std::uint32_t bits = 0;
+    for (std::size_t j = positions + 1; j-- > 0;) {
+        if (j < positions) {
+            bits += WeightBits(HalfAt(j));
+        }
+        limbs_[j] = bits / kLimbBits + 1;
+        const auto [lo, hi] = bands[j];
+        bands_[j] = lo > hi ? Band{0, 0, true}
+                            : Band{static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)};
+    }
+    std::size_t size = 0;
+    // The one row before a separator that the sums read, reused.
+    std::size_t rowSize = 1;
+    for (std::size_t j = 0; j <= positions; ++j) {
+        base_[j] = size;
+        const Band& band = bands_[j];
+        const std::size_t states =
+            band.empty ? 0
+                       : std::size_t{band.hi - band.lo + 1} * shape_.needStates * shape_.runStates;
+        size += Kept(j) ? states * limbs_[j] : 0;
+        rowSize = Kept(j) ? rowSize : std::max(rowSize, states * limbs_[j]);
+    }
+    // From the allocator's zeroed pages: a large table is then not written
+    // twice, once to clear it and once to fill it.
+    arena_.reset(
+        static_cast<std::uint32_t*>(std::calloc(size == 0 ? 1 : size, sizeof(std::uint32_t))));
+    if (!arena_) {
+        throw std::bad_alloc();
+    }
+    return std::vector<std::uint32_t>(rowSize, 0);
+}
+
+// The last position: accepted once every count is met and the length has
+// reached its minimum.
+void PhraseCounts::MarkAccepted()
+{
+    const std::size_t positions = Positions();
+    const Band& last = bands_[positions];
+    for (std::uint32_t length = last.lo; !last.empty && length <= last.hi; ++length) {
+        if (shape_.length.tracked && length < shape_.length.min) {
+            continue;
+        }
+        // As sets, every S is met by the empty completion: it meets none.
+        for (std::uint32_t need = shape_.needsAreSets ? 0 : shape_.needStates - 1;
+             need < shape_.needStates; ++need) {
+            for (std::uint32_t run = 0; run < shape_.runStates; ++run) {
+                const auto at = static_cast<std::size_t>(
+                    Index(positions, length, need, static_cast<std::int32_t>(run)));
+                arena_[base_[positions] + at * limbs_[positions]] = 1;
+            }
+        }
+    }
+}
+
+void PhraseCounts::FindBlocks()
+{
+    const std::size_t halves = shape_.wordCount > 1 ? 2 : 1;
+    for (std::size_t h = 0; h < halves; ++h) {
+        blocks_[h] = BlocksOf(HalfAt(h), shape_, Grouping::InOrder);
+        tableBlocks_[h] = BlocksOf(HalfAt(h), shape_, TableGrouping(shape_));
+    }
+}
+
+// Every position's counts from the next one's, from the end back.
+void PhraseCounts::SumBackwards(std::vector<std::uint32_t>& row)
+{
+    const std::size_t runs = shape_.runStates;
+    // As sets, a table of S that no token of a half can stay in is zero
+    // from there back to the start: it is left as allocated, not summed.
+    std::vector<char> zero(shape_.needStates, bands_[Positions()].empty ? 1 : 0);
+    std::vector<std::uint64_t> wide(limbs_[0], 0);
+    for (std::size_t j = Positions(); j-- > 0;) {
+        const Band& band = bands_[j];
+        if (band.empty || bands_[j + 1].empty) {
+            std::fill(zero.begin(), zero.end(), 1);
+            continue;
+        }
+        // Before a separator, into the row; before a word, from it.
+        std::uint32_t* const here = Kept(j) ? arena_.get() + base_[j] : row.data();
+        const std::uint32_t* const there = Kept(j + 1) ? arena_.get() + base_[j + 1] : row.data();
+        if (!Kept(j)) {
+            std::fill(row.begin(), row.end(), 0);
+        }
+        const Blocks& blocks = TableBlocks(j % 2);
+        for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
+            const bool none = blocks.start[need * runs] == blocks.start[(need + 1) * runs];
+            zero[need] = shape_.needsAreSets && (zero[need] != 0 || none) ? 1 : 0;
+        }
+        for (std::uint32_t length = band.lo; length <= band.hi; ++length) {
+            for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
+                for (std::size_t run = 0; run < runs && zero[need] == 0; ++run) {
+                    SumState(j, length, need * runs + run, here, there, wide);
+                }
+            }
+        }
+    }
+}
+
+// The count of one state at position j: the next position's counts that
+// its blocks lead to, each times its weight. The sum stays in the cache
+// while every block adds to it, gathered limb by limb in 64 bits with no
+// carry between limbs, which the compiler can vectorize; its carries are
+// settled once at the end.
+void PhraseCounts::SumState(std::size_t j, std::uint32_t length, std::size_t state,
+                            std::uint32_t* here, const std::uint32_t* there,
+                            std::vector<std::uint64_t>& wide) const
+{
+    const Band& band = bands_[j];
+    const Band& next = bands_[j + 1];
+    const std::size_t limbs = limbs_[j];
+    const std::size_t nextLimbs = limbs_[j + 1];
+    const std::size_t runs = shape_.runStates;
+    const std::size_t perLength = std::size_t{shape_.needStates} * runs;
+    const Blocks& blocks = TableBlocks(j % 2);
+    const Limbs sum(here + ((length - band.lo) * perLength + state) * limbs, limbs);
+    std::fill(wide.begin(), wide.begin() + nextLimbs, 0);
+    std::uint64_t weights = 0;
+    for (std::uint32_t k = blocks.start[state]; k < blocks.start[state + 1]; ++k) {
+        const Block& m = blocks.blocks[k];
+        const std::int64_t after = shape_.length.After(length, m.length);
+        if (after < next.lo || after > next.hi) {
+            continue;
+        }
+        if (weights + m.weight > kMaxWideWeight) {
+            Settle(sum, std::span(wide.data(), nextLimbs));
+            weights = 0;
+        }
+        weights += m.weight;
+        const std::size_t to = static_cast<std::size_t>(after - next.lo) * perLength +
+                               std::size_t{m.need} * runs + static_cast<std::size_t>(m.run);
+        const std::uint32_t* const x = there + to * nextLimbs;
+        for (std::size_t i = 0; i < nextLimbs; ++i) {
+            wide[i] += std::uint64_t{x[i]} * m.weight;
+        }
+    }
+    Settle(sum, std::span(wide.data(), nextLimbs));
+}
+
+ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::uint32_t need,
+                               std::int32_t run, Limbs out, Limbs minus) const
+{
+    if (!shape_.needsAreSets) {
+        const std::int64_t at = Index(position, length, need, run);
+        if (at < 0) {
+            return out.first(0);
+        }
+        if (Kept(position)) {
+            return Stored(position, static_cast<std::size_t>(at));
+        }
+        out = out.first(limbs_[position] + 1);
+        std::fill(out.begin(), out.end(), 0);
+        AddSeparatorState(out, position, static_cast<std::uint32_t>(length), need,
+                          static_cast<std::size_t>(run));
+        return out;
+    }
+    const std::uint32_t lacking = (shape_.needStates - 1) & ~need;
+    out = out.first(limbs_[position] + 1);
+    AlternatingSum(
+        lacking, out, minus.first(limbs_[position] + 1), [&](std::uint32_t set, Limbs sum) {
+            if (!Kept(position)) {
+                if (Index(position, length, set, run) >= 0) {
+                    AddSeparatorState(sum, position, static_cast<std::uint32_t>(length), set,
+                                      static_cast<std::size_t>(run));
+                }
+            } else if (const std::int64_t at = Index(position, length, set, run); at >= 0) {
+                AddMultiple(sum, Stored(position, static_cast<std::size_t>(at)), 1);
+            }
+        });
+    return out;
+}
+
+void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint32_t length,
+                                     std::uint32_t need, std::size_t run) const
+{
+    const Blocks& blocks = TableBlocks(1);
+    const std::size_t state = std::size_t{need} * shape_.runStates + run;
+    for (std::uint32_t k = blocks.start[state]; k < blocks.start[state + 1]; ++k) {
+        const Block& m = blocks.blocks[k];
+        const std::int64_t after = shape_.length.After(length, m.length);
+        if (after < 0) {
+            continue;
+        }
+        if (const std::int64_t at = Index(position + 1, after, m.need, m.run); at >= 0) {
+            AddMultiple(sum, Stored(position + 1, static_cast<std::size_t>(at)), m.weight);
+        }
+    }
+}
+
+PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseModel& shape,
+                                            Grouping grouping)
+{
+    const bool asSets = grouping == Grouping::AsSets;
+    Blocks b;
+    // Per state, each class's block found by open addressing on where it
+    // leads; a slot is taken only if stamped with the state, so that the
+    // table is never cleared.
+    const std::size_t slots = std::bit_ceil(2 * half.classes.size() + 1);
+    struct Slot {
+        std::uint64_t stamp = 0;
+        std::uint64_t key = 0;
+        std::uint32_t block = 0;
+    };
+    std::vector<Slot> table(slots);
+    std::vector<std::uint32_t> blockOf(half.classes.size());
+    std::vector<std::uint32_t> filled;  // per block of a state, its classes placed
+    std::uint64_t stamp = 0;
+    for (std::uint32_t need = 0; need < shape.needStates; ++need) {
+        for (std::uint32_t run = 0; run < shape.runStates; ++run) {
+            ++stamp;
+            const auto first = static_cast<std::uint32_t>(b.blocks.size());
+            b.start.push_back(first);
+            for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
+                const TokenClass& c = half.classes[k];
+                // As sets, `need` is S: a class that meets any of S has no
+                // place in its table, and the others stay in it.
+                const std::uint32_t to = asSets ? need : c.needNext[need];
+                blockOf[k] = UINT32_MAX;
+                if (c.runNext[run] < 0 || (asSets && (c.needNext[0] & need) != 0)) {
+                    continue;
+                }
+                const std::uint64_t key = (std::uint64_t{c.length} << 48) ^
+                                          (std::uint64_t{to} << 20) ^
+                                          static_cast<std::uint64_t>(c.runNext[run]);
+                std::size_t at = (key * 0x9E3779B97F4A7C15u >> 32) & (slots - 1);
+                while (table[at].stamp == stamp && table[at].key != key) {
+                    at = (at + 1) & (slots - 1);
+                }
+                // In order, a class joins only the block just before it.
+                if (grouping == Grouping::InOrder && table[at].stamp == stamp &&
+                    table[at].block + 1 != b.blocks.size()) {
+                    table[at].stamp = 0;
+                }
+                if (table[at].stamp != stamp) {
+                    table[at] = {stamp, key, static_cast<std::uint32_t>(b.blocks.size())};
+                    b.blocks.push_back({c.length, to, c.runNext[run], 0, 0, 0});
+                }
+                Block& block = b.blocks[table[at].block];
+                block.weight += static_cast<std::uint32_t>(c.members.size());
+                ++block.classes;
+                blockOf[k] = table[at].block;
+            }
+            // Each block's classes together, in their own order.
+            std::uint32_t placed = static_cast<std::uint32_t>(b.classes.size());
+            for (std::uint32_t i = first; i < b.blocks.size(); ++i) {
+                b.blocks[i].firstClass = placed;
+                placed += b.blocks[i].classes;
+            }
+            b.classes.resize(placed);
+            filled.assign(b.blocks.size() - first, 0);
+            for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
+                if (blockOf[k] != UINT32_MAX) {
+                    Block& block = b.blocks[blockOf[k]];
+                    b.classes[block.firstClass + filled[blockOf[k] - first]++] = k;
+                }
+            }
+        }
+    }
+    b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
+    return b;
+}
+
+void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const
+{
+    tokens.clear();
+    std::int64_t length = 0;
+    std::uint32_t need = 0;
+    std::int32_t run = 0;
+    const std::size_t part = scratch.size() / 3;
+    for (std::size_t j = 0; j + 1 < bands_.size(); ++j) {
+        const Blocks& b = blocks_[j % 2];
+        const std::size_t state =
+            std::size_t{need} * shape_.runStates + static_cast<std::size_t>(run);
+        bool placed = false;
+        for (std::uint32_t k = b.start[state]; k < b.start[state + 1] && !placed; ++k) {
+            const Block& block = b.blocks[k];
+            const std::int64_t after =
+                shape_.length.After(static_cast<std::uint32_t>(length), block.length);
+            if (after < 0) {
+                continue;
+            }
+            const ConstLimbs count = Count(j + 1, after, block.need, block.run,
+                                           scratch.subspan(part, part), scratch.subspan(2 * part));
+            if (count.empty()) {
+                continue;
+            }
+            std::optional<std::uint32_t> q =
+                TakeFromBlock(rank, count, block.weight, scratch.first(count.size() + 1));
+            if (!q) {
+                continue;
+            }
+            // The token q falls on, among the block's classes in turn.
+            for (std::uint32_t i = 0;; ++i) {
+                const TokenClass& c = HalfAt(j).classes[b.classes[block.firstClass + i]];
+                if (*q < c.members.size()) {
+                    tokens.push_back(c.members[*q]);
+                    break;
+                }
+                *q -= static_cast<std::uint32_t>(c.members.size());
+            }
+            length = after;
+            need = block.need;
+            run = block.run;
+            placed = true;
+        }
+        assert(placed && "the rank lies below the count of its state");
+        (void)placed;
+    }
+}
+
+}  // namespace tarvolin

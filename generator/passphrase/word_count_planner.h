@@ -1,0 +1,135 @@
+#pragma once
+
+// The choice of a passphrase's word count, and the counts that draw it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "generator/passphrase/passphrase_engine.h"
+#include "generator/passphrase/passphrase_request.h"
+#include "generator/passphrase/phrase_totals.h"
+
+namespace tarvolin {
+
+// A refusal of `kind`; TooComplex names the time bound unless said otherwise.
+PassphraseProblem Problem(PassphraseProblem::Kind kind, std::uint32_t words = 0);
+
+// What must be met: each required clause of the rules, then each count of
+// --require; beside each, the problem when no token holds its characters.
+struct Needs {
+    std::vector<Requirement> list;
+    std::vector<PassphraseProblem> unmet;
+};
+
+// Whether a token of `tallies` meets requirement r.
+bool MetBy(const std::vector<TokenTally>& tallies, std::size_t r);
+
+// Whether the words and the separators can be drawn apart, as two sequences
+// counted on their own: when no requirement is met by both, and neither a
+// length range nor a run across a gap ties one to the other. Their counts
+// then multiply, and so do their tables' sizes rather than their states.
+bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>& words,
+                const std::vector<TokenTally>& separators, const RunChars& runs);
+
+// Which requirements the counts must track, the others checked once a
+// sequence is drawn, and it drawn again if they fail: the fewest, such that
+// the draws and redraws take at most kMaxExtraRandomness more randomness
+// than the entropy. All of them when nothing meets them all.
+inline constexpr double kMaxExtraRandomness = 0.01;
+std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding);
+
+using Prepared = std::variant<PreparedPassphrase, PassphraseProblem>;
+
+// Chooses the word count and builds its counts. Without runs that cross a
+// gap, one-character requirements are totalled with no table, and the
+// tables leave out those that nearly every draw meets anyway; otherwise the
+// tables track every requirement and give the totals themselves.
+class WordCountPlanner {
+public:
+    WordCountPlanner(const PassphraseRequest& request, std::shared_ptr<PhraseTables> model,
+                     Needs needs, std::vector<TokenTally> wordTallies,
+                     std::vector<TokenTally> separatorTallies, const RunChars& runs,
+                     std::size_t wordsLeft, bool apart)
+        : request_(request),
+          model_(std::move(model)),
+          needs_(std::move(needs.list)),
+          runs_(runs),
+          wordsLeft_(wordsLeft),
+          wordTallies_(std::move(wordTallies)),
+          separatorTallies_(std::move(separatorTallies)),
+          all_((std::uint32_t{1} << needs_.size()) - 1),
+          totalled_(std::all_of(needs_.begin(), needs_.end(), OfOne) && runs.States() == 1),
+          apart_(apart && !totalled_),
+          shape_{&model_->words, &model_->separators, {}, 1, runs.States(), 0, false},
+          mostByWord_(needs_.size(), 0),
+          mostBySeparator_(needs_.size(), 0)
+    {
+        if (request.rules) {
+            window_.min = request.rules->minLength.value_or(0);
+            if (request.rules->maxLength) {
+                window_.max = *request.rules->maxLength;
+            }
+        }
+    }
+
+    Prepared Plan()
+    {
+        if (request_.wordCount) {
+            return PlanWords(*request_.wordCount);
+        }
+        return Search();
+    }
+
+private:
+    // What a word count gives: the number of passphrases that meet
+    // everything, with the totals that choose what the tables track, or
+    // else the tables themselves, tracking everything.
+    struct Option {
+        BigCount total = BigCount(1, 0);
+        std::vector<BigCount> avoiding;
+        std::optional<PhraseCounts> counts;
+        std::optional<PhraseCounts> separatorCounts;  // drawn apart
+        bool affordable = true;
+    };
+
+    static bool OfOne(const Requirement& r) { return r.count == 1; }
+
+    Prepared PlanWords(std::uint32_t words);
+    Prepared Search();
+    Option OptionAt(std::uint32_t words);
+    Option ApartAt(std::uint32_t words);
+    void ClassifyApart();
+    Prepared Take(std::uint32_t words, Option o);
+    void ClassifyFor(std::uint32_t tracked);
+    bool Reachable(std::uint32_t words) const;
+    bool AffordableAt(std::uint32_t words);
+
+    const PassphraseRequest& request_;
+    std::shared_ptr<PhraseTables> model_;
+    std::vector<Requirement> needs_;
+    RunChars runs_;
+    std::size_t wordsLeft_;
+    std::vector<TokenTally> wordTallies_;
+    std::vector<TokenTally> separatorTallies_;
+    std::uint32_t all_;
+    bool totalled_;
+    bool apart_;
+    bool classifiedApart_ = false;
+    double tableOperations_ = 0;  // of the tables last costed
+    std::uint32_t wordNeedStates_ = 1;
+    std::uint32_t separatorNeedStates_ = 1;
+    LengthWindow window_;
+    PhraseModel shape_;
+    std::optional<std::uint32_t> classifiedFor_;
+    // With every requirement tracked, the most a word and a separator add
+    // to each count: fewer words than these need have no passphrase, and no
+    // table is built to find that out.
+    std::vector<std::uint32_t> mostByWord_;
+    std::vector<std::uint32_t> mostBySeparator_;
+};
+
+}  // namespace tarvolin
