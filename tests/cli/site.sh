@@ -29,7 +29,9 @@ program=("$@")
 
 run --site ana.co.jp -n 5
 ((status == 0)) || fail "--site ana.co.jp: status $status: $(cat "$err")"
-grep -qxF 'tarvolin: rules of ana.co.jp: minlength: 8; maxlength: 16; required: digit; required: upper,lower;' "$err" ||
+# In English or, as under the Wine runner's prefix, in Japanese.
+note() { echo "tarvolin: (rules of $1|$1 の規則): "; }
+grep -qxE "$(note 'ana\.co\.jp')minlength: 8; maxlength: 16; required: digit; required: upper,lower;" "$err" ||
     fail "--site ana.co.jp: no note of the rules used: $(cat "$err")"
 [[ $(wc -l <"$out") == 5 ]] || fail "--site ana.co.jp: expected 5 lines, got: $(cat "$out")"
 while read -r password; do
@@ -39,7 +41,7 @@ done <"$out"
 
 run --site https://www.apple.com/account -w 4 --separator 0123456789 --word-case mixed
 ((status == 0)) || fail "the apple.com passphrase: status $status: $(cat "$err")"
-grep -qF 'tarvolin: rules of apple.com: ' "$err" || fail "the apple.com passphrase: no note: $(cat "$err")"
+grep -qE "^$(note 'apple\.com')" "$err" || fail "the apple.com passphrase: no note: $(cat "$err")"
 phrase=$(cat "$out")
 [[ $phrase =~ ^[A-Za-z]+[0-9][A-Za-z]+[0-9][A-Za-z]+[0-9][A-Za-z]+$ && $phrase =~ [A-Z] && $phrase =~ [a-z] ]] ||
     fail "the apple.com passphrase: '$phrase' is not 4 words in mixed case, joined by digits"
