@@ -22,13 +22,14 @@
 #include "cli/rules_messages.h"
 #include "cli/run_plan.h"
 #include "cli/run_texts.h"
+#include "cli/site_run.h"
 
 namespace tarvolin::cli {
 
 namespace {
 
 // The message for options that cannot go together, built only when refusing.
-std::string ConflictMessage(const Conflict& c)
+std::string ConflictMessage(const Options& options, const Conflict& c)
 {
     if (c.other != nullptr) {
         const char* text =
@@ -44,19 +45,33 @@ std::string ConflictMessage(const Conflict& c)
                                 "length and the kinds of characters."),
                       {c.option->longName});
     }
-    return Format(Translate("--rules and %1$s cannot be given together: the rules decide the "
-                            "kinds of characters."),
-                  {c.option->longName});
+    // The option that asked for the rules: --rules or --site, as typed first.
+    std::string_view asker = "--rules";
+    for (const std::string_view name : options.given) {
+        if (FindOption(name)->asks == Mode::Rules) {
+            asker = name;
+            break;
+        }
+    }
+    return Format(Translate("%1$s and %2$s cannot be given together: the rules decide the kinds "
+                            "of characters."),
+                  {asker, c.option->longName});
 }
 
-// Every --rules read and combined, with their notes; nothing when none was
-// given, or the exit status of rules that cannot be read.
+// Every --rules and the site's rules read and combined, with their notes;
+// nothing when there are none, or the exit status of rules that cannot be
+// read.
 std::variant<std::optional<PasswordRules>, int> ReadRules(const Options& options, std::ostream& err)
 {
-    if (options.rules.empty()) {
+    auto texts = RulesTexts(options, err);
+    if (const int* status = std::get_if<int>(&texts)) {
+        return *status;
+    }
+    const auto& given = std::get<std::vector<std::string>>(texts);
+    if (given.empty()) {
         return std::nullopt;
     }
-    auto combined = CombinedRules(options.rules);
+    auto combined = CombinedRules(given);
     if (const auto* error = std::get_if<RulesTextError>(&combined)) {
         err << UsageError(Message(*error, options.rules.size()));
         return kExitUsage;
@@ -157,9 +172,16 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
     if (options.action != Action::Generate) {
         return ShowInfo(options.action, out, err);
     }
-    if (const auto conflict = FindConflict(options)) {
-        err << UsageError(ConflictMessage(*conflict));
+    if (options.strictSite && !options.site) {
+        err << UsageError(Translate("--strict-site is given without --site."));
         return kExitUsage;
+    }
+    if (const auto conflict = FindConflict(options)) {
+        err << UsageError(ConflictMessage(options, *conflict));
+        return kExitUsage;
+    }
+    if (options.listSites) {
+        return ListSites(out, err);
     }
     if (options.listWords) {
         auto read = ReadRules(options, err);

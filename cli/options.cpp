@@ -13,6 +13,8 @@
 #include "cli/shown.h"
 #include "generator/engine/string_model.h"
 #include "generator/passphrase/passphrase_request.h"
+#include "generator/sites/host_name.h"
+#include "generator/sites/site_table.h"
 #include "generator/text/utf8.h"
 #include "generator/words/builtin_lists.h"
 #include "generator/words/separator_check.h"
@@ -117,6 +119,47 @@ std::span<const Choice> WordListChoices()
         return made;
     }();
     return choices;
+}
+
+// The built-in sites' hosts, as the completions offer them.
+std::span<const Choice> SiteChoices()
+{
+    static const std::vector<Choice> choices = [] {
+        std::vector<Choice> made;
+        if (const auto* table = std::get_if<SiteTable>(&BuiltinSites())) {
+            for (const SiteRules& site : table->Sites()) {
+                made.push_back({site.host, static_cast<std::int32_t>(made.size())});
+            }
+        }
+        return made;
+    }();
+    return choices;
+}
+
+// Why a host or URL names no host, as the clause after the value quoted.
+std::string HostRefusal(const HostProblem& problem)
+{
+    switch (problem.fault) {
+    case HostFault::Empty: return Translate("it names no host.");
+    case HostFault::NotUtf8: return Translate("it is not valid UTF-8.");
+    case HostFault::NotAscii:
+        return problem.asciiForm
+                   ? Format(Translate("the host is not ASCII; give its ASCII form, %1$s."),
+                            {*problem.asciiForm})
+                   : std::string(
+                         Translate("the host is not ASCII; give its ASCII (Punycode) form."));
+    case HostFault::BadCharacter:
+        return Translate("a host holds only letters, digits, '-' and '.'.");
+    case HostFault::EmptyLabel: return Translate("the host has an empty label.");
+    case HostFault::LabelTooLong:
+        return Format(Translate("a label of the host is longer than %1$s characters."),
+                      {std::to_string(kMaxHostLabel)});
+    case HostFault::TooLong:
+        return Format(Translate("the host is longer than %1$s characters."),
+                      {std::to_string(kMaxHostName)});
+    case HostFault::BadPort: return Translate("the port is not a number.");
+    }
+    return Translate("it names no host.");
 }
 
 constexpr Modes kPasswords{Mode::Classic, Mode::Rules};
@@ -278,6 +321,53 @@ const std::vector<OptionDef>& Table()
          .apply =
              [](Options& o, std::string_view v) {
                  o.rules.emplace_back(v);
+                 return Refusal();
+             }},
+        {.longName = "--site",
+         .kind = ValueKind::Word,
+         .valueName = "HOST",
+         .words = SiteChoices(),
+         .modes = kRulesOrPassphrase,
+         .asks = Mode::Rules,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("make passwords that meet the built-in rules of the\n"
+                               "site HOST (a host or a URL); they apply with those\n"
+                               "of --rules; not with -c, -s or --settings"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 auto host = NormaliseHost(v);
+                 if (const auto* problem = std::get_if<HostProblem>(&host)) {
+                     return Refusal(HostRefusal(*problem));
+                 }
+                 o.site = std::get<std::string>(std::move(host));
+                 return Refusal();
+             }},
+        {.longName = "--strict-site",
+         .modes = kEveryMode,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("with --site, fail when the built-in rules name no\n"
+                               "such site, instead of making a default password"));
+             },
+         .apply =
+             [](Options& o, std::string_view) {
+                 o.strictSite = true;
+                 return Refusal();
+             }},
+        {.longName = "--list-sites",
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("print each site of the built-in rules and its rules,\n"
+                               "tab-separated, and exit"));
+             },
+         .apply =
+             [](Options& o, std::string_view) {
+                 o.listSites = true;
                  return Refusal();
              }},
         {.longName = "--words",

@@ -52,9 +52,12 @@ struct Options {
     std::optional<std::string> settingsFile;  // UTF-8
     std::optional<std::uint32_t> seed;
     bool printEntropy = false;
-    std::string excluded;            // --exclude and --no-ambiguous added up; ASCII only
-    ClassCounts required{};          // --require
-    std::vector<std::string> rules;  // each --rules, a site's password rules, to combine
+    std::string excluded;             // --exclude and --no-ambiguous added up; ASCII only
+    ClassCounts required{};           // --require
+    std::vector<std::string> rules;   // each --rules, a site's password rules, to combine
+    std::optional<std::string> site;  // --site, normalised: the host whose rules apply
+    bool strictSite = false;          // a host without rules is an error
+    bool listSites = false;
     // A passphrase: -w, --wordlist, --separator, --word-case, --list-words.
     std::optional<std::uint32_t> words;
     std::optional<std::string> wordList;    // a built-in name, else a path (UTF-8)

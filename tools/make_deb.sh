@@ -83,6 +83,12 @@ Comment: Unicode's data files, from which tarvolin's case mappings and NFC
  tables are generated at build time, from Debian's unicode-data package
  (/usr/share/unicode/).
 
+Files: data/password-rules/*
+Copyright: 2020 - 2026 Apple Inc.
+License: Expat
+Comment: The password rules of sites, built into tarvolin for its --site
+ option; the licence's text is the one below, with this copyright line.
+
 License: CC-BY-3.0
  Creative Commons Attribution 3.0 United States.
  .

@@ -137,8 +137,10 @@ const Said kSaid[] = {
      "tarvolin: 不明なオプションです: --lenght (--length のことですか?)\n"},
     {{"--s", "x"},
      Ends::UsageError,
-     "tarvolin: Option --s is ambiguous: it could be --symbols, --separator, --settings, --seed.\n",
-     "tarvolin: オプション --s はあいまいです。--symbols、--separator、--settings、--seed "
+     "tarvolin: Option --s is ambiguous: it could be --symbols, --site, --strict-site, "
+     "--separator, --settings, --seed.\n",
+     "tarvolin: オプション --s はあいまいです。--symbols、--site、--strict-site、--separator、"
+     "--settings、--seed "
      "のどれかを指定してください。\n"},
     {{"-c", "title"},
      Ends::UsageError,

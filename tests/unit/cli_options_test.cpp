@@ -135,7 +135,8 @@ TEST(CliOptions, EachMisspellingIsAUsageErrorNamingWhatWasWritten)
         {{"--verbose"}, "Unknown option: --verbose"},
         {{"--c", "upper"}, "Option --c is ambiguous: it could be --case, --count."},
         {{"--s=1"},
-         "Option --s is ambiguous: it could be --symbols, --separator, --settings, --seed."},
+         "Option --s is ambiguous: it could be --symbols, --site, --strict-site, --separator, "
+         "--settings, --seed."},
         {{"--se"}, "Option --se is ambiguous: it could be --separator, --settings, --seed."},
         {{"-l"}, "Option -l needs a value."},
         {{"-Bl"}, "Option -l needs a value."},
