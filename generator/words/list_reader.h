@@ -12,7 +12,7 @@ namespace tarvolin {
 // The most code points a word holds, in NFC, and the most words a list
 // holds: past them a list is refused rather than held in memory.
 inline constexpr std::size_t kMaxWordPoints = 64;
-inline constexpr std::size_t kMaxListWords = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxListWords = 1048576;  // 2^20
 
 // Why a user's word list is refused; `line` counts from 1 (0 for
 // TooFewWords, which no one line causes), `point` is the character at fault.
