@@ -333,7 +333,8 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                 const std::uint64_t key = (std::uint64_t{c.length} << 48) ^
                                           (std::uint64_t{to} << 20) ^
                                           static_cast<std::uint64_t>(c.runNext[run]);
-                std::size_t at = (key * 0x9E3779B97F4A7C15u >> 32) & (slots - 1);
+                std::size_t at =
+                    static_cast<std::size_t>(key * 0x9E3779B97F4A7C15u >> 32) & (slots - 1);
                 while (table[at].stamp == stamp && table[at].key != key) {
                     at = (at + 1) & (slots - 1);
                 }

@@ -300,15 +300,16 @@ public:
         }
         // last_[n][t]: the unit that ends a padding of n units and t
         // characters, or kNone where there is none.
-        last_.assign(most + 1, std::vector<std::uint32_t>(most * longestUnit_ + 1, kNone));
+        last_.assign(most + 1, std::vector<std::uint32_t>(
+                                   static_cast<std::size_t>(most * longestUnit_ + 1), kNone));
         last_[0][0] = 0;
         for (std::uint32_t n = 1; n <= most; ++n) {
             for (std::uint64_t t = 0; t < last_[n - 1].size(); ++t) {
-                if (last_[n - 1][t] == kNone) {
+                if (last_[n - 1][static_cast<std::size_t>(t)] == kNone) {
                     continue;
                 }
                 for (std::uint32_t u = 0; u < units_.size(); ++u) {
-                    last_[n][t + units_[u].length] = u;
+                    last_[n][static_cast<std::size_t>(t + units_[u].length)] = u;
                 }
             }
         }
@@ -324,7 +325,7 @@ public:
         const std::vector<std::uint32_t>& row = last_[count];
         for (std::uint64_t t = 0; t < row.size(); ++t) {
             const std::uint64_t length = core + t;
-            if (row[t] != kNone && length >= bounds.minLength &&
+            if (row[static_cast<std::size_t>(t)] != kNone && length >= bounds.minLength &&
                 (!bounds.maxLength || length <= *bounds.maxLength)) {
                 return t;
             }
@@ -337,7 +338,7 @@ public:
     {
         std::vector<std::string> parts;
         for (std::uint32_t n = count; n > 0; --n) {
-            const Unit& u = units_[last_[n][characters]];
+            const Unit& u = units_[last_[n][static_cast<std::size_t>(characters)]];
             parts.emplace_back(forms_[u.word]);
             parts.emplace_back(separators_[u.separator]);
             characters -= u.length;
