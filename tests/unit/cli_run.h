@@ -3,6 +3,8 @@
 // The command line run in-process, with what it printed split into lines,
 // and the failures a test can hand it.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -49,6 +51,16 @@ protected:
 private:
     std::size_t room_;
     std::size_t taken_ = 0;
+};
+
+// The system source of a seeded run, which must never be read.
+class UnusedSource final : public RandomSource {
+protected:
+    bool Fill(std::span<std::uint8_t>) override
+    {
+        ADD_FAILURE() << "a seeded run read the system source";
+        return false;
+    }
 };
 
 struct Outcome {

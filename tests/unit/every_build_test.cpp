@@ -16,15 +16,6 @@
 namespace tarvolin {
 namespace {
 
-class UnusedSource final : public RandomSource {
-protected:
-    bool Fill(std::span<std::uint8_t>) override
-    {
-        ADD_FAILURE() << "a seeded run read the system source";
-        return false;
-    }
-};
-
 struct Pinned {
     std::string_view name;
     std::vector<std::string> args;
@@ -182,7 +173,7 @@ TEST(EveryBuild, DrawsAndDecidesAsTheNativeBuild)
     for (const Pinned& p : pinned) {
         SCOPED_TRACE(std::string(p.name));
         const test::Outcome o =
-            test::RunCliWith(p.args, [] { return std::make_unique<UnusedSource>(); });
+            test::RunCliWith(p.args, [] { return std::make_unique<test::UnusedSource>(); });
         EXPECT_EQ(o.status, p.status) << o.err;
         EXPECT_EQ(o.out, p.out);
         EXPECT_EQ(EntropyLine(o.err), p.entropyLine);

@@ -11,24 +11,16 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "tests/unit/cli_run.h"
 
 namespace tarvolin::cli {
 namespace {
-
-class UnusedSource final : public RandomSource {
-protected:
-    bool Fill(std::span<std::uint8_t>) override
-    {
-        ADD_FAILURE() << "a seeded run read the system source";
-        return false;
-    }
-};
 
 std::string SeededOutput(const std::vector<std::string_view>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = Run(args, out, err, [] { return std::make_unique<UnusedSource>(); });
+    const int status = Run(args, out, err, [] { return std::make_unique<test::UnusedSource>(); });
     EXPECT_EQ(status, kExitOk) << err.str();
     return out.str();
 }
@@ -150,7 +142,7 @@ TEST(SeededOutput, ARefusalIsTheSameForEveryCount)
         std::ostringstream out;
         std::ostringstream err;
         const int status = cli::Run({"--rules", rules, "-l", "50", "-n", n}, out, err,
-                                    [] { return std::make_unique<UnusedSource>(); });
+                                    [] { return std::make_unique<test::UnusedSource>(); });
         EXPECT_EQ(status, kExitUsage) << n;
         EXPECT_EQ(out.str(), "") << n;
         if (first.empty()) {
