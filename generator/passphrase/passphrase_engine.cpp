@@ -1,7 +1,6 @@
 #include "generator/passphrase/passphrase_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <utility>
 

@@ -1,7 +1,6 @@
 #include "generator/passphrase/word_count_planner.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <utility>
 
