@@ -62,6 +62,39 @@ inline void Settle(Limbs sum, std::span<std::uint64_t> wide)
     CarryInto(sum, wide.size(), carry);
 }
 
+// A sum of multiples, sum += x1 * w1 + x2 * w2 + ..., gathered in 64-bit
+// limbs with no carry between them and carried into `sum` when the weights
+// would pass kMaxWideWeight, and at Settle. Many short multiples cost a
+// multiply-add a limb this way, against a carry chain each.
+class GatheredSum {
+public:
+    // `wide` must be all zero and as long as the longest x added; Settle
+    // leaves it zero.
+    GatheredSum(Limbs sum, std::span<std::uint64_t> wide) : sum_(sum), wide_(wide) {}
+
+    void Add(ConstLimbs x, std::uint32_t w)
+    {
+        assert(x.size() <= wide_.size() && "the wide limbs hold every multiple");
+        if (weights_ + w > kMaxWideWeight) {
+            Settle();
+        }
+        weights_ += w;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            wide_[i] += std::uint64_t{x[i]} * w;
+        }
+    }
+    void Settle()
+    {
+        tarvolin::Settle(sum_, wide_);
+        weights_ = 0;
+    }
+
+private:
+    Limbs sum_;
+    std::span<std::uint64_t> wide_;
+    std::uint64_t weights_ = 0;
+};
+
 // out = x * w; out must have a limb more than x's significant ones.
 inline void SetMultiple(Limbs out, ConstLimbs x, std::uint32_t w)
 {

@@ -1,7 +1,9 @@
 #include "generator/engine/count_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <type_traits>
 
 namespace tarvolin {
 
@@ -52,14 +54,14 @@ CountTable::Cost CountTable::Estimate(const StringModel& model)
     for (std::size_t s = 0; s < model.StateCount(); ++s) {
         const Summed n = SummedFor(model, s);
         if (n.first <= n.last) {
-            operations +=
-                static_cast<double>(model.From(s).size()) * (prefix[n.last + 1] - prefix[n.first]);
+            operations += static_cast<double>(model.TransitionCountFrom(s)) *
+                          (prefix[n.last + 1] - prefix[n.first]);
         }
     }
     return {operations, prefix.back() * static_cast<double>(model.StateCount())};
 }
 
-CountTable::CountTable(const StringModel& model) : limbs_(LimbsPerCount(model))
+CountTable::CountTable(const StringModel& model) : transitions_(model), limbs_(LimbsPerCount(model))
 {
     const std::uint32_t length = model.Request().length;
     const std::size_t states = model.StateCount();
@@ -80,22 +82,44 @@ CountTable::CountTable(const StringModel& model) : limbs_(LimbsPerCount(model))
     for (std::size_t s = 0; s < states; ++s) {
         summed.push_back(SummedFor(model, s));
     }
-    for (std::uint32_t n = 1; n < length; ++n) {
+    // The counts of n positions from those of n - 1, state by state. The
+    // limbs of a count below n are a constant of the loop, so that short
+    // counts, the most common, run unrolled: the table's time is mostly theirs.
+    std::vector<std::uint64_t> wide(limbs_.back());
+    std::uint32_t n = 1;
+    const auto sumWith = [&]<std::size_t kLimbs>(std::integral_constant<std::size_t, kLimbs>) {
+        const std::size_t limbs = kLimbs > 0 ? kLimbs : limbs_[n - 1];
+        const std::uint32_t* const below = arena_.data() + base_[n - 1];
+        // A short count's wide limbs are the loop's own, so that they stay in
+        // registers.
+        std::array<std::uint64_t, std::max<std::size_t>(kLimbs, 1)> own{};
+        const std::span<std::uint64_t> gathered =
+            kLimbs > 0 ? std::span(own.data(), limbs) : std::span(wide.data(), limbs);
         for (std::size_t s = 0; s < states; ++s) {
             if (n < summed[s].first || n > summed[s].last) {
                 continue;
             }
-            const Limbs sum = count(n, s);
-            for (const Transition& t : model.From(s)) {
-                AddMultiple(sum, count(n - 1, t.to), t.weight);
+            GatheredSum sum(count(n, s), gathered);
+            for (const Transition& t : transitions_.From(s)) {
+                sum.Add(ConstLimbs(below + std::size_t{t.to} * limbs, limbs), t.weight);
             }
+            sum.Settle();
+        }
+    };
+    for (; n < length; ++n) {
+        switch (limbs_[n - 1]) {
+        case 1: sumWith(std::integral_constant<std::size_t, 1>{}); break;
+        case 2: sumWith(std::integral_constant<std::size_t, 2>{}); break;
+        case 3: sumWith(std::integral_constant<std::size_t, 3>{}); break;
+        case 4: sumWith(std::integral_constant<std::size_t, 4>{}); break;
+        default: sumWith(std::integral_constant<std::size_t, 0>{}); break;
         }
     }
     // The first position draws from its own table, whose weights may exceed
     // the later one's: one limb more holds them.
     const std::uint32_t last = length - 1;
     total_.assign(limbs_[last] + 2, 0);
-    for (const Transition& t : model.Start()) {
+    for (const Transition& t : transitions_.Start()) {
         AddMultiple(total_, count(last, t.to), t.weight);
     }
 }

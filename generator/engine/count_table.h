@@ -6,6 +6,7 @@
 
 #include "generator/engine/big_uint.h"
 #include "generator/engine/string_model.h"
+#include "generator/engine/string_transitions.h"
 
 namespace tarvolin {
 
@@ -33,8 +34,11 @@ public:
     ConstLimbs Total() const { return total_; }
     // Limbs that hold any count of `remaining` later positions.
     std::size_t LimbsFor(std::uint32_t remaining) const { return limbs_[remaining]; }
+    // The transitions the counts were summed over, for the unranking.
+    const StringTransitions& Transitions() const { return transitions_; }
 
 private:
+    StringTransitions transitions_;
     std::vector<std::uint32_t> arena_;
     std::vector<std::size_t> base_;   // per remaining count, its first limb
     std::vector<std::size_t> limbs_;  // per remaining count, limbs per state

@@ -83,7 +83,8 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
         // position, which LimbsFor(remaining) holds.
         const Limbs r =
             i == 0 ? rank : rank.first(std::min(rank.size(), table.LimbsFor(remaining)));
-        const auto transitions = i == 0 ? model.Start() : model.From(state);
+        const auto transitions =
+            i == 0 ? table.Transitions().Start() : table.Transitions().From(state);
         bool placed = false;
         for (const Transition& t : transitions) {
             const ConstLimbs count = table.Count(remaining, t.to);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <map>
 #include <tuple>
@@ -150,6 +151,7 @@ StringModel::StringModel(const StringRequest& request) : request_(request)
 
     for (const Requirement& r : request_.requirements) {
         radix_.push_back(r.count + 1);
+        place_.push_back(needStates_);
         needStates_ *= r.count + 1;
     }
     cellOf_.fill(cells_.size());
@@ -168,64 +170,90 @@ StringModel::StringModel(const StringRequest& request) : request_(request)
     runStates_ = limit > 0 ? cells_.size() * limit : 1;
     stateCount_ = needStates_ * runStates_;
 
-    // Only the states a password can reach get their transitions: the others
-    // keep none and take no memory, which for many required characters
-    // under a run limit is most of them.
-    const std::size_t reachable = FindReachable();
-    offsets_.reserve(stateCount_ + 2);
-    transitions_.reserve(reachable);
-    for (std::size_t s = 0; s < stateCount_; ++s) {
-        offsets_.push_back(static_cast<std::uint32_t>(transitions_.size()));
-        if (fewestToReach_[s] != kNever) {
-            ForEachTransition(s, [this](const Transition& t) { transitions_.push_back(t); });
-        }
-    }
-    offsets_.push_back(static_cast<std::uint32_t>(transitions_.size()));
-    ForEachStart([this](const Transition& t) { transitions_.push_back(t); });
-    offsets_.push_back(static_cast<std::uint32_t>(transitions_.size()));
+    FindReachable();
     FindFewestToMeet();
 }
 
 // Breadth first from before the password: the fewest characters that reach
-// each state. Returns the transitions of the states reached.
-std::size_t StringModel::FindReachable()
+// each state, and the number of transitions of each state reached (the
+// others get none: for many required characters under a run limit they are
+// most of the states). A new run leads from every state of a need to the
+// same states, but for the last character's own cell when it holds no other:
+// so of a need's states only the first one reached, and the first with
+// another last cell, need follow new runs, and each state adds its repeat.
+void StringModel::FindReachable()
 {
     fewestToReach_.assign(stateCount_, kNever);
     std::vector<std::uint32_t> frontier;
-    ForEachStart([&](const Transition& t) {
-        if (fewestToReach_[t.to] == kNever) {
-            fewestToReach_[t.to] = 1;
-            frontier.push_back(t.to);
+    const auto reach = [&](std::size_t to, std::uint32_t fewest) {
+        if (fewestToReach_[to] == kNever) {
+            fewestToReach_[to] = fewest;
+            frontier.push_back(static_cast<std::uint32_t>(to));
         }
-    });
-    std::size_t transitions = 0;
+    };
+    ForEachStart([&](const Transition& t) { reach(t.to, 1); });
+    const std::size_t none = cells_.size();
+    // Per need: the last cell of its first state followed, `none` before
+    // any, and whether the new runs of every cell are followed.
+    std::vector<std::size_t> firstLast(needStates_, none);
+    std::vector<bool> allRuns(needStates_, false);
     for (std::size_t at = 0; at < frontier.size(); ++at) {
         const std::uint32_t s = frontier[at];
-        ForEachTransition(s, [&](const Transition& t) {
-            ++transitions;
-            if (fewestToReach_[t.to] == kNever) {
-                fewestToReach_[t.to] = fewestToReach_[s] + 1;
-                frontier.push_back(t.to);
+        const std::uint32_t fewest = fewestToReach_[s] + 1;
+        const std::size_t need = NeedOf(s);
+        const std::size_t last = runLimit_ > 0 ? s % runStates_ / runLimit_ : none;
+        const std::uint32_t* after = needAfter_.data() + need * cells_.size();
+        if (!allRuns[need] && firstLast[need] == none) {
+            for (std::size_t d = 0; d < cells_.size(); ++d) {
+                if (StartsRun(d, last)) {
+                    reach(StateOf(after[d], d, 1), fewest);
+                }
             }
-        });
+            firstLast[need] = last;
+            allRuns[need] = last == none || StartsRun(last, none) == StartsRun(last, last);
+        } else if (!allRuns[need] && last != firstLast[need]) {
+            const std::size_t skipped = firstLast[need];
+            if (StartsRun(skipped, last)) {
+                reach(StateOf(after[skipped], skipped, 1), fewest);
+            }
+            allRuns[need] = true;
+        }
+        const auto run = runLimit_ > 0 ? static_cast<std::uint32_t>(s % runLimit_) + 1 : 0;
+        if (Lengthens(last, run)) {
+            reach(StateOf(after[last], last, run + 1), fewest);
+        }
     }
-    return transitions;
+    // A state's transitions: the new runs after its last cell, and its repeat.
+    std::vector<std::uint32_t> runsAfter(none + 1, 0);
+    for (std::size_t last = 0; last <= none; ++last) {
+        for (std::size_t d = 0; d < cells_.size(); ++d) {
+            runsAfter[last] += StartsRun(d, last) ? 1 : 0;
+        }
+    }
+    offsets_.assign(stateCount_ + 1, 0);
+    for (std::size_t s = 0; s < stateCount_; ++s) {
+        std::uint32_t from = 0;
+        if (fewestToReach_[s] != kNever) {
+            const std::size_t last = runLimit_ > 0 ? s % runStates_ / runLimit_ : none;
+            const auto run = runLimit_ > 0 ? static_cast<std::uint32_t>(s % runLimit_) + 1 : 0;
+            from = runsAfter[last] + (Lengthens(last, run) ? 1 : 0);
+        }
+        offsets_[s + 1] = offsets_[s] + from;
+    }
 }
 
 void StringModel::FindFewestToMeet()
 {
-    // The needs only ever fall, and each transition leads to a need of a
-    // smaller or equal index, so relaxing in order of need index settles
-    // every one without the inverse transitions.
+    // Runs aside, a character of any cell the later table holds may follow.
+    // The needs only ever fall, and a character leads to a need of a smaller
+    // or equal index, so settling them in order of index needs no search.
     fewestToMeet_.assign(needStates_, kNever);
     fewestToMeet_[0] = 0;
     for (std::size_t need = 1; need < needStates_; ++need) {
-        for (std::size_t run = 0; run < runStates_; ++run) {
-            for (const Transition& t : From(need * runStates_ + run)) {
-                const std::uint32_t after = fewestToMeet_[NeedOf(t.to)];
-                if (after != kNever && NeedOf(t.to) < need) {
-                    fewestToMeet_[need] = std::min(fewestToMeet_[need], after + 1);
-                }
+        for (std::size_t d = 0; d < cells_.size(); ++d) {
+            const std::size_t next = needAfter_[need * cells_.size() + d];
+            if (cells_[d].laterWeight > 0 && next < need && fewestToMeet_[next] != kNever) {
+                fewestToMeet_[need] = std::min(fewestToMeet_[need], fewestToMeet_[next] + 1);
             }
         }
     }
@@ -237,13 +265,11 @@ void StringModel::FindFewestToMeet()
 std::size_t StringModel::NextNeed(std::size_t need, std::uint32_t requirements) const
 {
     std::size_t next = need;
-    std::size_t place = 1;
-    for (std::size_t j = 0; j < radix_.size(); ++j) {
-        const std::size_t digit = need / place % radix_[j];
-        if ((requirements >> j & 1u) != 0 && digit > 0) {
-            next -= place;
+    for (std::uint32_t bits = requirements; bits != 0; bits &= bits - 1) {
+        const auto j = static_cast<std::size_t>(std::countr_zero(bits));
+        if (need / place_[j] % radix_[j] > 0) {
+            next -= place_[j];
         }
-        place *= radix_[j];
     }
     return next;
 }

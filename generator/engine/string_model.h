@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -77,18 +76,14 @@ public:
     const std::vector<Cell>& Cells() const { return cells_; }
     std::size_t StateCount() const { return stateCount_; }
     std::size_t NeedStates() const { return needStates_; }
-    // The later positions' transitions of all states together.
+    // The later positions' transitions of the states a password reaches,
+    // together and from state s. The model counts them but does not store
+    // them: StringTransitions does, for the sums and counts that walk them.
     std::size_t TransitionCount() const { return offsets_[stateCount_]; }
+    std::size_t TransitionCountFrom(std::size_t s) const { return offsets_[s + 1] - offsets_[s]; }
     // The run limit in force, 0 for none (a limit of the length or more is none).
     std::uint32_t RunLimit() const { return runLimit_; }
 
-    // The first position's transitions, from before the password.
-    std::span<const Transition> Start() const { return From(stateCount_); }
-    // A later position's transitions from state s.
-    std::span<const Transition> From(std::size_t s) const
-    {
-        return {transitions_.data() + offsets_[s], transitions_.data() + offsets_[s + 1]};
-    }
     // Whether every requirement is met in state s.
     bool Accepting(std::size_t s) const { return s / runStates_ == 0; }
     // The needs of state s, as an index below NeedStates().
@@ -137,12 +132,6 @@ public:
     std::uint32_t FirstEntries() const { return firstEntries_; }
     std::uint32_t LaterEntries() const { return laterEntries_; }
 
-private:
-    std::size_t NextNeed(std::size_t need, std::uint32_t requirements) const;
-    std::size_t StateOf(std::size_t need, std::size_t cell, std::uint32_t run) const
-    {
-        return need * runStates_ + (runLimit_ > 0 ? cell * runLimit_ + (run - 1) : 0);
-    }
     // The transitions from state s, (need, last cell, run), each passed to
     // sink(t): a different character of any cell starts a run of 1, the same
     // character again lengthens the run while the limit allows. Without a
@@ -155,15 +144,16 @@ private:
         const auto run = runLimit_ > 0 ? static_cast<std::uint32_t>(s % runLimit_) + 1 : 0;
         for (std::size_t d = 0; d < cells_.size(); ++d) {
             const Cell& cell = cells_[d];
-            const auto others = static_cast<std::uint32_t>(cell.chars.size() - (d == last ? 1 : 0));
-            if (cell.laterWeight > 0 && others > 0) {
+            if (StartsRun(d, last)) {
+                const auto others =
+                    static_cast<std::uint32_t>(cell.chars.size() - (d == last ? 1 : 0));
                 sink(Transition{
                     cell.laterWeight * others,
                     static_cast<std::uint16_t>(StateOf(needAfter_[need * cells_.size() + d], d, 1)),
                     static_cast<std::uint8_t>(d), false});
             }
         }
-        if (runLimit_ > 0 && run < runLimit_ && cells_[last].laterWeight > 0) {
+        if (Lengthens(last, run)) {
             sink(Transition{cells_[last].laterWeight,
                             static_cast<std::uint16_t>(
                                 StateOf(needAfter_[need * cells_.size() + last], last, run + 1)),
@@ -185,18 +175,40 @@ private:
             }
         }
     }
-    std::size_t FindReachable();
+
+private:
+    // Whether a later character of cell d can follow one of cell `last`
+    // (cells_.size() for none) as a new run: the later table holds the cell,
+    // and a character of it other than the last one.
+    bool StartsRun(std::size_t d, std::size_t last) const
+    {
+        return cells_[d].laterWeight > 0 && cells_[d].chars.size() > (d == last ? 1u : 0u);
+    }
+    // Whether the last character, of cell `last` in a run of `run`, can come
+    // again.
+    bool Lengthens(std::size_t last, std::uint32_t run) const
+    {
+        return runLimit_ > 0 && run < runLimit_ && cells_[last].laterWeight > 0;
+    }
+    std::size_t NextNeed(std::size_t need, std::uint32_t requirements) const;
+    std::size_t StateOf(std::size_t need, std::size_t cell, std::uint32_t run) const
+    {
+        return need * runStates_ + (runLimit_ > 0 ? cell * runLimit_ + (run - 1) : 0);
+    }
+    void FindReachable();
     void FindFewestToMeet();
 
     StringRequest request_;
     std::vector<Cell> cells_;
     std::vector<std::uint32_t> radix_;  // per requirement: count + 1
+    std::vector<std::size_t> place_;    // per requirement: the product of the radixes before it
     std::size_t needStates_ = 1;
     std::uint32_t runLimit_ = 0;  // 0 when runs are not limited
     std::size_t runStates_ = 1;   // cells x run lengths under a limit, else 1
     std::size_t stateCount_ = 0;
-    std::vector<Transition> transitions_;
-    std::vector<std::uint32_t> offsets_;  // stateCount_ + 2 entries; the last state is the start
+    // Per state, the transitions of the states before it; stateCount_ + 1
+    // entries, unreached states having none.
+    std::vector<std::uint32_t> offsets_;
     std::uint32_t firstEntries_ = 0;
     std::uint32_t laterEntries_ = 0;
     bool uniform_ = true;

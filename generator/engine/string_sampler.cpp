@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "generator/engine/portable_math.h"
@@ -47,31 +48,32 @@ StringRequest WithoutRunLimit(StringRequest request)
     return request;
 }
 
-// A method's estimated time per password and randomness spent per bit of
-// entropy delivered.
+// A method's estimated time per password, randomness spent per bit of
+// entropy delivered, and the model its counts are of.
 struct Estimate {
     SamplingMethod method;
     double cost;
     double waste;
+    std::shared_ptr<const StringModel> counted;
 };
 
 // The table's setup plus one unranking, divided by the chance that it is kept.
-Estimate CountsEstimate(SamplingMethod method, const StringModel& model, double keep)
+Estimate CountsEstimate(SamplingMethod method, std::shared_ptr<const StringModel> model,
+                        double keep)
 {
-    const CountTable::Cost table = CountTable::Estimate(model);
+    const CountTable::Cost table = CountTable::Estimate(*model);
     if (table.limbs > kMaxTableLimbs) {
-        return {method, std::numeric_limits<double>::infinity(), 1 / keep};
+        return {method, std::numeric_limits<double>::infinity(), 1 / keep, std::move(model)};
     }
-    return {method,
-            (table.operations * Costs::kPerTableOperation +
-             UnrankWork(model) * Costs::kPerUnrankOperation) /
-                keep,
-            1 / keep};
+    const double cost = (table.operations * Costs::kPerTableOperation +
+                         UnrankWork(*model) * Costs::kPerUnrankOperation) /
+                        keep;
+    return {method, cost, 1 / keep, std::move(model)};
 }
 
 // Among the affordable methods the cheapest frugal one, else the most
 // frugal; when none is affordable, the cheapest within the bound.
-std::optional<SamplingMethod> Choose(const std::vector<Estimate>& estimates)
+const Estimate* Choose(const std::vector<Estimate>& estimates)
 {
     const Estimate* best = nullptr;
     const auto better = [](const Estimate& a, const Estimate& b) {
@@ -92,10 +94,7 @@ std::optional<SamplingMethod> Choose(const std::vector<Estimate>& estimates)
             best = &e;
         }
     }
-    if (best->cost > kBound) {
-        return std::nullopt;
-    }
-    return best->method;
+    return best->cost > kBound ? nullptr : best;
 }
 
 }  // namespace
@@ -127,8 +126,8 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     case StringModel::Limit::NeedStates: return RequestRefusal::TooManyCombinations;
     case StringModel::Limit::States: return RequestRefusal::TooManyStates;
     }
-    StringModel model(request);
-    const std::optional<StringStatistics> analyzed = AnalyzeWithin(model, Costs::kMaxAnalysisWork);
+    auto model = std::make_shared<const StringModel>(request);
+    const std::optional<StringStatistics> analyzed = AnalyzeWithin(*model, Costs::kMaxAnalysisWork);
     if (!analyzed) {
         return RequestRefusal::TooSlow;
     }
@@ -138,51 +137,53 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     }
     const double accept = Exp2(stats.log2Conforming);
     std::vector<Estimate> estimates{
-        {SamplingMethod::Attempts, request.length / accept * Costs::kPerDraw, 1 / accept},
+        {SamplingMethod::Attempts, request.length / accept * Costs::kPerDraw, 1 / accept, {}},
         CountsEstimate(SamplingMethod::Counts, model, 1)};
-    if (model.RunLimit() > 0 && !model.Request().requirements.empty()) {
-        const StringModel free(WithoutRequirements(model.Request()));
-        const double keep = Exp2(stats.log2Conforming - Analyze(free).log2Conforming);
-        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, free, keep));
-        const StringModel unlimited(WithoutRunLimit(model.Request()));
-        if (const auto runsAside = AnalyzeWithin(unlimited, Costs::kMaxAnalysisWork)) {
+    if (model->RunLimit() > 0 && !model->Request().requirements.empty()) {
+        auto free = std::make_shared<const StringModel>(WithoutRequirements(model->Request()));
+        const double keep = Exp2(stats.log2Conforming - Analyze(*free).log2Conforming);
+        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, std::move(free), keep));
+        auto unlimited = std::make_shared<const StringModel>(WithoutRunLimit(model->Request()));
+        if (const auto runsAside = AnalyzeWithin(*unlimited, Costs::kMaxAnalysisWork)) {
             const double kept = Exp2(stats.log2Conforming - runsAside->log2Conforming);
             estimates.push_back(
-                CountsEstimate(SamplingMethod::CountsThenCheckRuns, unlimited, kept));
+                CountsEstimate(SamplingMethod::CountsThenCheckRuns, std::move(unlimited), kept));
         }
     }
-    const std::optional<SamplingMethod> method = Choose(estimates);
-    if (!method) {
+    const Estimate* chosen = Choose(estimates);
+    if (chosen == nullptr) {
         return RequestRefusal::TooSlow;
     }
-    return PreparedRequest{std::move(model), stats, *method};
+    return PreparedRequest{std::move(model), chosen->counted, stats, chosen->method};
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)
     : model_(prepared.model),
-      counts_(AddedUp(model_)),
-      copies_(CopiesOf(model_.Request())),
-      method_(prepared.method)
-{
-    Build();
-}
-
-StringEngine::StringEngine(PreparedRequest&& prepared)
-    : model_(std::move(prepared.model)),
-      counts_(AddedUp(model_)),
-      copies_(CopiesOf(model_.Request())),
-      method_(prepared.method)
+      counts_(AddedUp(*model_)),
+      copies_(CopiesOf(model_->Request())),
+      method_(prepared.method),
+      counted_(prepared.counted)
 {
     Build();
 }
 
 StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
-    : model_(request),
-      counts_(AddedUp(model_)),
-      copies_(CopiesOf(model_.Request())),
+    : model_(std::make_shared<const StringModel>(request)),
+      counts_(AddedUp(*model_)),
+      copies_(CopiesOf(model_->Request())),
       method_(method)
 {
-    assert(Analyze(model_).satisfiable && "the request must be satisfiable");
+    assert(Analyze(*model_).satisfiable && "the request must be satisfiable");
+    switch (method_) {
+    case SamplingMethod::Attempts: break;
+    case SamplingMethod::Counts: counted_ = model_; break;
+    case SamplingMethod::CountsThenCheck:
+        counted_ = std::make_shared<const StringModel>(WithoutRequirements(request));
+        break;
+    case SamplingMethod::CountsThenCheckRuns:
+        counted_ = std::make_shared<const StringModel>(WithoutRunLimit(request));
+        break;
+    }
     Build();
 }
 
@@ -191,30 +192,24 @@ void StringEngine::Build()
     if (method_ == SamplingMethod::Attempts) {
         return;
     }
-    if (method_ == SamplingMethod::CountsThenCheck) {
-        free_.emplace(WithoutRequirements(model_.Request()));
-    }
-    if (method_ == SamplingMethod::CountsThenCheckRuns) {
-        free_.emplace(WithoutRunLimit(model_.Request()));
-    }
     table_.emplace(Counted());
     const ConstLimbs total = table_->Total();
     assert(!IsZero(total) && "a satisfiable request has passwords");
-    ranks_.Reset(total, table_->LimbsFor(model_.Request().length - 1) + 1);
+    ranks_.Reset(total, table_->LimbsFor(model_->Request().length - 1) + 1);
 }
 
 bool StringEngine::MeetsRequirements(const std::string& password) const
 {
-    std::size_t state = model_.AfterFirst(model_.CellOf(password[0]));
+    std::size_t state = model_->AfterFirst(model_->CellOf(password[0]));
     for (std::size_t i = 1; i < password.size(); ++i) {
-        state = model_.After(state, model_.CellOf(password[i]), password[i] == password[i - 1]);
+        state = model_->After(state, model_->CellOf(password[i]), password[i] == password[i - 1]);
     }
-    return model_.Accepting(state);
+    return model_->Accepting(state);
 }
 
 bool StringEngine::WithinRunLimit(const std::string& password) const
 {
-    const std::uint32_t limit = model_.RunLimit();
+    const std::uint32_t limit = model_->RunLimit();
     std::uint32_t run = 1;
     for (std::size_t i = 1; i < password.size() && limit > 0; ++i) {
         run = password[i] == password[i - 1] ? run + 1 : 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,9 +48,14 @@ enum class SamplingMethod {
 };
 
 // A request made ready once: its model, its statistics (which give
-// --entropy) and the method that draws it.
+// --entropy), the method that draws it and the model its counts are of. The
+// models are shared rather than copied: made once, they never change, and
+// every sampler of the request reads the same ones.
 struct PreparedRequest {
-    StringModel model;
+    std::shared_ptr<const StringModel> model;
+    // The model itself under Counts, the request less what the method relaxes
+    // under the checked counts; none under Attempts.
+    std::shared_ptr<const StringModel> counted;
     StringStatistics stats;
     SamplingMethod method;
 };
@@ -108,8 +114,6 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
 class StringEngine {
 public:
     explicit StringEngine(const PreparedRequest& prepared);
-    // The same, taking the model over rather than copying it.
-    explicit StringEngine(PreparedRequest&& prepared);
     // A satisfiable request that fits the model, with the method given, for tests.
     StringEngine(const StringRequest& request, SamplingMethod method);
 
@@ -122,7 +126,7 @@ public:
     template <int kDrawBits, typename Draws, typename NextByte>
     bool Sample(std::string& password, Draws& draws, NextByte& nextByte)
     {
-        password.resize(model_.Request().length);
+        password.resize(model_->Request().length);
         if (SampleMany<kDrawBits>(password.data(), 0, 1, draws, nextByte) == 0) {
             password.clear();
             return false;
@@ -142,14 +146,14 @@ public:
             return Kept(out, stride, count,
                         [&](char* to) { return DrawCounted<kDrawBits>(to, draws, nextByte); });
         }
-        UseTables(model_.Request(), draws);
+        UseTables(model_->Request(), draws);
         if (!counts_) {
             return Kept(out, stride, count, [&](char* to) {
-                return DrawLimitedAttempt(model_, copies_, to, draws, nextByte);
+                return DrawLimitedAttempt(*model_, copies_, to, draws, nextByte);
             });
         }
         // The tables taken out once, so that the run keeps them in registers.
-        const FreeTables tables(model_.Request(), *counts_);
+        const FreeTables tables(model_->Request(), *counts_);
         if (!copies_.any) {
             return Kept(out, stride, count, [&](char* to) {
                 return DrawFreeAttempt(tables, DropCopies{}, DropCopies{}, to, draws, nextByte);
@@ -206,22 +210,17 @@ private:
         return a;
     }
 
-    // What the counts are of: the request, or the request less what the
-    // method relaxes.
-    const StringModel& Counted() const
-    {
-        return method_ == SamplingMethod::Counts ? model_ : *free_;
-    }
+    const StringModel& Counted() const { return *counted_; }
     void Build();
     bool MeetsRequirements(const std::string& password) const;
     bool WithinRunLimit(const std::string& password) const;
 
-    StringModel model_;
+    std::shared_ptr<const StringModel> model_;
     // What attempts without a run limit add up, when they can.
     std::optional<EntryCounts> counts_;
     EntryCopies copies_;
     SamplingMethod method_;
-    std::optional<StringModel> free_;  // the request less what is relaxed
+    std::shared_ptr<const StringModel> counted_;  // as PreparedRequest's
     std::optional<CountTable> table_;
     RankDraws ranks_;
     std::string unranked_;                   // a counted candidate before it is placed
@@ -236,10 +235,6 @@ public:
     // `random` must outlive the sampler.
     StringSampler(const PreparedRequest& prepared, RandomSource& random)
         : engine_(prepared), random_(random)
-    {
-    }
-    StringSampler(PreparedRequest&& prepared, RandomSource& random)
-        : engine_(std::move(prepared)), random_(random)
     {
     }
 

@@ -4,6 +4,7 @@
 #include "generator/engine/fixed_bits.h"
 #include "generator/engine/portable_math.h"
 #include "generator/engine/scaled_double.h"
+#include "generator/engine/string_transitions.h"
 
 #include <algorithm>
 #include <bit>
@@ -50,8 +51,8 @@ std::uint32_t TotalCount(const StringRequest& request)
 // Stops before a position at which done(now, position) holds; returns the
 // positions summed.
 template <typename Value, typename Carry, typename Done>
-std::uint32_t SumForward(const StringModel& model, std::vector<Value>& now, Carry&& carry,
-                         Done&& done)
+std::uint32_t SumForward(const StringModel& model, const StringTransitions& transitions,
+                         std::vector<Value>& now, Carry&& carry, Done&& done)
 {
     const std::uint32_t length = model.Request().length;
     std::vector<Value> next(now.size());
@@ -60,13 +61,13 @@ std::uint32_t SumForward(const StringModel& model, std::vector<Value>& now, Carr
         std::fill(next.begin(), next.end(), Value{});
         std::size_t index = 0;
         for (std::size_t s = 0; s < now.size(); ++s) {
-            const auto transitions = model.From(s);
+            const auto from = transitions.From(s);
             if (model.Live(s, position)) {
-                for (std::size_t k = 0; k < transitions.size(); ++k) {
-                    carry(next[transitions[k].to], now[s], transitions[k], index + k);
+                for (std::size_t k = 0; k < from.size(); ++k) {
+                    carry(next[from[k].to], now[s], from[k], index + k);
                 }
             }
-            index += transitions.size();
+            index += from.size();
         }
         now.swap(next);
     }
@@ -260,8 +261,9 @@ bool OpenMassNegligible(const std::vector<Value>& now, MassOf&& massOf)
 StringStatistics AnalyzeUniform(const StringModel& model)
 {
     const std::uint32_t length = model.Request().length;
+    const StringTransitions transitions(model);
     std::vector<Extended> now(model.StateCount());
-    for (const Transition& t : model.Start()) {
+    for (const Transition& t : transitions.Start()) {
         now[t.to] += Extended(t.weight / static_cast<double>(model.FirstEntries()));
     }
     // A transition's share of the table, from its weight as it is carried:
@@ -269,7 +271,7 @@ StringStatistics AnalyzeUniform(const StringModel& model)
     const double perEntry = 1 / static_cast<double>(model.LaterEntries());
     const bool canFinishEarly = model.RunLimit() == 0;
     SumForward(
-        model, now,
+        model, transitions, now,
         [perEntry](Extended& to, const Extended& from, const Transition& t, std::size_t) {
             to += from * (t.weight * perEntry);
         },
@@ -363,15 +365,16 @@ StringStatistics AnalyzeWeighted(const StringModel& model)
     const auto& cells = model.Cells();
     // Each transition's step, computed once: a logarithm per transition and
     // position would cost more than the sums themselves.
+    const StringTransitions transitions(model);
     std::vector<Step> steps;
     steps.reserve(model.TransitionCount());
     for (std::size_t s = 0; s < model.StateCount(); ++s) {
-        for (const Transition& t : model.From(s)) {
+        for (const Transition& t : transitions.From(s)) {
             steps.push_back(StepOf(t, cells[t.cell].laterWeight, model.LaterEntries()));
         }
     }
     std::vector<Mass> now(model.StateCount());
-    for (const Transition& t : model.Start()) {
+    for (const Transition& t : transitions.Start()) {
         const Cell& cell = cells[t.cell];
         Add(now[t.to], Mass{1, 0, 0}, StepOf(t, cell.firstWeight, model.FirstEntries()));
     }
@@ -382,7 +385,7 @@ StringStatistics AnalyzeWeighted(const StringModel& model)
     const bool canFinishEarly = model.RunLimit() == 0;
     const std::uint32_t enoughForLikeliest = TotalCount(model.Request()) + 1;
     const std::uint32_t summed = SumForward(
-        model, now,
+        model, transitions, now,
         [&steps](Mass& to, const Mass& from, const Transition&, std::size_t i) {
             if (from.best != kNoWay) {
                 Add(to, from, steps[i]);
@@ -485,7 +488,7 @@ double AnalysisWork(const StringModel& model)
         }
         const std::uint32_t until = std::min(last, request.length - meet);
         if (until >= reach) {
-            work += static_cast<double>(model.From(s).size()) * (until - reach + 1);
+            work += static_cast<double>(model.TransitionCountFrom(s)) * (until - reach + 1);
         }
     }
     return work;

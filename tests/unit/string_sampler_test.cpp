@@ -84,6 +84,52 @@ TEST(StringEngine, CountsAndStatisticsEqualTheEnumeration)
 // counted by hand: eight required characters among 40 in 8 positions are
 // their 8! orders; in 9, a ninth of the 32 others in any place, 9 x 32 x 8!,
 // or one of the eight twice, 8 x 9!/2.
+// The model finds the states a password reaches without following every
+// transition; a plain breadth-first walk over them all must agree, for
+// cells of one character (whose repeat is the only way on) and of several.
+TEST(StringModel, ReachesTheStatesOfAPlainWalk)
+{
+    std::vector<StringRequest> requests(std::begin(kSmall), std::end(kSmall));
+    for (const std::string later : {"a", "ab", "abc", "aab0", "ab01"}) {
+        for (std::uint32_t limit = 0; limit <= 3; ++limit) {
+            requests.push_back({5, "ab", later, {Needs("a", 2)}, limit});
+            requests.push_back({6, later, later, {Needs("b"), Needs("0b")}, limit});
+            requests.push_back({4, "0", later, {Needs("0"), Needs("1")}, limit});
+        }
+    }
+    for (const StringRequest& r : requests) {
+        if (!StringModel::Fits(r) || StringModel::NeverMet(r)) {
+            continue;
+        }
+        SCOPED_TRACE(Describe(r));
+        const StringModel model(r);
+        std::vector<std::uint32_t> fewest(model.StateCount(), StringModel::kNever);
+        std::vector<std::size_t> frontier;
+        model.ForEachStart([&](const Transition& t) {
+            if (fewest[t.to] == StringModel::kNever) {
+                fewest[t.to] = 1;
+                frontier.push_back(t.to);
+            }
+        });
+        for (std::size_t at = 0; at < frontier.size(); ++at) {
+            model.ForEachTransition(frontier[at], [&](const Transition& t) {
+                if (fewest[t.to] == StringModel::kNever) {
+                    fewest[t.to] = fewest[frontier[at]] + 1;
+                    frontier.push_back(t.to);
+                }
+            });
+        }
+        for (std::size_t s = 0; s < model.StateCount(); ++s) {
+            std::size_t from = 0;
+            if (fewest[s] != StringModel::kNever) {
+                model.ForEachTransition(s, [&from](const Transition&) { ++from; });
+            }
+            EXPECT_EQ(model.FewestToReach(s), fewest[s]) << "state " << s;
+            EXPECT_EQ(model.TransitionCountFrom(s), from) << "state " << s;
+        }
+    }
+}
+
 TEST(StringEngine, TightRequestsAreCountedExactly)
 {
     const std::string specials = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
