@@ -160,6 +160,7 @@ StringModel::StringModel(const StringRequest& request) : request_(request)
             cellOf_[static_cast<unsigned char>(c)] = d;
         }
     }
+    needAfter_.reserve(needStates_ * cells_.size());
     for (std::size_t need = 0; need < needStates_; ++need) {
         for (const Cell& cell : cells_) {
             needAfter_.push_back(static_cast<std::uint32_t>(NextNeed(need, cell.requirements)));
@@ -169,6 +170,16 @@ StringModel::StringModel(const StringRequest& request) : request_(request)
     runLimit_ = limit;
     runStates_ = limit > 0 ? cells_.size() * limit : 1;
     stateCount_ = needStates_ * runStates_;
+    for (std::size_t at = 0; at < runStates_; ++at) {
+        lastOf_.push_back(static_cast<std::uint32_t>(limit > 0 ? at / limit : cells_.size()));
+        runOf_.push_back(limit > 0 ? static_cast<std::uint32_t>(at % limit) + 1 : 0);
+    }
+    for (std::size_t last = 0; last <= cells_.size(); ++last) {
+        runsAfter_.push_back(0);
+        for (std::size_t d = 0; d < cells_.size(); ++d) {
+            runsAfter_.back() += StartsRun(d, last) ? 1 : 0;
+        }
+    }
 
     FindReachable();
     FindFewestToMeet();
@@ -184,11 +195,13 @@ StringModel::StringModel(const StringRequest& request) : request_(request)
 void StringModel::FindReachable()
 {
     fewestToReach_.assign(stateCount_, kNever);
-    std::vector<std::uint32_t> frontier;
+    // States are below kMaxStates, which 16 bits hold.
+    std::vector<std::uint16_t> frontier;
+    frontier.reserve(stateCount_);
     const auto reach = [&](std::size_t to, std::uint32_t fewest) {
         if (fewestToReach_[to] == kNever) {
             fewestToReach_[to] = fewest;
-            frontier.push_back(static_cast<std::uint32_t>(to));
+            frontier.push_back(static_cast<std::uint16_t>(to));
         }
     };
     ForEachStart([&](const Transition& t) { reach(t.to, 1); });
@@ -201,7 +214,7 @@ void StringModel::FindReachable()
         const std::uint32_t s = frontier[at];
         const std::uint32_t fewest = fewestToReach_[s] + 1;
         const std::size_t need = NeedOf(s);
-        const std::size_t last = runLimit_ > 0 ? s % runStates_ / runLimit_ : none;
+        const std::size_t last = lastOf_[s - need * runStates_];
         const std::uint32_t* after = needAfter_.data() + need * cells_.size();
         if (!allRuns[need] && firstLast[need] == none) {
             for (std::size_t d = 0; d < cells_.size(); ++d) {
@@ -218,27 +231,11 @@ void StringModel::FindReachable()
             }
             allRuns[need] = true;
         }
-        const auto run = runLimit_ > 0 ? static_cast<std::uint32_t>(s % runLimit_) + 1 : 0;
+        const std::uint32_t run = runOf_[s - need * runStates_];
         if (Lengthens(last, run)) {
             reach(StateOf(after[last], last, run + 1), fewest);
         }
-    }
-    // A state's transitions: the new runs after its last cell, and its repeat.
-    std::vector<std::uint32_t> runsAfter(none + 1, 0);
-    for (std::size_t last = 0; last <= none; ++last) {
-        for (std::size_t d = 0; d < cells_.size(); ++d) {
-            runsAfter[last] += StartsRun(d, last) ? 1 : 0;
-        }
-    }
-    offsets_.assign(stateCount_ + 1, 0);
-    for (std::size_t s = 0; s < stateCount_; ++s) {
-        std::uint32_t from = 0;
-        if (fewestToReach_[s] != kNever) {
-            const std::size_t last = runLimit_ > 0 ? s % runStates_ / runLimit_ : none;
-            const auto run = runLimit_ > 0 ? static_cast<std::uint32_t>(s % runLimit_) + 1 : 0;
-            from = runsAfter[last] + (Lengthens(last, run) ? 1 : 0);
-        }
-        offsets_[s + 1] = offsets_[s] + from;
+        transitionCount_ += TransitionCountFrom(s);
     }
 }
 

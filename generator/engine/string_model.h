@@ -79,8 +79,15 @@ public:
     // The later positions' transitions of the states a password reaches,
     // together and from state s. The model counts them but does not store
     // them: StringTransitions does, for the sums and counts that walk them.
-    std::size_t TransitionCount() const { return offsets_[stateCount_]; }
-    std::size_t TransitionCountFrom(std::size_t s) const { return offsets_[s + 1] - offsets_[s]; }
+    std::size_t TransitionCount() const { return transitionCount_; }
+    std::size_t TransitionCountFrom(std::size_t s) const
+    {
+        if (fewestToReach_[s] == kNever) {
+            return 0;
+        }
+        const std::size_t at = s % runStates_;
+        return runsAfter_[lastOf_[at]] + (Lengthens(lastOf_[at], runOf_[at]) ? 1 : 0);
+    }
     // The run limit in force, 0 for none (a limit of the length or more is none).
     std::uint32_t RunLimit() const { return runLimit_; }
 
@@ -140,8 +147,8 @@ public:
     void ForEachTransition(std::size_t s, Sink&& sink) const
     {
         const std::size_t need = NeedOf(s);
-        const std::size_t last = runLimit_ > 0 ? s % runStates_ / runLimit_ : cells_.size();
-        const auto run = runLimit_ > 0 ? static_cast<std::uint32_t>(s % runLimit_) + 1 : 0;
+        const std::size_t last = lastOf_[s % runStates_];
+        const std::uint32_t run = runOf_[s % runStates_];
         for (std::size_t d = 0; d < cells_.size(); ++d) {
             const Cell& cell = cells_[d];
             if (StartsRun(d, last)) {
@@ -206,9 +213,13 @@ private:
     std::uint32_t runLimit_ = 0;  // 0 when runs are not limited
     std::size_t runStates_ = 1;   // cells x run lengths under a limit, else 1
     std::size_t stateCount_ = 0;
-    // Per state, the transitions of the states before it; stateCount_ + 1
-    // entries, unreached states having none.
-    std::vector<std::uint32_t> offsets_;
+    // Of each state within its need (s % runStates_): the last cell
+    // (cells_.size() without a run limit) and its run (0 without).
+    std::vector<std::uint32_t> lastOf_;
+    std::vector<std::uint32_t> runOf_;
+    // Per last cell, or none, the new runs that may follow.
+    std::vector<std::uint32_t> runsAfter_;
+    std::size_t transitionCount_ = 0;  // of the states reached
     std::uint32_t firstEntries_ = 0;
     std::uint32_t laterEntries_ = 0;
     bool uniform_ = true;
