@@ -103,7 +103,7 @@ void UnrankPassword(const StringModel& model, const CountTable& table, Limbs ran
                 password.push_back(password.back());
             } else {
                 const bool skipLast =
-                    i > 0 && model.RunLimit() > 0 && model.CellOf(password.back()) == t.cell;
+                    i > 0 && model.MaxConsecutive() > 0 && model.CellOf(password.back()) == t.cell;
                 password.push_back(
                     NthOf(cell.chars, q / weight, skipLast ? password.back() : '\0', skipLast));
             }

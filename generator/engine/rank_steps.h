@@ -74,9 +74,23 @@ inline std::vector<std::uint32_t> Product(ConstLimbs a, ConstLimbs b)
     return out;
 }
 
-// Inclusion and exclusion over the subsets S of `within`: the sum of
-// (-1)^|S| term(S) into `plus`, which must not be negative. `add(S, into)`
-// adds term(S) into `into`; `minus` is scratch as long as `plus`.
+// The terms of inclusion and exclusion over the subsets S of `within`:
+// visit(S, sign) for each, sign (-1)^|S|, from `within` down to the empty set.
+template <typename Visit>
+void ForEachSignedSubset(std::uint32_t within, Visit&& visit)
+{
+    for (std::uint32_t set = within;; set = (set - 1) & within) {
+        visit(set, std::popcount(set) % 2 == 0 ? 1 : -1);
+        if (set == 0) {
+            break;
+        }
+    }
+}
+
+// Inclusion and exclusion in exact integers: the sum of (-1)^|S| term(S)
+// over the subsets S of `within` into `plus`, which must not be negative.
+// `add(S, into)` adds term(S) into `into`; `minus` is scratch as long as
+// `plus`.
 template <typename Add>
 void AlternatingSum(std::uint32_t within, Limbs plus, Limbs minus, Add&& add)
 {
@@ -86,12 +100,8 @@ void AlternatingSum(std::uint32_t within, Limbs plus, Limbs minus, Add&& add)
     for (auto& limb : minus) {
         limb = 0;
     }
-    for (std::uint32_t set = within;; set = (set - 1) & within) {
-        add(set, std::popcount(set) % 2 == 0 ? plus : minus);
-        if (set == 0) {
-            break;
-        }
-    }
+    ForEachSignedSubset(within,
+                        [&](std::uint32_t set, int sign) { add(set, sign > 0 ? plus : minus); });
     Subtract(plus, minus);
 }
 

@@ -49,7 +49,7 @@ std::size_t CountCells(const StringRequest& request, const std::vector<Requireme
     return CellsByKey(request, requirements).size();
 }
 
-std::uint32_t EffectiveRunLimit(const StringRequest& r)
+std::uint32_t EffectiveMaxConsecutive(const StringRequest& r)
 {
     return r.maxConsecutive > 0 && r.maxConsecutive < r.length ? r.maxConsecutive : 0;
 }
@@ -123,7 +123,7 @@ StringModel::Limit StringModel::LimitPassed(const StringRequest& request)
     if (needStates > kMaxNeedStates) {
         return Limit::NeedStates;
     }
-    const std::uint32_t limit = EffectiveRunLimit(request);
+    const std::uint32_t limit = EffectiveMaxConsecutive(request);
     if (limit > 0 && needStates * CountCells(request, requirements) * limit > kMaxStates) {
         return Limit::States;
     }
@@ -166,8 +166,8 @@ StringModel::StringModel(const StringRequest& request) : request_(request)
             needAfter_.push_back(static_cast<std::uint32_t>(NextNeed(need, cell.requirements)));
         }
     }
-    const std::uint32_t limit = EffectiveRunLimit(request);
-    runLimit_ = limit;
+    const std::uint32_t limit = EffectiveMaxConsecutive(request);
+    maxConsecutive_ = limit;
     runStates_ = limit > 0 ? cells_.size() * limit : 1;
     stateCount_ = needStates_ * runStates_;
     for (std::size_t at = 0; at < runStates_; ++at) {

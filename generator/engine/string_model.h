@@ -89,7 +89,7 @@ public:
         return runsAfter_[lastOf_[at]] + (Lengthens(lastOf_[at], runOf_[at]) ? 1 : 0);
     }
     // The run limit in force, 0 for none (a limit of the length or more is none).
-    std::uint32_t RunLimit() const { return runLimit_; }
+    std::uint32_t MaxConsecutive() const { return maxConsecutive_; }
 
     // Whether every requirement is met in state s.
     bool Accepting(std::size_t s) const { return s / runStates_ == 0; }
@@ -102,11 +102,12 @@ public:
     std::size_t After(std::size_t s, std::size_t cell, bool repeat) const
     {
         const std::size_t need = needAfter_[NeedOf(s) * cells_.size() + cell];
-        if (runLimit_ == 0) {
+        if (maxConsecutive_ == 0) {
             return need;
         }
-        const std::size_t run = repeat ? s % runLimit_ + 2 : 1;
-        return run > runLimit_ ? kBroken : StateOf(need, cell, static_cast<std::uint32_t>(run));
+        const std::size_t run = repeat ? s % maxConsecutive_ + 2 : 1;
+        return run > maxConsecutive_ ? kBroken
+                                     : StateOf(need, cell, static_cast<std::uint32_t>(run));
     }
     // The state after the first character, of `cell`.
     std::size_t AfterFirst(std::size_t cell) const
@@ -195,12 +196,12 @@ private:
     // again.
     bool Lengthens(std::size_t last, std::uint32_t run) const
     {
-        return runLimit_ > 0 && run < runLimit_ && cells_[last].laterWeight > 0;
+        return maxConsecutive_ > 0 && run < maxConsecutive_ && cells_[last].laterWeight > 0;
     }
     std::size_t NextNeed(std::size_t need, std::uint32_t requirements) const;
     std::size_t StateOf(std::size_t need, std::size_t cell, std::uint32_t run) const
     {
-        return need * runStates_ + (runLimit_ > 0 ? cell * runLimit_ + (run - 1) : 0);
+        return need * runStates_ + (maxConsecutive_ > 0 ? cell * maxConsecutive_ + (run - 1) : 0);
     }
     void FindReachable();
     void FindFewestToMeet();
@@ -210,8 +211,8 @@ private:
     std::vector<std::uint32_t> radix_;  // per requirement: count + 1
     std::vector<std::size_t> place_;    // per requirement: the product of the radixes before it
     std::size_t needStates_ = 1;
-    std::uint32_t runLimit_ = 0;  // 0 when runs are not limited
-    std::size_t runStates_ = 1;   // cells x run lengths under a limit, else 1
+    std::uint32_t maxConsecutive_ = 0;  // 0 when runs are not limited
+    std::size_t runStates_ = 1;         // cells x run lengths under a limit, else 1
     std::size_t stateCount_ = 0;
     // Of each state within its need (s % runStates_): the last cell
     // (cells_.size() without a run limit) and its run (0 without).

@@ -29,7 +29,7 @@ constexpr double kMaxTableLimbs = 64.0 * 1024 * 1024;
 // character.
 std::optional<EntryCounts> AddedUp(const StringModel& model)
 {
-    if (model.RunLimit() > 0 ||
+    if (model.MaxConsecutive() > 0 ||
         model.Request().requirements.size() > EntryCounts::kMaxRequirements) {
         return std::nullopt;
     }
@@ -42,7 +42,7 @@ StringRequest WithoutRequirements(StringRequest request)
     return request;
 }
 
-StringRequest WithoutRunLimit(StringRequest request)
+StringRequest WithoutMaxConsecutive(StringRequest request)
 {
     request.maxConsecutive = 0;
     return request;
@@ -139,11 +139,12 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     std::vector<Estimate> estimates{
         {SamplingMethod::Attempts, request.length / accept * Costs::kPerDraw, 1 / accept, {}},
         CountsEstimate(SamplingMethod::Counts, model, 1)};
-    if (model->RunLimit() > 0 && !model->Request().requirements.empty()) {
+    if (model->MaxConsecutive() > 0 && !model->Request().requirements.empty()) {
         auto free = std::make_shared<const StringModel>(WithoutRequirements(model->Request()));
         const double keep = Exp2(stats.log2Conforming - Analyze(*free).log2Conforming);
         estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, std::move(free), keep));
-        auto unlimited = std::make_shared<const StringModel>(WithoutRunLimit(model->Request()));
+        auto unlimited =
+            std::make_shared<const StringModel>(WithoutMaxConsecutive(model->Request()));
         if (const auto runsAside = AnalyzeWithin(*unlimited, Costs::kMaxAnalysisWork)) {
             const double kept = Exp2(stats.log2Conforming - runsAside->log2Conforming);
             estimates.push_back(
@@ -181,7 +182,7 @@ StringEngine::StringEngine(const StringRequest& request, SamplingMethod method)
         counted_ = std::make_shared<const StringModel>(WithoutRequirements(request));
         break;
     case SamplingMethod::CountsThenCheckRuns:
-        counted_ = std::make_shared<const StringModel>(WithoutRunLimit(request));
+        counted_ = std::make_shared<const StringModel>(WithoutMaxConsecutive(request));
         break;
     }
     Build();
@@ -207,9 +208,9 @@ bool StringEngine::MeetsRequirements(const std::string& password) const
     return model_->Accepting(state);
 }
 
-bool StringEngine::WithinRunLimit(const std::string& password) const
+bool StringEngine::WithinMaxConsecutive(const std::string& password) const
 {
-    const std::uint32_t limit = model_->RunLimit();
+    const std::uint32_t limit = model_->MaxConsecutive();
     std::uint32_t run = 1;
     for (std::size_t i = 1; i < password.size() && limit > 0; ++i) {
         run = password[i] == password[i - 1] ? run + 1 : 1;

@@ -202,7 +202,7 @@ private:
                 return !(method_ == SamplingMethod::CountsThenCheck &&
                          !MeetsRequirements(unranked_)) &&
                        !(method_ == SamplingMethod::CountsThenCheckRuns &&
-                         !WithinRunLimit(unranked_));
+                         !WithinMaxConsecutive(unranked_));
             });
         if (a == Attempt::Conforms) {
             std::copy(unranked_.begin(), unranked_.end(), to);
@@ -213,7 +213,7 @@ private:
     const StringModel& Counted() const { return *counted_; }
     void Build();
     bool MeetsRequirements(const std::string& password) const;
-    bool WithinRunLimit(const std::string& password) const;
+    bool WithinMaxConsecutive(const std::string& password) const;
 
     std::shared_ptr<const StringModel> model_;
     // What attempts without a run limit add up, when they can.

@@ -3,6 +3,7 @@
 #include "generator/engine/big_uint.h"
 #include "generator/engine/fixed_bits.h"
 #include "generator/engine/portable_math.h"
+#include "generator/engine/rank_steps.h"
 #include "generator/engine/scaled_double.h"
 #include "generator/engine/string_transitions.h"
 
@@ -201,7 +202,7 @@ std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& m
     // subsets are tallied by that, each signed by its size.
     std::vector<std::int64_t> sign(all.Size() + 1, 0);
     std::vector<bool> left(all.Size() + 1, false);
-    for (std::uint32_t subset = 0; subset < (1u << n); ++subset) {
+    ForEachSignedSubset((1u << n) - 1, [&](std::uint32_t subset, int signOfSubset) {
         CharSet avoided;
         for (std::size_t j = 0; j < n; ++j) {
             if ((subset >> j & 1u) != 0) {
@@ -209,21 +210,21 @@ std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& m
             }
         }
         const std::size_t k = (all - avoided).Size();
-        sign[k] += std::popcount(subset) % 2 == 0 ? 1 : -1;
+        sign[k] += signOfSubset;
         left[k] = true;
-    }
+    });
     Extended sum;
     Extended largest;
     for (std::size_t k = 0; k < sign.size(); ++k) {
         if (left[k]) {
-            const Extended term = NoLongRuns(k, all.Size(), request.length, model.RunLimit());
+            const Extended term = NoLongRuns(k, all.Size(), request.length, model.MaxConsecutive());
             sum += term * static_cast<double>(sign[k]);
             largest = std::max(largest, term);
         }
     }
     if (!sum.Positive() || !(largest * PowerOfTwo(kLog2TrustedCancellation) < sum)) {
         return CountExactly(sign, static_cast<std::uint32_t>(all.Size()), request.length,
-                            model.RunLimit());
+                            model.MaxConsecutive());
     }
     const double log2Met = sum.Log2();
     const double bits = log2Met + request.length * Log2(static_cast<double>(all.Size()));
@@ -269,7 +270,7 @@ StringStatistics AnalyzeUniform(const StringModel& model)
     // A transition's share of the table, from its weight as it is carried:
     // an array of the shares would cost more in memory than it saves.
     const double perEntry = 1 / static_cast<double>(model.LaterEntries());
-    const bool canFinishEarly = model.RunLimit() == 0;
+    const bool canFinishEarly = model.MaxConsecutive() == 0;
     SumForward(
         model, transitions, now,
         [perEntry](Extended& to, const Extended& from, const Transition& t, std::size_t) {
@@ -382,7 +383,7 @@ StringStatistics AnalyzeWeighted(const StringModel& model)
     // the rest of the positions are free: they are added in closed form. The
     // mass left out is below 2^-64 of the total, beneath the precision of a
     // double, and the likeliest password is already among the met ones.
-    const bool canFinishEarly = model.RunLimit() == 0;
+    const bool canFinishEarly = model.MaxConsecutive() == 0;
     const std::uint32_t enoughForLikeliest = TotalCount(model.Request()) + 1;
     const std::uint32_t summed = SumForward(
         model, transitions, now,
@@ -473,7 +474,7 @@ double AnalysisWork(const StringModel& model)
 {
     const StringRequest& request = model.Request();
     double positions = request.length;
-    if (model.RunLimit() == 0) {
+    if (model.MaxConsecutive() == 0) {
         positions = std::min(positions, PositionsUntilMet(request) + TotalCount(request) + 1);
     }
     // The sums carry a state at each position from 1 below `positions` at
@@ -511,7 +512,7 @@ constexpr int kLog2NegligibleRuns = -48;
 
 std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, double maxWork)
 {
-    if (model.RunLimit() == 0 || !model.Uniform()) {
+    if (model.MaxConsecutive() == 0 || !model.Uniform()) {
         return std::nullopt;
     }
     StringRequest unlimited = model.Request();
@@ -522,8 +523,8 @@ std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, dou
     }
     const double share =
         model.Cells().front().laterWeight / static_cast<double>(model.LaterEntries());
-    const double log2Broken = Log2(model.Request().length - model.RunLimit()) +
-                              model.RunLimit() * Log2(share) - stats->log2Conforming;
+    const double log2Broken = Log2(model.Request().length - model.MaxConsecutive()) +
+                              model.MaxConsecutive() * Log2(share) - stats->log2Conforming;
     if (!(log2Broken < kLog2NegligibleRuns)) {
         return std::nullopt;
     }

@@ -433,9 +433,9 @@ enum class Allowed { All, Ascii, AsciiLower };
 
 // The forms a request draws, by brute force: every form of every word, kept
 // when none of its bytes is excluded, each is one the rules allow, and no
-// byte repeats more than `maxRun` times running; each distinct string once.
+// byte repeats more than `maxConsecutive` times running; each distinct string once.
 std::vector<std::string> ReferenceListing(const std::string& wordCase, const std::string& excluded,
-                                          Allowed allowed, std::size_t maxRun)
+                                          Allowed allowed, std::size_t maxConsecutive)
 {
     std::vector<std::string> listed;
     const auto keeps = [&](const std::string& form) {
@@ -443,7 +443,8 @@ std::vector<std::string> ReferenceListing(const std::string& wordCase, const std
         for (std::size_t i = 0; i < form.size(); ++i) {
             const char c = form[i];
             run = i > 0 && form[i - 1] == c ? run + 1 : 1;
-            if (excluded.find(c) != std::string::npos || (maxRun != 0 && run > maxRun) ||
+            if (excluded.find(c) != std::string::npos ||
+                (maxConsecutive != 0 && run > maxConsecutive) ||
                 (allowed == Allowed::Ascii && !(c >= ' ' && c <= '~')) ||
                 (allowed == Allowed::AsciiLower && !(c >= 'a' && c <= 'z'))) {
                 return false;
@@ -485,7 +486,7 @@ TEST(CliPassphrase, ListWordsPrintsTheFormsTheRequestDraws)
         std::string wordCase;
         std::string excluded;
         Allowed allowed = Allowed::All;
-        std::size_t maxRun = 0;
+        std::size_t maxConsecutive = 0;
     };
     const Request requests[] = {
         {{}, "lower", ""},
@@ -508,7 +509,7 @@ TEST(CliPassphrase, ListWordsPrintsTheFormsTheRequestDraws)
         const test::Outcome o = RunCli(args);
         SCOPED_TRACE(args.size() > 3 ? args[3] + " " + args.back() : "plain");
         ASSERT_EQ(o.status, kExitOk) << o.err;
-        EXPECT_EQ(o.lines, ReferenceListing(r.wordCase, r.excluded, r.allowed, r.maxRun));
+        EXPECT_EQ(o.lines, ReferenceListing(r.wordCase, r.excluded, r.allowed, r.maxConsecutive));
     }
 }
 
