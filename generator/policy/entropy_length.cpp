@@ -103,11 +103,11 @@ bool Reaches(const StringRequest& request, const Strength& strength, FixedBits t
     return figure >= target;
 }
 
-// More than a rounding above: the most is kept at the first length that
-// gives it.
+// More than the figures' error above: the most is kept at the first length
+// that gives it.
 bool Exceeds(double figure, double than)
 {
-    return figure > than + 1e-10 * std::max(1.0, than);
+    return FixedBits::FromDouble(figure) > FixedBits::FromDouble(than) + kFigureMargin;
 }
 
 class Search {
