@@ -521,11 +521,16 @@ std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, dou
     if (!stats || !stats->satisfiable) {
         return std::nullopt;
     }
-    const double share =
-        model.Cells().front().laterWeight / static_cast<double>(model.LaterEntries());
-    const double log2Broken = Log2(model.Request().length - model.MaxConsecutive()) +
-                              model.MaxConsecutive() * Log2(share) - stats->log2Conforming;
-    if (!(log2Broken < kLog2NegligibleRuns)) {
+    // The bound above, bounded above again in fixed point: each logarithm
+    // rounded the way that can only raise it.
+    const auto log2Up = [](std::uint32_t x) { return Log2Up(ConstLimbs(&x, 1)); };
+    const auto log2Down = [](std::uint32_t x) { return Log2Down(ConstLimbs(&x, 1)); };
+    const std::uint32_t limit = model.MaxConsecutive();
+    const FixedBits log2Broken = log2Up(model.Request().length - limit) +
+                                 Times(log2Up(model.Cells().front().laterWeight), limit) -
+                                 Times(log2Down(model.LaterEntries()), limit) -
+                                 FixedBits::FromDouble(stats->log2Conforming);
+    if (!(log2Broken < FixedBits{kLog2NegligibleRuns, 0})) {
         return std::nullopt;
     }
     return stats;
