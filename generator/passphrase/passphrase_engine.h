@@ -44,7 +44,7 @@ struct PreparedPassphrase {
     std::size_t wordsLeft = 0;
     // The limb operations that the tables were estimated to take, which
     // make bench weighs against their time.
-    double tableOperations = 0;
+    std::uint64_t tableOperations = 0;
 };
 
 // Refused before anything is drawn when two passphrases of the request's

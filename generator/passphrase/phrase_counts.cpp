@@ -7,6 +7,7 @@
 #include <new>
 #include <span>
 
+#include "generator/engine/cost_model.h"
 #include "generator/engine/rank_steps.h"
 
 namespace tarvolin {
@@ -62,30 +63,35 @@ std::int64_t PhraseCounts::Index(std::size_t position, std::int64_t length, std:
     return ((length - band.lo) * std::int64_t{shape_.needStates} + need) * shape_.runStates + run;
 }
 
-double PhraseCounts::Estimate(const PhraseModel& shape)
+std::uint64_t PhraseCounts::Estimate(const PhraseModel& shape)
 {
     // A sum adds a block per state: as many as the blocks of a half, found
     // where they are few enough to find, else as many as its classes.
     const auto movesOf = [&shape](const TokenHalf& half) {
-        const double classes =
-            static_cast<double>(half.classes.size()) * shape.needStates * shape.runStates;
+        const std::uint64_t classes = SaturatingMultiply(
+            SaturatingMultiply(half.classes.size(), shape.needStates), shape.runStates);
         return classes > kMaxCountedBlocks
                    ? classes
-                   : static_cast<double>(BlocksOf(half, shape, TableGrouping(shape)).blocks.size());
+                   : std::uint64_t{BlocksOf(half, shape, TableGrouping(shape)).blocks.size()};
     };
-    const double moves[] = {movesOf(*shape.words),
-                            shape.wordCount > 1 ? movesOf(*shape.separators) : 0};
+    const std::uint64_t moves[] = {movesOf(*shape.words),
+                                   shape.wordCount > 1 ? movesOf(*shape.separators) : 0};
     const auto bands = Bands(shape);
-    double bits = 0;
-    double operations = 0;
+    std::uint64_t bits = 0;
+    // In 32nds of an operation: a move costs a limb for every 32 bits of
+    // its count, and one more.
+    constexpr std::uint64_t kBits = kLimbBits;
+    std::uint64_t thirtySeconds = 0;
     for (std::size_t j = bands.size() - 1; j-- > 0;) {
         const TokenHalf& half = j % 2 == 0 ? *shape.words : *shape.separators;
-        const double width =
-            static_cast<double>(std::max<std::int64_t>(bands[j].second - bands[j].first + 1, 0));
-        operations += width * moves[j % 2] * (bits / 32 + 1);
+        const auto width = static_cast<std::uint64_t>(
+            std::max<std::int64_t>(bands[j].second - bands[j].first + 1, 0));
+        thirtySeconds = SaturatingAdd(
+            thirtySeconds,
+            SaturatingMultiply(SaturatingMultiply(width, moves[j % 2]), bits + kBits));
         bits += WeightBits(half);
     }
-    return operations;
+    return thirtySeconds / kBits + (thirtySeconds % kBits != 0 ? 1 : 0);
 }
 
 PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)

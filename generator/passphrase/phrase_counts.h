@@ -32,7 +32,7 @@ public:
     explicit PhraseCounts(const PhraseModel& shape);
 
     // Limb operations the counts would take, to refuse them before building.
-    static double Estimate(const PhraseModel& shape);
+    static std::uint64_t Estimate(const PhraseModel& shape);
 
     ConstLimbs Total() const { return total_; }
 
@@ -116,7 +116,7 @@ private:
     }
     // Beyond this many classes over the states, a half's blocks are not
     // found to cost its table: the classes alone put it past any bound.
-    static constexpr double kMaxCountedBlocks = 1 << 22;
+    static constexpr std::uint64_t kMaxCountedBlocks = std::uint64_t{1} << 22;
     const Blocks& TableBlocks(std::size_t half) const { return tableBlocks_[half]; }
 
     PhraseModel shape_;

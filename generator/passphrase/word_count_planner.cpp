@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "generator/engine/cost_model.h"
 #include "generator/engine/fixed_bits.h"
 #include "generator/engine/portable_math.h"
 #include "generator/engine/rank_steps.h"
@@ -16,11 +17,12 @@ namespace {
 using P = PassphraseProblem;
 
 // A first passphrase's tables and totals, costed in the engine's units.
-bool WithinBudget(double tableOperations)
+bool WithinBudget(std::uint64_t tableOperations)
 {
-    return tableOperations * CostModel::kPerPhraseTableOperation <= CostModel::kBudgetNs;
+    return CostModel::kPhraseTableOperation.Times(tableOperations) <= CostModel::kBudget;
 }
-constexpr double kMaxTotalsOperations = CostModel::kBudgetNs / CostModel::kPerPhraseTotalsOperation;
+constexpr std::uint64_t kMaxTotalsOperations =
+    CostModel::kPhraseTotalsOperation.Within(CostModel::kBudget);
 
 std::vector<std::uint32_t> MeetsOf(const std::vector<TokenTally>& tallies)
 {
@@ -102,6 +104,21 @@ void FillGaps(TokenHalf& gaps, std::uint32_t needStates)
     gaps.classes.push_back(std::move(c));
 }
 
+// n log2 n times `percent`, the logarithm in fixed point (Log2Down's 64
+// fractional bits, the same on every build), n above zero.
+BigCount Weighed(const BigCount& n, std::uint32_t percent)
+{
+    const FixedBits bits = Log2Down(n);
+    const auto whole = static_cast<std::uint64_t>(bits.whole);
+    const std::uint32_t log[] = {
+        static_cast<std::uint32_t>(bits.fraction), static_cast<std::uint32_t>(bits.fraction >> 32),
+        static_cast<std::uint32_t>(whole), static_cast<std::uint32_t>(whole >> 32)};
+    BigCount weighed = Product(n, log);
+    weighed.push_back(0);
+    MultiplyBy(weighed, percent);
+    return weighed;
+}
+
 }  // namespace
 
 PassphraseProblem Problem(PassphraseProblem::Kind kind, std::uint32_t words)
@@ -145,25 +162,26 @@ bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>&
 std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding)
 {
     const auto all = static_cast<std::uint32_t>(avoiding.size() - 1);
-    const double ideal = Log2(Meeting(avoiding, all));
-    if (!(ideal > 0)) {
+    const BigCount ideal = Meeting(avoiding, all);
+    const std::uint32_t one[] = {1};
+    if (Compare(ideal, one) <= 0) {
         return all;
     }
+    const BigCount idealWeighed = Weighed(ideal, 100 + kMaxExtraRandomnessPercent);
     // Those that a free draw misses least often first.
     std::vector<std::uint32_t> order;
     for (std::uint32_t r = 0; (std::uint32_t{1} << r) <= all; ++r) {
         order.push_back(r);
     }
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return Log2(avoiding[std::uint32_t{1} << x]) < Log2(avoiding[std::uint32_t{1} << y]);
+        return Compare(avoiding[std::uint32_t{1} << x], avoiding[std::uint32_t{1} << y]) < 0;
     });
     std::uint32_t tracked = all;
     for (const std::uint32_t r : order) {
         const std::uint32_t fewer = tracked & ~(std::uint32_t{1} << r);
         // A draw takes about log2 of what it draws from, and it is kept once
         // in so many draws as that exceeds what meets everything.
-        const double drawn = Log2(Meeting(avoiding, fewer));
-        if (Exp2(drawn - ideal) * drawn / ideal <= 1 + kMaxExtraRandomness) {
+        if (Compare(Weighed(Meeting(avoiding, fewer), 100), idealWeighed) <= 0) {
             tracked = fewer;
         }
     }
@@ -269,8 +287,8 @@ WordCountPlanner::Option WordCountPlanner::ApartAt(std::uint32_t words)
                                 false};
     const PhraseModel separatorShape{
         &model_->separators, &model_->separatorGaps, {}, separatorNeedStates_, 1, words - 1, false};
-    tableOperations_ = PhraseCounts::Estimate(wordShape) +
-                       (words > 1 ? PhraseCounts::Estimate(separatorShape) : 0);
+    tableOperations_ = SaturatingAdd(PhraseCounts::Estimate(wordShape),
+                                     words > 1 ? PhraseCounts::Estimate(separatorShape) : 0);
     if (!WithinBudget(tableOperations_)) {
         o.affordable = false;
         return o;

@@ -37,9 +37,9 @@ bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>&
 
 // Which requirements the counts must track, the others checked once a
 // sequence is drawn, and it drawn again if they fail: the fewest, such that
-// the draws and redraws take at most kMaxExtraRandomness more randomness
-// than the entropy. All of them when nothing meets them all.
-inline constexpr double kMaxExtraRandomness = 0.01;
+// the draws and redraws take at most kMaxExtraRandomnessPercent more randomness
+// than the entropy, in hundredths. All of them when nothing meets them all.
+inline constexpr std::uint32_t kMaxExtraRandomnessPercent = 1;
 std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding);
 
 using Prepared = std::variant<PreparedPassphrase, PassphraseProblem>;
@@ -119,7 +119,7 @@ private:
     bool totalled_;
     bool apart_;
     bool classifiedApart_ = false;
-    double tableOperations_ = 0;  // of the tables last costed
+    std::uint64_t tableOperations_ = 0;  // of the tables last costed
     std::uint32_t wordNeedStates_ = 1;
     std::uint32_t separatorNeedStates_ = 1;
     LengthWindow window_;
