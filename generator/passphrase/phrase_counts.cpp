@@ -63,7 +63,7 @@ std::int64_t PhraseCounts::Index(std::size_t position, std::int64_t length, std:
     return ((length - band.lo) * std::int64_t{shape_.needStates} + need) * shape_.runStates + run;
 }
 
-std::uint64_t PhraseCounts::Estimate(const PhraseModel& shape)
+std::uint64_t PhraseCounts::Estimate(const PhraseModel& shape, std::size_t endBits)
 {
     // A sum adds a block per state: as many as the blocks of a half, found
     // where they are few enough to find, else as many as its classes.
@@ -74,10 +74,17 @@ std::uint64_t PhraseCounts::Estimate(const PhraseModel& shape)
                    ? classes
                    : std::uint64_t{BlocksOf(half, shape, TableGrouping(shape)).blocks.size()};
     };
-    const std::uint64_t moves[] = {movesOf(*shape.words),
-                                   shape.wordCount > 1 ? movesOf(*shape.separators) : 0};
+    return EstimateWith(
+        shape, {movesOf(*shape.words), shape.wordCount > 1 ? movesOf(*shape.separators) : 0},
+        endBits);
+}
+
+std::uint64_t PhraseCounts::EstimateWith(const PhraseModel& shape,
+                                         const std::array<std::uint64_t, 2>& moves,
+                                         std::size_t endBits)
+{
     const auto bands = Bands(shape);
-    std::uint64_t bits = 0;
+    std::uint64_t bits = endBits;
     // In 32nds of an operation: a move costs a limb for every 32 bits of
     // its count, and one more.
     constexpr std::uint64_t kBits = kLimbBits;
@@ -94,11 +101,17 @@ std::uint64_t PhraseCounts::Estimate(const PhraseModel& shape)
     return thirtySeconds / kBits + (thirtySeconds % kBits != 0 ? 1 : 0);
 }
 
-PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
+PhraseCounts::PhraseCounts(const PhraseModel& shape, std::vector<BigCount> ends) : shape_(shape)
 {
     assert(shape.wordCount >= 1);
-    std::vector<std::uint32_t> row = LayOut();
-    MarkAccepted();
+    assert((ends.empty() || (!shape.needsAreSets && ends.size() == shape.needStates)) &&
+           "a sequence goes on from every state of its required counts");
+    std::size_t endBits = 0;
+    for (const BigCount& n : ends) {
+        endBits = std::max(endBits, BitLength(n));
+    }
+    std::vector<std::uint32_t> row = LayOut(endBits);
+    MarkAccepted(ends);
     FindBlocks();
     SumBackwards(row);
     std::vector<std::uint32_t> out(limbs_[0] + 1);
@@ -109,14 +122,14 @@ PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
     Trim(total_, limbs_[0]);
 }
 
-std::vector<std::uint32_t> PhraseCounts::LayOut()
+std::vector<std::uint32_t> PhraseCounts::LayOut(std::size_t endBits)
 {
     const std::size_t positions = Positions();
     const auto bands = Bands(shape_);
     bands_.resize(positions + 1);
     limbs_.assign(positions + 1, 1);
     base_.assign(positions + 1, 0);
-    std::uint32_t bits = 0;
+    std::size_t bits = endBits;
     for (std::size_t j = positions + 1; j-- > 0;) {
         if (j < positions) {
             bits += WeightBits(HalfAt(j));
@@ -149,11 +162,20 @@ std::vector<std::uint32_t> PhraseCounts::LayOut()
 }
 
 // The last position: accepted once every count is met and the length has
-// reached its minimum.
-void PhraseCounts::MarkAccepted()
+// reached its minimum; going on, as many ways from each state as its end.
+void PhraseCounts::MarkAccepted(const std::vector<BigCount>& ends)
 {
     const std::size_t positions = Positions();
     const Band& last = bands_[positions];
+    if (!ends.empty()) {
+        assert(!shape_.length.tracked && shape_.runStates == 1);
+        for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
+            const auto at = static_cast<std::size_t>(Index(positions, 0, need, 0));
+            std::copy(ends[need].begin(), ends[need].end(),
+                      arena_.get() + base_[positions] + at * limbs_[positions]);
+        }
+        return;
+    }
     for (std::uint32_t length = last.lo; !last.empty && length <= last.hi; ++length) {
         if (shape_.length.tracked && length < shape_.length.min) {
             continue;
@@ -378,11 +400,21 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
     return b;
 }
 
-void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const
+BigCount PhraseCounts::CountFrom(std::uint32_t need) const
+{
+    std::vector<std::uint32_t> out(limbs_[0] + 1);
+    std::vector<std::uint32_t> minus(limbs_[0] + 1);
+    const ConstLimbs count = Count(0, 0, need, 0, out, minus);
+    BigCount n(count.begin(), count.end());
+    Trim(n);
+    return n;
+}
+
+std::uint32_t PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens,
+                                   std::uint32_t need) const
 {
     tokens.clear();
     std::int64_t length = 0;
-    std::uint32_t need = 0;
     std::int32_t run = 0;
     const std::size_t part = scratch.size() / 3;
     for (std::size_t j = 0; j + 1 < bands_.size(); ++j) {
@@ -424,6 +456,7 @@ void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>&
         assert(placed && "the rank lies below the count of its state");
         (void)placed;
     }
+    return need;
 }
 
 }  // namespace tarvolin

@@ -16,13 +16,7 @@ namespace {
 
 using P = PassphraseProblem;
 
-// A first passphrase's tables and totals, costed in the engine's units.
-bool WithinBudget(std::uint64_t tableOperations)
-{
-    return CostModel::kPhraseTableOperation.Times(tableOperations) <= CostModel::kBudget;
-}
-constexpr std::uint64_t kMaxTotalsOperations =
-    CostModel::kPhraseTotalsOperation.Within(CostModel::kBudget);
+constexpr std::uint32_t kNoStart = UINT32_MAX;
 
 std::vector<std::uint32_t> MeetsOf(const std::vector<TokenTally>& tallies)
 {
@@ -155,8 +149,13 @@ bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>&
     for (const TokenTally& t : separators) {
         bySeparators |= t.meets;
     }
+    return (byWords & bySeparators) == 0 && CountedInTurn(request, runs);
+}
+
+bool CountedInTurn(const PassphraseRequest& request, const RunChars& runs)
+{
     const bool lengths = request.rules && (request.rules->minLength || request.rules->maxLength);
-    return (byWords & bySeparators) == 0 && !lengths && runs.States() == 1;
+    return !lengths && runs.States() == 1;
 }
 
 std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding)
@@ -255,7 +254,7 @@ WordCountPlanner::Option WordCountPlanner::OptionAt(std::uint32_t words)
     Option o;
     if (totalled_) {
         o.avoiding = AvoidingTotals(wordTallies_, separatorTallies_, words, needs_.size(), window_,
-                                    kMaxTotalsOperations);
+                                    CostModel::kPhraseTotalsOperation.Within(budget_));
         if (!o.avoiding.empty()) {
             o.total = Meeting(o.avoiding, all_);
             return o;
@@ -264,11 +263,18 @@ WordCountPlanner::Option WordCountPlanner::OptionAt(std::uint32_t words)
     if (apart_) {
         return ApartAt(words);
     }
+    // Found past the budget with no classes, a table of both is not built.
+    if (inTurn_ && !JointWithinBudget(words)) {
+        return InTurnAt(words);
+    }
     ClassifyFor(all_);
     if (!Reachable(words)) {
         return o;
     }
     if (!AffordableAt(words)) {
+        if (inTurn_) {
+            return InTurnAt(words);
+        }
         o.affordable = false;
         return o;
     }
@@ -283,10 +289,15 @@ WordCountPlanner::Option WordCountPlanner::ApartAt(std::uint32_t words)
 {
     ClassifyApart();
     Option o;
-    const PhraseModel wordShape{&model_->words, &model_->wordGaps, {}, wordNeedStates_, 1, words,
-                                false};
-    const PhraseModel separatorShape{
-        &model_->separators, &model_->separatorGaps, {}, separatorNeedStates_, 1, words - 1, false};
+    const PhraseModel wordShape{
+        &model_->words, &model_->wordGaps, {}, wordTracked_.states, 1, words, false};
+    const PhraseModel separatorShape{&model_->separators,
+                                     &model_->separatorGaps,
+                                     {},
+                                     separatorTracked_.states,
+                                     1,
+                                     words - 1,
+                                     false};
     tableOperations_ = SaturatingAdd(PhraseCounts::Estimate(wordShape),
                                      words > 1 ? PhraseCounts::Estimate(separatorShape) : 0);
     if (!WithinBudget(tableOperations_)) {
@@ -302,30 +313,94 @@ WordCountPlanner::Option WordCountPlanner::ApartAt(std::uint32_t words)
     return o;
 }
 
+// The words' sequence first, ending in the separators' counts from where
+// the words leave the requirements that both meet: every pair of a words'
+// and a separators' sequence is one rank of the words' table. Drawn
+// whatever the estimate, as the tables of each half are within the limits
+// of their combinations.
+WordCountPlanner::Option WordCountPlanner::InTurnAt(std::uint32_t words)
+{
+    ClassifyApart();
+    Option o;
+    const PhraseModel wordShape{
+        &model_->words, &model_->wordGaps, {}, wordTracked_.states, 1, words, false};
+    if (words == 1) {
+        tableOperations_ = PhraseCounts::Estimate(wordShape);
+        o.counts.emplace(wordShape);
+        o.total = o.counts->CountFrom(0);
+        return o;
+    }
+    const PhraseModel separatorShape{&model_->separators,
+                                     &model_->separatorGaps,
+                                     {},
+                                     separatorTracked_.states,
+                                     1,
+                                     words - 1,
+                                     false};
+    o.separatorCounts.emplace(separatorShape);
+    o.separatorsStart = SeparatorsStart();
+    std::vector<BigCount> ends(wordTracked_.states, BigCount{0});
+    std::size_t endBits = 0;
+    for (std::uint32_t e = 0; e < ends.size(); ++e) {
+        if (o.separatorsStart[e] != kNoStart) {
+            ends[e] = o.separatorCounts->CountFrom(o.separatorsStart[e]);
+            endBits = std::max(endBits, BitLength(ends[e]));
+        }
+    }
+    tableOperations_ = SaturatingAdd(PhraseCounts::Estimate(separatorShape),
+                                     PhraseCounts::Estimate(wordShape, endBits));
+    o.counts.emplace(wordShape, std::move(ends));
+    o.total.assign(o.counts->Total().begin(), o.counts->Total().end());
+    return o;
+}
+
+// Per state of the words' counts at their end, the state of the
+// separators' counts that it leaves: the counts of the requirements both
+// meet carried over, the others at none. kNoStart where a requirement that
+// only the words meet is not met.
+std::vector<std::uint32_t> WordCountPlanner::SeparatorsStart() const
+{
+    const Tracked& from = wordTracked_;
+    const Tracked& to = separatorTracked_;
+    std::vector<std::uint32_t> start(from.states, 0);
+    for (std::uint32_t e = 0; e < start.size(); ++e) {
+        for (std::size_t j = 0; j < from.kept.size() && start[e] != kNoStart; ++j) {
+            const std::uint32_t r = from.kept[j];
+            const std::uint32_t count = needs_[r].count;
+            const std::uint32_t have = e / from.strides[j] % (count + 1);
+            const auto at = std::find(to.kept.begin(), to.kept.end(), r);
+            if (at != to.kept.end()) {
+                start[e] += have * to.strides[static_cast<std::size_t>(at - to.kept.begin())];
+            } else if (have < count) {
+                start[e] = kNoStart;
+            }
+        }
+    }
+    return start;
+}
+
 void WordCountPlanner::ClassifyApart()
 {
     if (classifiedApart_) {
         return;
     }
     const auto classify = [&](TokenHalf& half, const std::vector<TokenTally>& tallies,
-                              TokenHalf& gaps) {
-        std::vector<std::uint32_t> kept;
-        std::vector<std::uint32_t> strides;
-        std::uint32_t states = 1;
+                              TokenHalf& gaps, Tracked& tracked) {
+        tracked = Tracked{};
         for (std::uint32_t r = 0; r < needs_.size(); ++r) {
             if (MetBy(tallies, r)) {
-                kept.push_back(r);
-                strides.push_back(states);
-                states *= needs_[r].count + 1;
+                tracked.kept.push_back(r);
+                tracked.strides.push_back(tracked.states);
+                tracked.states *= needs_[r].count + 1;
             }
         }
-        Classify(half, tallies, needs_, kept, strides, states, runs_);
-        FillGaps(gaps, states);
-        return states;
+        Classify(half, tallies, needs_, tracked.kept, tracked.strides, tracked.states, runs_);
+        FillGaps(gaps, tracked.states);
     };
-    wordNeedStates_ = classify(model_->words, wordTallies_, model_->wordGaps);
-    separatorNeedStates_ = classify(model_->separators, separatorTallies_, model_->separatorGaps);
+    classify(model_->words, wordTallies_, model_->wordGaps, wordTracked_);
+    classify(model_->separators, separatorTallies_, model_->separatorGaps, separatorTracked_);
     classifiedApart_ = true;
+    classifiedFor_.reset();
 }
 
 // Takes `words` words: their tables, built now if only totals were.
@@ -346,6 +421,7 @@ Prepared WordCountPlanner::Take(std::uint32_t words, Option o)
     }
     model_->counts.emplace(std::move(*o.counts));
     model_->separatorCounts = std::move(o.separatorCounts);
+    model_->separatorsStart = std::move(o.separatorsStart);
     return PreparedPassphrase{model_, words, Log2Down(o.total).ToDouble(), wordsLeft_,
                               tableOperations_};
 }
@@ -368,6 +444,7 @@ void WordCountPlanner::ClassifyFor(std::uint32_t tracked)
     }
     Classify(model_->words, wordTallies_, needs_, kept, strides, states, runs_);
     Classify(model_->separators, separatorTallies_, needs_, kept, strides, states, runs_);
+    classifiedApart_ = false;
     shape_.needStates = states;
     shape_.needsAreSets = !kept.empty() && std::all_of(kept.begin(), kept.end(),
                                                        [&](auto r) { return OfOne(needs_[r]); });
@@ -406,6 +483,38 @@ bool WordCountPlanner::AffordableAt(std::uint32_t words)
     shape_.wordCount = words;
     tableOperations_ = PhraseCounts::Estimate(shape_);
     return WithinBudget(tableOperations_);
+}
+
+// Whether a table of words and separators together can be within the
+// budget, from a bound below its estimate: in turn there are no runs or
+// sets, so every class moves from every state, and classes of different
+// lengths never share a block.
+bool WordCountPlanner::JointWithinBudget(std::uint32_t words) const
+{
+    const auto lengths = [](const std::vector<TokenTally>& tallies) {
+        std::vector<std::uint32_t> seen;
+        for (const TokenTally& t : tallies) {
+            seen.push_back(t.length);
+        }
+        std::sort(seen.begin(), seen.end());
+        return static_cast<std::uint64_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    };
+    std::uint64_t states = 1;
+    for (const Requirement& r : needs_) {
+        states = SaturatingMultiply(states, std::uint64_t{r.count} + 1);
+    }
+    PhraseModel joint = shape_;
+    joint.length = LengthFor(request_, *model_, words);
+    joint.wordCount = words;
+    return WithinBudget(PhraseCounts::EstimateWith(
+        joint, {SaturatingMultiply(states, lengths(wordTallies_)),
+                SaturatingMultiply(states, lengths(separatorTallies_))}));
+}
+
+// A first passphrase's tables, costed in the engine's units.
+bool WordCountPlanner::WithinBudget(std::uint64_t tableOperations) const
+{
+    return CostModel::kPhraseTableOperation.Times(tableOperations) <= budget_;
 }
 
 }  // namespace tarvolin
