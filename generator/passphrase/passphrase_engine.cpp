@@ -20,8 +20,6 @@ using P = PassphraseProblem;
 
 // Pairs of reading positions the decodability search may visit.
 constexpr std::size_t kMaxPairs = std::size_t{1} << 22;
-// Combinations of the required counts that one table may track.
-constexpr std::uint64_t kMaxPhraseNeedStates = 1u << 14;
 
 Needs NeedsOf(const PassphraseRequest& request, const TokenFilter& filter)
 {
@@ -149,16 +147,16 @@ Prepared PreparePassphrase(const PassphraseRequest& request, Cost budget)
     for (const bool ofWords : {true, false}) {
         // Apart or in turn, each sequence tracks only what its own tokens
         // meet; in turn, a table of both is left for one of each where it
-        // would pass the limit.
+        // would pass the limit (WordCountPlanner::JointCanFit).
         std::uint64_t states = 1;
         for (std::size_t r = 0; r < needs.list.size(); ++r) {
             if (!(apart || inTurn) || MetBy(ofWords ? wordTallies : separatorTallies, r)) {
                 states *= std::uint64_t{needs.list[r].count} + 1;
             }
-            if (states > kMaxPhraseNeedStates) {
+            if (states > kMaxNeedStatesPerTable) {
                 P p = Problem(P::TooComplex);
                 p.passed = P::Limit::NeedStates;
-                p.limit = static_cast<std::uint32_t>(kMaxPhraseNeedStates);
+                p.limit = static_cast<std::uint32_t>(kMaxNeedStatesPerTable);
                 return p;
             }
         }

@@ -263,8 +263,8 @@ WordCountPlanner::Option WordCountPlanner::OptionAt(std::uint32_t words)
     if (apart_) {
         return ApartAt(words);
     }
-    // Found past the budget with no classes, a table of both is not built.
-    if (inTurn_ && !JointWithinBudget(words)) {
+    // Found past the limits with no classes, a table of both is not built.
+    if (inTurn_ && !JointCanFit(words)) {
         return InTurnAt(words);
     }
     ClassifyFor(all_);
@@ -486,10 +486,10 @@ bool WordCountPlanner::AffordableAt(std::uint32_t words)
 }
 
 // Whether a table of words and separators together can be within the
-// budget, from a bound below its estimate: in turn there are no runs or
-// sets, so every class moves from every state, and classes of different
-// lengths never share a block.
-bool WordCountPlanner::JointWithinBudget(std::uint32_t words) const
+// limit of its combinations and the budget, from a bound below its
+// estimate: in turn there are no runs or sets, so every class moves from
+// every state, and classes of different lengths never share a block.
+bool WordCountPlanner::JointCanFit(std::uint32_t words) const
 {
     const auto lengths = [](const std::vector<TokenTally>& tallies) {
         std::vector<std::uint32_t> seen;
@@ -502,6 +502,9 @@ bool WordCountPlanner::JointWithinBudget(std::uint32_t words) const
     std::uint64_t states = 1;
     for (const Requirement& r : needs_) {
         states = SaturatingMultiply(states, std::uint64_t{r.count} + 1);
+    }
+    if (states > kMaxNeedStatesPerTable) {
+        return false;
     }
     PhraseModel joint = shape_;
     joint.length = LengthFor(request_, *model_, words);

@@ -49,6 +49,13 @@ bool CountedInTurn(const PassphraseRequest& request, const RunChars& runs);
 inline constexpr std::uint32_t kMaxExtraRandomnessPercent = 1;
 std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding);
 
+// Combinations of the required counts that one of a passphrase's tables may
+// track. A limit of its own beside the characters' StringModel::kMaxNeedStates,
+// which holds for a whole request: a passphrase may count its words and its
+// separators in two tables, and its moves are classes of tokens rather than
+// characters.
+inline constexpr std::uint64_t kMaxNeedStatesPerTable = std::uint64_t{1} << 14;
+
 using Prepared = std::variant<PreparedPassphrase, PassphraseProblem>;
 
 // Chooses the word count and builds its counts. Without runs that cross a
@@ -117,7 +124,7 @@ private:
     Option InTurnAt(std::uint32_t words);
     void ClassifyApart();
     std::vector<std::uint32_t> SeparatorsStart() const;
-    bool JointWithinBudget(std::uint32_t words) const;
+    bool JointCanFit(std::uint32_t words) const;
     bool WithinBudget(std::uint64_t tableOperations) const;
     Prepared Take(std::uint32_t words, Option o);
     void ClassifyFor(std::uint32_t tracked);
