@@ -6,7 +6,8 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <cassert>
+#include <cstdint>
 #include <utility>
 
 #include "generator/text/utf8.h"
@@ -275,23 +276,27 @@ std::int32_t RunAfter(const RunEdges& e, std::uint32_t state, const RunChars& ru
 }
 
 // A class's key: its length, what it adds to each kept requirement's count,
-// then its run edges; the fields past them stay zero.
-using ClassKey = std::array<std::int64_t, 1 + kMaxNeeds + kRunFields>;
+// then its run edges; the fields past them stay zero. Small numbers all: a
+// token's length and runs, a count up to its requirement's.
+using ClassKey = std::array<std::int16_t, 1 + kMaxNeeds + kRunFields>;
 
-// Found by hash of the fields in use, as a list has many tokens and few
-// classes; then in the order of their keys, so that a rank means the same
-// on every platform.
-struct ClassKeyHash {
-    std::size_t used;
-    std::size_t operator()(const ClassKey& key) const
+// A token by its class's key. Sorted by key and then by index, the classes
+// come in the order of their keys, so that a rank means the same on every
+// platform, and each class's tokens in the list's order.
+struct KeyedToken {
+    ClassKey key;
+    std::uint32_t token;
+    friend bool operator<(const KeyedToken& x, const KeyedToken& y)
     {
-        std::uint64_t h = 0;
-        for (std::size_t i = 0; i < used; ++i) {
-            h = (h ^ static_cast<std::uint64_t>(key[i])) * 0x100000001B3u;
-        }
-        return static_cast<std::size_t>(h ^ h >> 29);
+        return x.key != y.key ? x.key < y.key : x.token < y.token;
     }
 };
+
+std::int16_t Field(std::int64_t value)
+{
+    assert(value >= INT16_MIN && value <= INT16_MAX && "a key's field is a small number");
+    return static_cast<std::int16_t>(value);
+}
 
 // The run edges held in a key from `at` on, the last end first: from most
 // run states, that is where a token leads, so that classes which lead to
@@ -299,13 +304,63 @@ struct ClassKeyHash {
 void PutEdges(ClassKey& key, std::size_t at, const RunEdges& e)
 {
     for (const std::int64_t field : {e.last, e.trail, e.first, e.lead, e.uniform}) {
-        key[at++] = field;
+        key[at++] = Field(field);
     }
 }
 
 RunEdges EdgesIn(const ClassKey& key, std::size_t at)
 {
     return {key[at + 2], key[at + 3], key[at], key[at + 1], key[at + 4]};
+}
+
+// The key of token i.
+ClassKey KeyOf(std::string_view t, const TokenTally& tally, const std::vector<Requirement>& needs,
+               const std::vector<std::uint32_t>& kept, const RunChars& runs)
+{
+    ClassKey key{};
+    key[0] = Field(tally.length);
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+        const Requirement& need = needs[kept[j]];
+        key[1 + j] = Field(
+            need.count == 1
+                ? tally.meets >> kept[j] & 1
+                : std::min(static_cast<std::uint32_t>(std::count_if(
+                               t.begin(), t.end(), [&](char c) { return need.chars.Has(c); })),
+                           need.count));
+    }
+    if (runs.maxConsecutive > 0 && !t.empty()) {
+        PutEdges(key, 1 + kept.size(), EdgesOf(t, runs));
+    }
+    return key;
+}
+
+// The class of `key`: where it leads from each state of the counts and runs.
+TokenClass ClassOfKey(const ClassKey& key, const std::vector<Requirement>& needs,
+                      const std::vector<std::uint32_t>& kept,
+                      const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
+                      const RunChars& runs)
+{
+    TokenClass c;
+    c.length = static_cast<std::uint32_t>(key[0]);
+    c.needNext.resize(needStates);
+    for (std::uint32_t state = 0; state < needStates; ++state) {
+        std::uint32_t next = 0;
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            const std::uint32_t count = needs[kept[j]].count;
+            const std::uint32_t have = state / strides[j] % (count + 1);
+            const auto add = static_cast<std::uint32_t>(key[1 + j]);
+            next += std::min(have + add, count) * strides[j];
+        }
+        c.needNext[state] = next;
+    }
+    c.runNext.resize(runs.States());
+    const RunEdges edges = EdgesIn(key, 1 + kept.size());
+    const bool limited = runs.maxConsecutive > 0;
+    for (std::uint32_t state = 0; state < runs.States(); ++state) {
+        c.runNext[state] = !limited || c.length == 0 ? static_cast<std::int32_t>(state)
+                                                     : RunAfter(edges, state, runs);
+    }
+    return c;
 }
 
 }  // namespace
@@ -315,55 +370,25 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs)
 {
-    const std::size_t edgesAt = 1 + kept.size();
-    const bool limited = runs.maxConsecutive > 0;
-    std::unordered_map<ClassKey, std::vector<std::uint32_t>, ClassKeyHash> found(
-        0, ClassKeyHash{edgesAt + (limited ? kRunFields : 0)});
+    std::vector<KeyedToken> keyed;
+    keyed.reserve(half.tokens.size());
     for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
-        const std::string_view t = half.tokens[i];
-        ClassKey key{};
-        key[0] = tallies[i].length;
-        for (std::size_t j = 0; j < kept.size(); ++j) {
-            const Requirement& need = needs[kept[j]];
-            key[1 + j] =
-                need.count == 1
-                    ? tallies[i].meets >> kept[j] & 1
-                    : std::min(static_cast<std::uint32_t>(std::count_if(
-                                   t.begin(), t.end(), [&](char c) { return need.chars.Has(c); })),
-                               need.count);
-        }
-        if (limited && !t.empty()) {
-            PutEdges(key, edgesAt, EdgesOf(t, runs));
-        }
-        found[key].push_back(i);
+        keyed.push_back({KeyOf(half.tokens[i], tallies[i], needs, kept, runs), i});
     }
+    std::sort(keyed.begin(), keyed.end());
     half.classes.clear();
-    std::vector<std::pair<ClassKey, std::vector<std::uint32_t>>> groups(
-        std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    std::sort(groups.begin(), groups.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, members] : groups) {
-        TokenClass c;
-        c.length = static_cast<std::uint32_t>(key[0]);
-        c.members = std::move(members);
-        c.needNext.resize(needStates);
-        for (std::uint32_t state = 0; state < needStates; ++state) {
-            std::uint32_t next = 0;
-            for (std::size_t j = 0; j < kept.size(); ++j) {
-                const std::uint32_t count = needs[kept[j]].count;
-                const std::uint32_t have = state / strides[j] % (count + 1);
-                const auto add = static_cast<std::uint32_t>(key[1 + j]);
-                next += std::min(have + add, count) * strides[j];
-            }
-            c.needNext[state] = next;
+    for (std::size_t from = 0; from < keyed.size();) {
+        std::size_t to = from + 1;
+        while (to < keyed.size() && keyed[to].key == keyed[from].key) {
+            ++to;
         }
-        c.runNext.resize(runs.States());
-        const RunEdges edges = EdgesIn(key, edgesAt);
-        for (std::uint32_t state = 0; state < runs.States(); ++state) {
-            c.runNext[state] = !limited || c.length == 0 ? static_cast<std::int32_t>(state)
-                                                         : RunAfter(edges, state, runs);
+        TokenClass c = ClassOfKey(keyed[from].key, needs, kept, strides, needStates, runs);
+        c.members.reserve(to - from);
+        for (std::size_t k = from; k < to; ++k) {
+            c.members.push_back(keyed[k].token);
         }
         half.classes.push_back(std::move(c));
+        from = to;
     }
 }
 
