@@ -72,7 +72,7 @@ std::uint64_t PhraseCounts::Estimate(const PhraseModel& shape, std::size_t endBi
             SaturatingMultiply(half.classes.size(), shape.needStates), shape.runStates);
         return classes > kMaxCountedBlocks
                    ? classes
-                   : std::uint64_t{BlocksOf(half, shape, TableGrouping(shape)).blocks.size()};
+                   : BlocksOf(half, shape, TableGrouping(shape), Detail::Count).count;
     };
     return EstimateWith(
         shape, {movesOf(*shape.words), shape.wordCount > 1 ? movesOf(*shape.separators) : 0},
@@ -196,8 +196,8 @@ void PhraseCounts::FindBlocks()
 {
     const std::size_t halves = shape_.wordCount > 1 ? 2 : 1;
     for (std::size_t h = 0; h < halves; ++h) {
-        blocks_[h] = BlocksOf(HalfAt(h), shape_, Grouping::InOrder);
-        tableBlocks_[h] = BlocksOf(HalfAt(h), shape_, TableGrouping(shape_));
+        blocks_[h] = BlocksOf(HalfAt(h), shape_, Grouping::InOrder, Detail::WithClasses);
+        tableBlocks_[h] = BlocksOf(HalfAt(h), shape_, TableGrouping(shape_), Detail::Blocks);
     }
 }
 
@@ -327,9 +327,10 @@ void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint3
 }
 
 PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseModel& shape,
-                                            Grouping grouping)
+                                            Grouping grouping, Detail detail)
 {
     const bool asSets = grouping == Grouping::AsSets;
+    const bool store = detail != Detail::Count;
     Blocks b;
     // Per state, each class's block found by open addressing on where it
     // leads; a slot is taken only if stamped with the state, so that the
@@ -348,7 +349,9 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
         for (std::uint32_t run = 0; run < shape.runStates; ++run) {
             ++stamp;
             const auto first = static_cast<std::uint32_t>(b.blocks.size());
-            b.start.push_back(first);
+            if (store) {
+                b.start.push_back(first);
+            }
             for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
                 const TokenClass& c = half.classes[k];
                 // As sets, `need` is S: a class that meets any of S has no
@@ -358,7 +361,9 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                 if (c.runNext[run] < 0 || (asSets && (c.needNext[0] & need) != 0)) {
                     continue;
                 }
-                const std::uint64_t key = (std::uint64_t{c.length} << 48) ^
+                // A length that no rule counts tells no classes apart.
+                const std::uint32_t length = shape.length.tracked ? c.length : 0;
+                const std::uint64_t key = (std::uint64_t{length} << 48) ^
                                           (std::uint64_t{to} << 20) ^
                                           static_cast<std::uint64_t>(c.runNext[run]);
                 std::size_t at =
@@ -373,12 +378,21 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                 }
                 if (table[at].stamp != stamp) {
                     table[at] = {stamp, key, static_cast<std::uint32_t>(b.blocks.size())};
-                    b.blocks.push_back({c.length, to, c.runNext[run], 0, 0, 0});
+                    ++b.count;
+                    if (store) {
+                        b.blocks.push_back({length, to, c.runNext[run], 0, 0, 0});
+                    }
+                }
+                if (!store) {
+                    continue;
                 }
                 Block& block = b.blocks[table[at].block];
                 block.weight += static_cast<std::uint32_t>(c.members.size());
                 ++block.classes;
                 blockOf[k] = table[at].block;
+            }
+            if (detail != Detail::WithClasses) {
+                continue;
             }
             // Each block's classes together, in their own order.
             std::uint32_t placed = static_cast<std::uint32_t>(b.classes.size());
@@ -396,7 +410,9 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
             }
         }
     }
-    b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
+    if (store) {
+        b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
+    }
     return b;
 }
 

@@ -116,6 +116,7 @@ private:
         std::vector<std::uint32_t> start;  // per state, its first block; one past the last
         std::vector<Block> blocks;
         std::vector<std::uint32_t> classes;
+        std::uint64_t count = 0;  // of the blocks, over the states
     };
     // As sets, a table's blocks are those of the classes that meet none of
     // its S, and they stay in it.
@@ -125,7 +126,11 @@ private:
     // order, so that a rank names the same tokens as one class at a time
     // would and a seeded run gives what it gave.
     enum class Grouping { ByState, AsSets, InOrder };
-    static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, Grouping grouping);
+    // What is kept of the blocks: their number alone (for the estimate), the
+    // blocks (for the sums), or their classes too (for unranking).
+    enum class Detail { Count, Blocks, WithClasses };
+    static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, Grouping grouping,
+                           Detail detail);
     static Grouping TableGrouping(const PhraseModel& shape)
     {
         return shape.needsAreSets ? Grouping::AsSets : Grouping::ByState;
