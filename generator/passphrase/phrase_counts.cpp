@@ -72,7 +72,7 @@ std::uint64_t PhraseCounts::Estimate(const PhraseModel& shape, std::size_t endBi
             SaturatingMultiply(half.classes.size(), shape.needStates), shape.runStates);
         return classes > kMaxCountedBlocks
                    ? classes
-                   : BlocksOf(half, shape, TableGrouping(shape), Detail::Count).count;
+                   : BlocksOf(half, shape, TableGrouping(shape), false).count;
     };
     return EstimateWith(
         shape, {movesOf(*shape.words), shape.wordCount > 1 ? movesOf(*shape.separators) : 0},
@@ -196,8 +196,8 @@ void PhraseCounts::FindBlocks()
 {
     const std::size_t halves = shape_.wordCount > 1 ? 2 : 1;
     for (std::size_t h = 0; h < halves; ++h) {
-        blocks_[h] = BlocksOf(HalfAt(h), shape_, Grouping::InOrder, Detail::WithClasses);
-        tableBlocks_[h] = BlocksOf(HalfAt(h), shape_, TableGrouping(shape_), Detail::Blocks);
+        blocks_[h] = BlocksOf(HalfAt(h), shape_, Grouping::InOrder, true);
+        tableBlocks_[h] = BlocksOf(HalfAt(h), shape_, TableGrouping(shape_), true);
     }
 }
 
@@ -327,10 +327,9 @@ void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint3
 }
 
 PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseModel& shape,
-                                            Grouping grouping, Detail detail)
+                                            Grouping grouping, bool store)
 {
     const bool asSets = grouping == Grouping::AsSets;
-    const bool store = detail != Detail::Count;
     Blocks b;
     // Per state, each class's block found by open addressing on where it
     // leads; a slot is taken only if stamped with the state, so that the
@@ -342,22 +341,18 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
         std::uint32_t block = 0;
     };
     std::vector<Slot> table(slots);
-    std::vector<std::uint32_t> blockOf(half.classes.size());
-    std::vector<std::uint32_t> filled;  // per block of a state, its classes placed
     std::uint64_t stamp = 0;
     for (std::uint32_t need = 0; need < shape.needStates; ++need) {
         for (std::uint32_t run = 0; run < shape.runStates; ++run) {
             ++stamp;
-            const auto first = static_cast<std::uint32_t>(b.blocks.size());
             if (store) {
-                b.start.push_back(first);
+                b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
             }
             for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
                 const TokenClass& c = half.classes[k];
                 // As sets, `need` is S: a class that meets any of S has no
                 // place in its table, and the others stay in it.
                 const std::uint32_t to = asSets ? need : c.needNext[need];
-                blockOf[k] = UINT32_MAX;
                 if (c.runNext[run] < 0 || (asSets && (c.needNext[0] & need) != 0)) {
                     continue;
                 }
@@ -373,39 +368,19 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                 }
                 // In order, a class joins only the block just before it.
                 if (grouping == Grouping::InOrder && table[at].stamp == stamp &&
-                    table[at].block + 1 != b.blocks.size()) {
+                    table[at].block + 1 != b.count) {
                     table[at].stamp = 0;
                 }
                 if (table[at].stamp != stamp) {
-                    table[at] = {stamp, key, static_cast<std::uint32_t>(b.blocks.size())};
+                    table[at] = {stamp, key, static_cast<std::uint32_t>(b.count)};
                     ++b.count;
                     if (store) {
-                        b.blocks.push_back({length, to, c.runNext[run], 0, 0, 0});
+                        b.blocks.push_back({length, to, c.runNext[run], 0, k});
                     }
                 }
-                if (!store) {
-                    continue;
-                }
-                Block& block = b.blocks[table[at].block];
-                block.weight += static_cast<std::uint32_t>(c.members.size());
-                ++block.classes;
-                blockOf[k] = table[at].block;
-            }
-            if (detail != Detail::WithClasses) {
-                continue;
-            }
-            // Each block's classes together, in their own order.
-            std::uint32_t placed = static_cast<std::uint32_t>(b.classes.size());
-            for (std::uint32_t i = first; i < b.blocks.size(); ++i) {
-                b.blocks[i].firstClass = placed;
-                placed += b.blocks[i].classes;
-            }
-            b.classes.resize(placed);
-            filled.assign(b.blocks.size() - first, 0);
-            for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
-                if (blockOf[k] != UINT32_MAX) {
-                    Block& block = b.blocks[blockOf[k]];
-                    b.classes[block.firstClass + filled[blockOf[k] - first]++] = k;
+                if (store) {
+                    b.blocks[table[at].block].weight +=
+                        static_cast<std::uint32_t>(c.members.size());
                 }
             }
         }
@@ -455,9 +430,13 @@ std::uint32_t PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::u
             if (!q) {
                 continue;
             }
-            // The token q falls on, among the block's classes in turn.
-            for (std::uint32_t i = 0;; ++i) {
-                const TokenClass& c = HalfAt(j).classes[b.classes[block.firstClass + i]];
+            // The token q falls on, among the block's classes in turn: those
+            // from its first on that this run state lets through.
+            for (std::uint32_t i = block.firstClass;; ++i) {
+                const TokenClass& c = HalfAt(j).classes[i];
+                if (c.runNext[static_cast<std::size_t>(run)] < 0) {
+                    continue;
+                }
                 if (*q < c.members.size()) {
                     tokens.push_back(c.members[*q]);
                     break;

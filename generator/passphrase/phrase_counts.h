@@ -109,13 +109,13 @@ private:
         std::uint32_t need;
         std::int32_t run;
         std::uint32_t weight;
-        std::uint32_t firstClass;  // its classes, in `classes` from here
-        std::uint32_t classes;
+        // Its first class; in order, the others follow it among the classes
+        // that the state lets through.
+        std::uint32_t firstClass;
     };
     struct Blocks {
         std::vector<std::uint32_t> start;  // per state, its first block; one past the last
         std::vector<Block> blocks;
-        std::vector<std::uint32_t> classes;
         std::uint64_t count = 0;  // of the blocks, over the states
     };
     // As sets, a table's blocks are those of the classes that meet none of
@@ -126,11 +126,9 @@ private:
     // order, so that a rank names the same tokens as one class at a time
     // would and a seeded run gives what it gave.
     enum class Grouping { ByState, AsSets, InOrder };
-    // What is kept of the blocks: their number alone (for the estimate), the
-    // blocks (for the sums), or their classes too (for unranking).
-    enum class Detail { Count, Blocks, WithClasses };
+    // The blocks, or with `store` false their number alone (for the estimate).
     static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, Grouping grouping,
-                           Detail detail);
+                           bool store);
     static Grouping TableGrouping(const PhraseModel& shape)
     {
         return shape.needsAreSets ? Grouping::AsSets : Grouping::ByState;
