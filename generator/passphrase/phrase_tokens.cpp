@@ -4,6 +4,7 @@
 #include <bit>
 #include <bitset>
 #include <functional>
+#include <numeric>
 #include <set>
 #include <string>
 #include <cassert>
@@ -280,18 +281,6 @@ std::int32_t RunAfter(const RunEdges& e, std::uint32_t state, const RunChars& ru
 // token's length and runs, a count up to its requirement's.
 using ClassKey = std::array<std::int16_t, 1 + kMaxNeeds + kRunFields>;
 
-// A token by its class's key. Sorted by key and then by index, the classes
-// come in the order of their keys, so that a rank means the same on every
-// platform, and each class's tokens in the list's order.
-struct KeyedToken {
-    ClassKey key;
-    std::uint32_t token;
-    friend bool operator<(const KeyedToken& x, const KeyedToken& y)
-    {
-        return x.key != y.key ? x.key < y.key : x.token < y.token;
-    }
-};
-
 std::int16_t Field(std::int64_t value)
 {
     assert(value >= INT16_MIN && value <= INT16_MAX && "a key's field is a small number");
@@ -370,23 +359,44 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs)
 {
-    std::vector<KeyedToken> keyed;
-    keyed.reserve(half.tokens.size());
-    for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
-        keyed.push_back({KeyOf(half.tokens[i], tallies[i], needs, kept, runs), i});
+    // The fields in use of each token's key, end to end: the rest are zero.
+    const std::size_t used = 1 + kept.size() + (runs.maxConsecutive > 0 ? kRunFields : 0);
+    const std::size_t tokens = half.tokens.size();
+    std::vector<std::int16_t> keys(tokens * used);
+    for (std::uint32_t i = 0; i < tokens; ++i) {
+        const ClassKey key = KeyOf(half.tokens[i], tallies[i], needs, kept, runs);
+        std::copy_n(key.begin(), used, keys.begin() + static_cast<std::ptrdiff_t>(i * used));
     }
-    std::sort(keyed.begin(), keyed.end());
+    const auto field = [&](std::uint32_t token, std::size_t f) { return keys[token * used + f]; };
+    // Which of two tokens' keys comes first, 0 when they are one class.
+    const auto compare = [&](std::uint32_t x, std::uint32_t y) {
+        for (std::size_t f = 0; f < used; ++f) {
+            if (field(x, f) != field(y, f)) {
+                return field(x, f) < field(y, f) ? -1 : 1;
+            }
+        }
+        return 0;
+    };
+    // The classes in the order of their keys, so that a rank means the same
+    // on every platform, and each class's tokens in the list's order.
+    std::vector<std::uint32_t> order(tokens);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const int c = compare(x, y);
+        return c != 0 ? c < 0 : x < y;
+    });
     half.classes.clear();
-    for (std::size_t from = 0; from < keyed.size();) {
+    for (std::size_t from = 0; from < tokens;) {
         std::size_t to = from + 1;
-        while (to < keyed.size() && keyed[to].key == keyed[from].key) {
+        while (to < tokens && compare(order[from], order[to]) == 0) {
             ++to;
         }
-        TokenClass c = ClassOfKey(keyed[from].key, needs, kept, strides, needStates, runs);
-        c.members.reserve(to - from);
-        for (std::size_t k = from; k < to; ++k) {
-            c.members.push_back(keyed[k].token);
-        }
+        ClassKey key{};
+        std::copy_n(keys.begin() + static_cast<std::ptrdiff_t>(order[from] * used), used,
+                    key.begin());
+        TokenClass c = ClassOfKey(key, needs, kept, strides, needStates, runs);
+        c.members.assign(order.begin() + static_cast<std::ptrdiff_t>(from),
+                         order.begin() + static_cast<std::ptrdiff_t>(to));
         half.classes.push_back(std::move(c));
         from = to;
     }
