@@ -385,7 +385,12 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
         const int c = compare(x, y);
         return c != 0 ? c < 0 : x < y;
     });
+    std::size_t classes = tokens == 0 ? 0 : 1;
+    for (std::size_t i = 1; i < tokens; ++i) {
+        classes += compare(order[i - 1], order[i]) != 0 ? 1 : 0;
+    }
     half.classes.clear();
+    half.classes.reserve(classes);
     for (std::size_t from = 0; from < tokens;) {
         std::size_t to = from + 1;
         while (to < tokens && compare(order[from], order[to]) == 0) {
