@@ -17,6 +17,7 @@
 #include "generator/engine/fixed_bits.h"
 #include "generator/passphrase/passphrase_engine.h"
 #include "generator/passphrase/unique_reading.h"
+#include "generator/passphrase/word_count_planner.h"
 #include "generator/rules/password_rules.h"
 #include "generator/rules/rules_request.h"
 #include "generator/words/builtin_lists.h"
@@ -438,6 +439,29 @@ TEST(Passphrase, DrawsAgainWhatTheTablesLeaveToTheCheck)
 {
     for (const Case& c : kChecked) {
         EXPECT_NE(ExpectCountsAndDrawsAlike(c), 0u) << Describe(c);
+    }
+}
+
+// The requirements left to the check: those whose misses cost the draws at
+// most 1% more randomness than the entropy, decided in integers. Of 2^40
+// sequences, requirement 0 misses a share `miss0` and requirement 1 one of a
+// tenth, independently; missing 0.1% or 0.9% costs about as much, 1.1% or
+// 2% more.
+TEST(Passphrase, LeavesToTheCheckWhatCostsAtMostOnePercentMore)
+{
+    constexpr std::uint64_t kAll = std::uint64_t{1} << 40;
+    const auto count = [](std::uint64_t n) {
+        return BigCount{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
+    };
+    const struct {
+        std::uint64_t missedBy0;  // in 100000ths
+        std::uint32_t tracked;
+    } cases[] = {{100, 0b10}, {900, 0b10}, {1100, 0b11}, {2000, 0b11}};
+    for (const auto& c : cases) {
+        const std::uint64_t a0 = kAll / 100000 * c.missedBy0;
+        const std::uint64_t a1 = kAll / 10;
+        const std::vector<BigCount> avoiding = {count(kAll), count(a0), count(a1), count(a0 / 10)};
+        EXPECT_EQ(ChooseTracked(avoiding), c.tracked) << c.missedBy0;
     }
 }
 
