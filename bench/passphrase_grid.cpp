@@ -179,7 +179,7 @@ int main(int argc, char** argv)
     double worstLater = 0;
     std::string worstLaterName;
     const Case* heaviest = nullptr;
-    double heaviestOperations = 0;
+    std::uint64_t heaviestOperations = 0;
     const std::vector<Case> grid = Grid();
     for (const Case& c : grid) {
         if (c.name.find(only) == std::string::npos) {
@@ -191,7 +191,7 @@ int main(int argc, char** argv)
             continue;
         }
         const double later = LaterMs(c, source);
-        const double operations =
+        const std::uint64_t operations =
             std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c))).tableOperations;
         if (operations > heaviestOperations) {
             heaviest = &c;
@@ -200,7 +200,7 @@ int main(int argc, char** argv)
 
         if (verbose) {
             std::printf("  %8.3f ms first, %7.4f ms later, %9.3g table operations  %s\n", *ms,
-                        later, operations, c.name.c_str());
+                        later, static_cast<double>(operations), c.name.c_str());
         }
         if (later > worstLater) {
             worstLater = later;
@@ -217,12 +217,12 @@ int main(int argc, char** argv)
         Case plain = *heaviest;
         plain.rules.clear();
         plain.required = {};
-        const double ns =
-            (*FirstMs(*heaviest, source) - *FirstMs(plain, source)) * 1e6 / heaviestOperations;
+        const double ns = (*FirstMs(*heaviest, source) - *FirstMs(plain, source)) * 1e6 /
+                          static_cast<double>(heaviestOperations);
         std::printf(
             "  a limb operation of the tables: %.3f ns measured (%s), %.3f ns in the "
             "model\n",
-            ns, heaviest->name.c_str(), CostModel::kPerPhraseTableOperation);
+            ns, heaviest->name.c_str(), CostModel::kPhraseTableOperation.InNanoseconds());
     }
     std::printf("  %zu requests; worst %.3f ms: %s (goal under %.0f ms: %s)\n", grid.size(), worst,
                 worstName.c_str(), kGoalMs, worst < kGoalMs ? "met" : "MISSED");

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "generator/engine/cost_model.h"
 #include "generator/engine/count_table.h"
 #include "generator/engine/exact_draws.h"
 #include "generator/engine/rank_steps.h"
@@ -74,30 +75,6 @@ enum class RequestRefusal {
     TooManyCombinations,
     TooManyStates,
     TooSlow,
-};
-
-// The cost model behind the choice of method: rough nanoseconds of this
-// machine's kind per operation, which make bench measures and prints beside
-// these figures.
-struct CostModel {
-    // A limb added into the count table (CountTable::Estimate's operations).
-    static constexpr double kPerTableOperation = 3.0;
-    // A unit of UnrankWork.
-    static constexpr double kPerUnrankOperation = 0.6;
-    // A character of an attempt.
-    static constexpr double kPerDraw = 50.0;
-    // The statistics' sums are refused beyond this much AnalysisWork: at a
-    // few nanoseconds a transition, within the bound.
-    static constexpr double kMaxAnalysisWork = 7e5;
-    // A limb operation of a passphrase's table (PhraseCounts::Estimate's),
-    // gathered in 64 bits and vectorized; the figure holds the classes'
-    // grouping that comes with a table too.
-    static constexpr double kPerPhraseTableOperation = 1.0;
-    // A limb operation of a passphrase's totals (AvoidingTotals' estimate).
-    static constexpr double kPerPhraseTotalsOperation = 0.3;
-    // What the estimates of a first password may add up to: kPasswordBoundMs
-    // less room for what they leave out.
-    static constexpr double kBudgetNs = 7e6;
 };
 
 // The units of work of unranking one password through the counts of `model`.

@@ -20,8 +20,6 @@ using P = PassphraseProblem;
 
 // Pairs of reading positions the decodability search may visit.
 constexpr std::size_t kMaxPairs = std::size_t{1} << 22;
-// Combinations of the required counts that one table may track.
-constexpr std::uint64_t kMaxPhraseNeedStates = 1u << 14;
 
 Needs NeedsOf(const PassphraseRequest& request, const TokenFilter& filter)
 {
@@ -84,6 +82,11 @@ std::optional<PassphraseProblem> TwoReadingsOf(const PassphraseRequest& request,
 
 Prepared PreparePassphrase(const PassphraseRequest& request)
 {
+    return PreparePassphrase(request, CostModel::kBudget);
+}
+
+Prepared PreparePassphrase(const PassphraseRequest& request, Cost budget)
+{
     // A control character, a newline above all, would break a passphrase
     // over lines or hide part of it.
     if (!IsPrintableUtf8(request.separators)) {
@@ -140,17 +143,20 @@ Prepared PreparePassphrase(const PassphraseRequest& request)
     const RunChars runs = FindRunChars(model->words, model->separators, request.separators.empty(),
                                        filter.maxConsecutive);
     const bool apart = DrawnApart(request, wordTallies, separatorTallies, runs);
+    const bool inTurn = !apart && CountedInTurn(request, runs);
     for (const bool ofWords : {true, false}) {
-        // Apart, each sequence tracks only what its own tokens meet.
+        // Apart or in turn, each sequence tracks only what its own tokens
+        // meet; in turn, a table of both is left for one of each where it
+        // would pass the limit (WordCountPlanner::JointCanFit).
         std::uint64_t states = 1;
         for (std::size_t r = 0; r < needs.list.size(); ++r) {
-            if (!apart || MetBy(ofWords ? wordTallies : separatorTallies, r)) {
+            if (!(apart || inTurn) || MetBy(ofWords ? wordTallies : separatorTallies, r)) {
                 states *= std::uint64_t{needs.list[r].count} + 1;
             }
-            if (states > kMaxPhraseNeedStates) {
+            if (states > kMaxNeedStatesPerTable) {
                 P p = Problem(P::TooComplex);
                 p.passed = P::Limit::NeedStates;
-                p.limit = static_cast<std::uint32_t>(kMaxPhraseNeedStates);
+                p.limit = static_cast<std::uint32_t>(kMaxNeedStatesPerTable);
                 return p;
             }
         }
@@ -162,9 +168,10 @@ Prepared PreparePassphrase(const PassphraseRequest& request)
             return *refused;
         }
     }
-    Prepared planned = WordCountPlanner(request, model, std::move(needs), std::move(wordTallies),
-                                        std::move(separatorTallies), runs, wordsLeft, apart)
-                           .Plan();
+    Prepared planned =
+        WordCountPlanner(request, model, std::move(needs), std::move(wordTallies),
+                         std::move(separatorTallies), runs, wordsLeft, apart, inTurn, budget)
+            .Plan();
     if (const auto* p = std::get_if<PreparedPassphrase>(&planned); p && !request.wordCount) {
         if (auto refused = TwoReadingsOf(request, *model, p->wordCount)) {
             return *refused;
@@ -176,10 +183,25 @@ Prepared PreparePassphrase(const PassphraseRequest& request)
 PassphraseEngine::PassphraseEngine(const PreparedPassphrase& prepared) : tables_(prepared.tables)
 {
     const PhraseCounts& counts = *tables_->counts;
+    if (!tables_->separatorsStart.empty()) {
+        ranks_.Reset(counts.Total(),
+                     std::max(counts.ScratchLimbs(), tables_->separatorCounts->ScratchLimbs()));
+        return;
+    }
     ranks_.Reset(counts.Total(), counts.ScratchLimbs());
     if (tables_->separatorCounts) {
         separatorRanks_.Reset(tables_->separatorCounts->Total(),
                               tables_->separatorCounts->ScratchLimbs());
+    }
+}
+
+void PassphraseEngine::UnrankInTurn(Limbs rank, Limbs scratch)
+{
+    const std::uint32_t end = tables_->counts->Unrank(rank, scratch, tokens_);
+    tables_->separatorCounts->Unrank(rank, scratch, separatorTokens_,
+                                     tables_->separatorsStart[end]);
+    for (std::size_t i = 0; i + 1 < tokens_.size(); i += 2) {
+        tokens_[i + 1] = separatorTokens_[i];
     }
 }
 

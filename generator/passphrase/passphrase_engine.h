@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "generator/engine/cost_model.h"
 #include "generator/engine/rank_steps.h"
 #include "generator/engine/string_request.h"
 #include "generator/passphrase/phrase_counts.h"
@@ -25,6 +26,10 @@ struct PhraseTables {
     // When the separators are drawn apart from the words: their counts, and
     // the empty halves that stand between each sequence's tokens.
     std::optional<PhraseCounts> separatorCounts;
+    // When they are counted in turn, the words' counts going on into the
+    // separators': per state of the words' required counts at their end,
+    // the separators' state at their start. Empty otherwise.
+    std::vector<std::uint32_t> separatorsStart;
     TokenHalf wordGaps;
     TokenHalf separatorGaps;
     // The one-character requirements that the counts leave to a check of
@@ -44,7 +49,7 @@ struct PreparedPassphrase {
     std::size_t wordsLeft = 0;
     // The limb operations that the tables were estimated to take, which
     // make bench weighs against their time.
-    double tableOperations = 0;
+    std::uint64_t tableOperations = 0;
 };
 
 // Refused before anything is drawn when two passphrases of the request's
@@ -54,6 +59,10 @@ struct PreparedPassphrase {
 // limits, which the refusal names.
 std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
     const PassphraseRequest& request);
+// The same with the estimates of a first passphrase held to `budget`, so
+// that tests reach with small requests the ways that large ones take.
+std::variant<PreparedPassphrase, PassphraseProblem> PreparePassphrase(
+    const PassphraseRequest& request, Cost budget);
 
 // Draws passphrases: a rank uniform below the count, unranked into tokens,
 // drawn again while a requirement left to the check is unmet. As the tokens
@@ -70,6 +79,11 @@ public:
         auto draw = [&](std::uint32_t m) { return draws.Draw(m, nextByte); };
         phrase.clear();
         Attempt a = Attempt::Dropped;
+        while (a == Attempt::Dropped && !tables_->separatorsStart.empty()) {
+            a = ranks_.Candidate<kDrawBits>(
+                draw, [&](Limbs rank, Limbs scratch) { UnrankInTurn(rank, scratch); },
+                [&] { return MeetsTheChecked(); });
+        }
         while (a == Attempt::Dropped) {
             a = ranks_.Candidate<kDrawBits>(
                 draw,
@@ -97,6 +111,7 @@ public:
     }
 
 private:
+    void UnrankInTurn(Limbs rank, Limbs scratch);
     bool MeetsTheChecked() const;
     void Spell(std::string& phrase) const;
 

@@ -53,7 +53,7 @@ struct PassphraseProblem {
     };
     // The engine's limits, each refused by name as TooComplex: the time
     // bound on a first passphrase (kPasswordBoundMs), the combinations of
-    // required counts one table tracks (kMaxPhraseNeedStates), the requirements
+    // required counts one table tracks (kMaxNeedStatesPerTable), the requirements
     // (kMaxNeeds), and the pairs of readings that the proof of one reading
     // may visit.
     enum class Limit { Time, NeedStates, Needs, ReadingPairs };

@@ -7,6 +7,7 @@
 #include <new>
 #include <span>
 
+#include "generator/engine/cost_model.h"
 #include "generator/engine/rank_steps.h"
 
 namespace tarvolin {
@@ -62,37 +63,55 @@ std::int64_t PhraseCounts::Index(std::size_t position, std::int64_t length, std:
     return ((length - band.lo) * std::int64_t{shape_.needStates} + need) * shape_.runStates + run;
 }
 
-double PhraseCounts::Estimate(const PhraseModel& shape)
+std::uint64_t PhraseCounts::Estimate(const PhraseModel& shape, std::size_t endBits)
 {
     // A sum adds a block per state: as many as the blocks of a half, found
     // where they are few enough to find, else as many as its classes.
     const auto movesOf = [&shape](const TokenHalf& half) {
-        const double classes =
-            static_cast<double>(half.classes.size()) * shape.needStates * shape.runStates;
+        const std::uint64_t classes = SaturatingMultiply(
+            SaturatingMultiply(half.classes.size(), shape.needStates), shape.runStates);
         return classes > kMaxCountedBlocks
                    ? classes
-                   : static_cast<double>(BlocksOf(half, shape, TableGrouping(shape)).blocks.size());
+                   : BlocksOf(half, shape, TableGrouping(shape), false).count;
     };
-    const double moves[] = {movesOf(*shape.words),
-                            shape.wordCount > 1 ? movesOf(*shape.separators) : 0};
-    const auto bands = Bands(shape);
-    double bits = 0;
-    double operations = 0;
-    for (std::size_t j = bands.size() - 1; j-- > 0;) {
-        const TokenHalf& half = j % 2 == 0 ? *shape.words : *shape.separators;
-        const double width =
-            static_cast<double>(std::max<std::int64_t>(bands[j].second - bands[j].first + 1, 0));
-        operations += width * moves[j % 2] * (bits / 32 + 1);
-        bits += WeightBits(half);
-    }
-    return operations;
+    return EstimateWith(
+        shape, {movesOf(*shape.words), shape.wordCount > 1 ? movesOf(*shape.separators) : 0},
+        endBits);
 }
 
-PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
+std::uint64_t PhraseCounts::EstimateWith(const PhraseModel& shape,
+                                         const std::array<std::uint64_t, 2>& moves,
+                                         std::size_t endBits)
+{
+    const auto bands = Bands(shape);
+    std::uint64_t bits = endBits;
+    // In 32nds of an operation: a move costs a limb for every 32 bits of
+    // its count, and one more.
+    constexpr std::uint64_t kBits = kLimbBits;
+    std::uint64_t thirtySeconds = 0;
+    for (std::size_t j = bands.size() - 1; j-- > 0;) {
+        const TokenHalf& half = j % 2 == 0 ? *shape.words : *shape.separators;
+        const auto width = static_cast<std::uint64_t>(
+            std::max<std::int64_t>(bands[j].second - bands[j].first + 1, 0));
+        thirtySeconds = SaturatingAdd(
+            thirtySeconds,
+            SaturatingMultiply(SaturatingMultiply(width, moves[j % 2]), bits + kBits));
+        bits += WeightBits(half);
+    }
+    return thirtySeconds / kBits + (thirtySeconds % kBits != 0 ? 1 : 0);
+}
+
+PhraseCounts::PhraseCounts(const PhraseModel& shape, std::vector<BigCount> ends) : shape_(shape)
 {
     assert(shape.wordCount >= 1);
-    std::vector<std::uint32_t> row = LayOut();
-    MarkAccepted();
+    assert((ends.empty() || (!shape.needsAreSets && ends.size() == shape.needStates)) &&
+           "a sequence goes on from every state of its required counts");
+    std::size_t endBits = 0;
+    for (const BigCount& n : ends) {
+        endBits = std::max(endBits, BitLength(n));
+    }
+    std::vector<std::uint32_t> row = LayOut(endBits);
+    MarkAccepted(ends);
     FindBlocks();
     SumBackwards(row);
     std::vector<std::uint32_t> out(limbs_[0] + 1);
@@ -103,14 +122,14 @@ PhraseCounts::PhraseCounts(const PhraseModel& shape) : shape_(shape)
     Trim(total_, limbs_[0]);
 }
 
-std::vector<std::uint32_t> PhraseCounts::LayOut()
+std::vector<std::uint32_t> PhraseCounts::LayOut(std::size_t endBits)
 {
     const std::size_t positions = Positions();
     const auto bands = Bands(shape_);
     bands_.resize(positions + 1);
     limbs_.assign(positions + 1, 1);
     base_.assign(positions + 1, 0);
-    std::uint32_t bits = 0;
+    std::size_t bits = endBits;
     for (std::size_t j = positions + 1; j-- > 0;) {
         if (j < positions) {
             bits += WeightBits(HalfAt(j));
@@ -143,11 +162,20 @@ std::vector<std::uint32_t> PhraseCounts::LayOut()
 }
 
 // The last position: accepted once every count is met and the length has
-// reached its minimum.
-void PhraseCounts::MarkAccepted()
+// reached its minimum; going on, as many ways from each state as its end.
+void PhraseCounts::MarkAccepted(const std::vector<BigCount>& ends)
 {
     const std::size_t positions = Positions();
     const Band& last = bands_[positions];
+    if (!ends.empty()) {
+        assert(!shape_.length.tracked && shape_.runStates == 1);
+        for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
+            const auto at = static_cast<std::size_t>(Index(positions, 0, need, 0));
+            std::copy(ends[need].begin(), ends[need].end(),
+                      arena_.get() + base_[positions] + at * limbs_[positions]);
+        }
+        return;
+    }
     for (std::uint32_t length = last.lo; !last.empty && length <= last.hi; ++length) {
         if (shape_.length.tracked && length < shape_.length.min) {
             continue;
@@ -168,8 +196,8 @@ void PhraseCounts::FindBlocks()
 {
     const std::size_t halves = shape_.wordCount > 1 ? 2 : 1;
     for (std::size_t h = 0; h < halves; ++h) {
-        blocks_[h] = BlocksOf(HalfAt(h), shape_, Grouping::InOrder);
-        tableBlocks_[h] = BlocksOf(HalfAt(h), shape_, TableGrouping(shape_));
+        blocks_[h] = BlocksOf(HalfAt(h), shape_, Grouping::InOrder, true);
+        tableBlocks_[h] = BlocksOf(HalfAt(h), shape_, TableGrouping(shape_), true);
     }
 }
 
@@ -299,7 +327,7 @@ void PhraseCounts::AddSeparatorState(Limbs sum, std::size_t position, std::uint3
 }
 
 PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseModel& shape,
-                                            Grouping grouping)
+                                            Grouping grouping, bool store)
 {
     const bool asSets = grouping == Grouping::AsSets;
     Blocks b;
@@ -313,24 +341,24 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
         std::uint32_t block = 0;
     };
     std::vector<Slot> table(slots);
-    std::vector<std::uint32_t> blockOf(half.classes.size());
-    std::vector<std::uint32_t> filled;  // per block of a state, its classes placed
     std::uint64_t stamp = 0;
     for (std::uint32_t need = 0; need < shape.needStates; ++need) {
         for (std::uint32_t run = 0; run < shape.runStates; ++run) {
             ++stamp;
-            const auto first = static_cast<std::uint32_t>(b.blocks.size());
-            b.start.push_back(first);
+            if (store) {
+                b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
+            }
             for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
                 const TokenClass& c = half.classes[k];
                 // As sets, `need` is S: a class that meets any of S has no
                 // place in its table, and the others stay in it.
                 const std::uint32_t to = asSets ? need : c.needNext[need];
-                blockOf[k] = UINT32_MAX;
                 if (c.runNext[run] < 0 || (asSets && (c.needNext[0] & need) != 0)) {
                     continue;
                 }
-                const std::uint64_t key = (std::uint64_t{c.length} << 48) ^
+                // A length that no rule counts tells no classes apart.
+                const std::uint32_t length = shape.length.tracked ? c.length : 0;
+                const std::uint64_t key = (std::uint64_t{length} << 48) ^
                                           (std::uint64_t{to} << 20) ^
                                           static_cast<std::uint64_t>(c.runNext[run]);
                 std::size_t at =
@@ -340,43 +368,44 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                 }
                 // In order, a class joins only the block just before it.
                 if (grouping == Grouping::InOrder && table[at].stamp == stamp &&
-                    table[at].block + 1 != b.blocks.size()) {
+                    table[at].block + 1 != b.count) {
                     table[at].stamp = 0;
                 }
                 if (table[at].stamp != stamp) {
-                    table[at] = {stamp, key, static_cast<std::uint32_t>(b.blocks.size())};
-                    b.blocks.push_back({c.length, to, c.runNext[run], 0, 0, 0});
+                    table[at] = {stamp, key, static_cast<std::uint32_t>(b.count)};
+                    ++b.count;
+                    if (store) {
+                        b.blocks.push_back({length, to, c.runNext[run], 0, k});
+                    }
                 }
-                Block& block = b.blocks[table[at].block];
-                block.weight += static_cast<std::uint32_t>(c.members.size());
-                ++block.classes;
-                blockOf[k] = table[at].block;
-            }
-            // Each block's classes together, in their own order.
-            std::uint32_t placed = static_cast<std::uint32_t>(b.classes.size());
-            for (std::uint32_t i = first; i < b.blocks.size(); ++i) {
-                b.blocks[i].firstClass = placed;
-                placed += b.blocks[i].classes;
-            }
-            b.classes.resize(placed);
-            filled.assign(b.blocks.size() - first, 0);
-            for (std::uint32_t k = 0; k < half.classes.size(); ++k) {
-                if (blockOf[k] != UINT32_MAX) {
-                    Block& block = b.blocks[blockOf[k]];
-                    b.classes[block.firstClass + filled[blockOf[k] - first]++] = k;
+                if (store) {
+                    b.blocks[table[at].block].weight +=
+                        static_cast<std::uint32_t>(c.members.size());
                 }
             }
         }
     }
-    b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
+    if (store) {
+        b.start.push_back(static_cast<std::uint32_t>(b.blocks.size()));
+    }
     return b;
 }
 
-void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const
+BigCount PhraseCounts::CountFrom(std::uint32_t need) const
+{
+    std::vector<std::uint32_t> out(limbs_[0] + 1);
+    std::vector<std::uint32_t> minus(limbs_[0] + 1);
+    const ConstLimbs count = Count(0, 0, need, 0, out, minus);
+    BigCount n(count.begin(), count.end());
+    Trim(n);
+    return n;
+}
+
+std::uint32_t PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens,
+                                   std::uint32_t need) const
 {
     tokens.clear();
     std::int64_t length = 0;
-    std::uint32_t need = 0;
     std::int32_t run = 0;
     const std::size_t part = scratch.size() / 3;
     for (std::size_t j = 0; j + 1 < bands_.size(); ++j) {
@@ -401,9 +430,13 @@ void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>&
             if (!q) {
                 continue;
             }
-            // The token q falls on, among the block's classes in turn.
-            for (std::uint32_t i = 0;; ++i) {
-                const TokenClass& c = HalfAt(j).classes[b.classes[block.firstClass + i]];
+            // The token q falls on, among the block's classes in turn: those
+            // from its first on that this run state lets through.
+            for (std::uint32_t i = block.firstClass;; ++i) {
+                const TokenClass& c = HalfAt(j).classes[i];
+                if (c.runNext[static_cast<std::size_t>(run)] < 0) {
+                    continue;
+                }
                 if (*q < c.members.size()) {
                     tokens.push_back(c.members[*q]);
                     break;
@@ -418,6 +451,7 @@ void PhraseCounts::Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>&
         assert(placed && "the rank lies below the count of its state");
         (void)placed;
     }
+    return need;
 }
 
 }  // namespace tarvolin

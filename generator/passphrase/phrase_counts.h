@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generator/engine/big_uint.h"
+#include "generator/passphrase/phrase_totals.h"
 #include "generator/passphrase/phrase_model.h"
 
 namespace tarvolin {
@@ -27,19 +28,34 @@ namespace tarvolin {
 // differ only in what they meet merged, far fewer moves. A state's count is
 // then the alternating sum over the sets S of the requirements it still
 // lacks (inclusion-exclusion), taken where unranking reads it.
+//
+// A sequence may also go on into another one: then each state of the
+// required counts at its end completes in `ends[state]` ways (the other
+// sequence's count from there) rather than once at the last state alone.
 class PhraseCounts {
 public:
-    explicit PhraseCounts(const PhraseModel& shape);
+    explicit PhraseCounts(const PhraseModel& shape, std::vector<BigCount> ends = {});
 
-    // Limb operations the counts would take, to refuse them before building.
-    static double Estimate(const PhraseModel& shape);
+    // Limb operations the counts would take, to refuse them before building;
+    // `endBits` the bits of the largest of the ends.
+    static std::uint64_t Estimate(const PhraseModel& shape, std::size_t endBits = 0);
+    // The same for halves that move `moves` ways from all the states of a
+    // position, the words' then the separators': what a bound on them bounds.
+    static std::uint64_t EstimateWith(const PhraseModel& shape,
+                                      const std::array<std::uint64_t, 2>& moves,
+                                      std::size_t endBits = 0);
 
     ConstLimbs Total() const { return total_; }
+    // The count of the sequences from the state `need` of the required
+    // counts at the start.
+    BigCount CountFrom(std::uint32_t need) const;
 
-    // The token indices of the sequence of rank `rank` (below Total()) into
-    // `tokens`, one per position; `rank` is used up, `scratch` holds
-    // ScratchLimbs() limbs.
-    void Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens) const;
+    // The token indices of the sequence of rank `rank` (below the count
+    // from `need`) into `tokens`, one per position; returns the state of the
+    // required counts at its end. `rank` is left as the rank among that
+    // end's ways, `scratch` holds ScratchLimbs() limbs.
+    std::uint32_t Unrank(Limbs rank, Limbs scratch, std::vector<std::uint32_t>& tokens,
+                         std::uint32_t need = 0) const;
     std::size_t ScratchLimbs() const { return limbs_.empty() ? 4 : 3 * (limbs_[0] + 2); }
 
 private:
@@ -49,8 +65,8 @@ private:
         bool empty = false;
     };
     // The steps of the constructor.
-    std::vector<std::uint32_t> LayOut();
-    void MarkAccepted();
+    std::vector<std::uint32_t> LayOut(std::size_t endBits);
+    void MarkAccepted(const std::vector<BigCount>& ends);
     void FindBlocks();
     void SumBackwards(std::vector<std::uint32_t>& row);
     void SumState(std::size_t j, std::uint32_t length, std::size_t state, std::uint32_t* here,
@@ -93,13 +109,14 @@ private:
         std::uint32_t need;
         std::int32_t run;
         std::uint32_t weight;
-        std::uint32_t firstClass;  // its classes, in `classes` from here
-        std::uint32_t classes;
+        // Its first class; in order, the others follow it among the classes
+        // that the state lets through.
+        std::uint32_t firstClass;
     };
     struct Blocks {
         std::vector<std::uint32_t> start;  // per state, its first block; one past the last
         std::vector<Block> blocks;
-        std::vector<std::uint32_t> classes;
+        std::uint64_t count = 0;  // of the blocks, over the states
     };
     // As sets, a table's blocks are those of the classes that meet none of
     // its S, and they stay in it.
@@ -109,14 +126,16 @@ private:
     // order, so that a rank names the same tokens as one class at a time
     // would and a seeded run gives what it gave.
     enum class Grouping { ByState, AsSets, InOrder };
-    static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, Grouping grouping);
+    // The blocks, or with `store` false their number alone (for the estimate).
+    static Blocks BlocksOf(const TokenHalf& half, const PhraseModel& shape, Grouping grouping,
+                           bool store);
     static Grouping TableGrouping(const PhraseModel& shape)
     {
         return shape.needsAreSets ? Grouping::AsSets : Grouping::ByState;
     }
     // Beyond this many classes over the states, a half's blocks are not
     // found to cost its table: the classes alone put it past any bound.
-    static constexpr double kMaxCountedBlocks = 1 << 22;
+    static constexpr std::uint64_t kMaxCountedBlocks = std::uint64_t{1} << 22;
     const Blocks& TableBlocks(std::size_t half) const { return tableBlocks_[half]; }
 
     PhraseModel shape_;

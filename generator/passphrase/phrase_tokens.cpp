@@ -4,9 +4,11 @@
 #include <bit>
 #include <bitset>
 #include <functional>
+#include <numeric>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <cassert>
+#include <cstdint>
 #include <utility>
 
 #include "generator/text/utf8.h"
@@ -275,23 +277,15 @@ std::int32_t RunAfter(const RunEdges& e, std::uint32_t state, const RunChars& ru
 }
 
 // A class's key: its length, what it adds to each kept requirement's count,
-// then its run edges; the fields past them stay zero.
-using ClassKey = std::array<std::int64_t, 1 + kMaxNeeds + kRunFields>;
+// then its run edges; the fields past them stay zero. Small numbers all: a
+// token's length and runs, a count up to its requirement's.
+using ClassKey = std::array<std::int16_t, 1 + kMaxNeeds + kRunFields>;
 
-// Found by hash of the fields in use, as a list has many tokens and few
-// classes; then in the order of their keys, so that a rank means the same
-// on every platform.
-struct ClassKeyHash {
-    std::size_t used;
-    std::size_t operator()(const ClassKey& key) const
-    {
-        std::uint64_t h = 0;
-        for (std::size_t i = 0; i < used; ++i) {
-            h = (h ^ static_cast<std::uint64_t>(key[i])) * 0x100000001B3u;
-        }
-        return static_cast<std::size_t>(h ^ h >> 29);
-    }
-};
+std::int16_t Field(std::int64_t value)
+{
+    assert(value >= INT16_MIN && value <= INT16_MAX && "a key's field is a small number");
+    return static_cast<std::int16_t>(value);
+}
 
 // The run edges held in a key from `at` on, the last end first: from most
 // run states, that is where a token leads, so that classes which lead to
@@ -299,13 +293,63 @@ struct ClassKeyHash {
 void PutEdges(ClassKey& key, std::size_t at, const RunEdges& e)
 {
     for (const std::int64_t field : {e.last, e.trail, e.first, e.lead, e.uniform}) {
-        key[at++] = field;
+        key[at++] = Field(field);
     }
 }
 
 RunEdges EdgesIn(const ClassKey& key, std::size_t at)
 {
     return {key[at + 2], key[at + 3], key[at], key[at + 1], key[at + 4]};
+}
+
+// The key of token i.
+ClassKey KeyOf(std::string_view t, const TokenTally& tally, const std::vector<Requirement>& needs,
+               const std::vector<std::uint32_t>& kept, const RunChars& runs)
+{
+    ClassKey key{};
+    key[0] = Field(tally.length);
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+        const Requirement& need = needs[kept[j]];
+        key[1 + j] = Field(
+            need.count == 1
+                ? tally.meets >> kept[j] & 1
+                : std::min(static_cast<std::uint32_t>(std::count_if(
+                               t.begin(), t.end(), [&](char c) { return need.chars.Has(c); })),
+                           need.count));
+    }
+    if (runs.maxConsecutive > 0 && !t.empty()) {
+        PutEdges(key, 1 + kept.size(), EdgesOf(t, runs));
+    }
+    return key;
+}
+
+// The class of `key`: where it leads from each state of the counts and runs.
+TokenClass ClassOfKey(const ClassKey& key, const std::vector<Requirement>& needs,
+                      const std::vector<std::uint32_t>& kept,
+                      const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
+                      const RunChars& runs)
+{
+    TokenClass c;
+    c.length = static_cast<std::uint32_t>(key[0]);
+    c.needNext.resize(needStates);
+    for (std::uint32_t state = 0; state < needStates; ++state) {
+        std::uint32_t next = 0;
+        for (std::size_t j = 0; j < kept.size(); ++j) {
+            const std::uint32_t count = needs[kept[j]].count;
+            const std::uint32_t have = state / strides[j] % (count + 1);
+            const auto add = static_cast<std::uint32_t>(key[1 + j]);
+            next += std::min(have + add, count) * strides[j];
+        }
+        c.needNext[state] = next;
+    }
+    c.runNext.resize(runs.States());
+    const RunEdges edges = EdgesIn(key, 1 + kept.size());
+    const bool limited = runs.maxConsecutive > 0;
+    for (std::uint32_t state = 0; state < runs.States(); ++state) {
+        c.runNext[state] = !limited || c.length == 0 ? static_cast<std::int32_t>(state)
+                                                     : RunAfter(edges, state, runs);
+    }
+    return c;
 }
 
 }  // namespace
@@ -315,55 +359,51 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs)
 {
-    const std::size_t edgesAt = 1 + kept.size();
-    const bool limited = runs.maxConsecutive > 0;
-    std::unordered_map<ClassKey, std::vector<std::uint32_t>, ClassKeyHash> found(
-        0, ClassKeyHash{edgesAt + (limited ? kRunFields : 0)});
-    for (std::uint32_t i = 0; i < half.tokens.size(); ++i) {
-        const std::string_view t = half.tokens[i];
-        ClassKey key{};
-        key[0] = tallies[i].length;
-        for (std::size_t j = 0; j < kept.size(); ++j) {
-            const Requirement& need = needs[kept[j]];
-            key[1 + j] =
-                need.count == 1
-                    ? tallies[i].meets >> kept[j] & 1
-                    : std::min(static_cast<std::uint32_t>(std::count_if(
-                                   t.begin(), t.end(), [&](char c) { return need.chars.Has(c); })),
-                               need.count);
+    // The fields in use of each token's key, end to end: the rest are zero.
+    const std::size_t used = 1 + kept.size() + (runs.maxConsecutive > 0 ? kRunFields : 0);
+    const std::size_t tokens = half.tokens.size();
+    std::vector<std::int16_t> keys(tokens * used);
+    for (std::uint32_t i = 0; i < tokens; ++i) {
+        const ClassKey key = KeyOf(half.tokens[i], tallies[i], needs, kept, runs);
+        std::copy_n(key.begin(), used, keys.begin() + static_cast<std::ptrdiff_t>(i * used));
+    }
+    const auto field = [&](std::uint32_t token, std::size_t f) { return keys[token * used + f]; };
+    // Which of two tokens' keys comes first, 0 when they are one class.
+    const auto compare = [&](std::uint32_t x, std::uint32_t y) {
+        for (std::size_t f = 0; f < used; ++f) {
+            if (field(x, f) != field(y, f)) {
+                return field(x, f) < field(y, f) ? -1 : 1;
+            }
         }
-        if (limited && !t.empty()) {
-            PutEdges(key, edgesAt, EdgesOf(t, runs));
-        }
-        found[key].push_back(i);
+        return 0;
+    };
+    // The classes in the order of their keys, so that a rank means the same
+    // on every platform, and each class's tokens in the list's order.
+    std::vector<std::uint32_t> order(tokens);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const int c = compare(x, y);
+        return c != 0 ? c < 0 : x < y;
+    });
+    std::size_t classes = tokens == 0 ? 0 : 1;
+    for (std::size_t i = 1; i < tokens; ++i) {
+        classes += compare(order[i - 1], order[i]) != 0 ? 1 : 0;
     }
     half.classes.clear();
-    std::vector<std::pair<ClassKey, std::vector<std::uint32_t>>> groups(
-        std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    std::sort(groups.begin(), groups.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, members] : groups) {
-        TokenClass c;
-        c.length = static_cast<std::uint32_t>(key[0]);
-        c.members = std::move(members);
-        c.needNext.resize(needStates);
-        for (std::uint32_t state = 0; state < needStates; ++state) {
-            std::uint32_t next = 0;
-            for (std::size_t j = 0; j < kept.size(); ++j) {
-                const std::uint32_t count = needs[kept[j]].count;
-                const std::uint32_t have = state / strides[j] % (count + 1);
-                const auto add = static_cast<std::uint32_t>(key[1 + j]);
-                next += std::min(have + add, count) * strides[j];
-            }
-            c.needNext[state] = next;
+    half.classes.reserve(classes);
+    for (std::size_t from = 0; from < tokens;) {
+        std::size_t to = from + 1;
+        while (to < tokens && compare(order[from], order[to]) == 0) {
+            ++to;
         }
-        c.runNext.resize(runs.States());
-        const RunEdges edges = EdgesIn(key, edgesAt);
-        for (std::uint32_t state = 0; state < runs.States(); ++state) {
-            c.runNext[state] = !limited || c.length == 0 ? static_cast<std::int32_t>(state)
-                                                         : RunAfter(edges, state, runs);
-        }
+        ClassKey key{};
+        std::copy_n(keys.begin() + static_cast<std::ptrdiff_t>(order[from] * used), used,
+                    key.begin());
+        TokenClass c = ClassOfKey(key, needs, kept, strides, needStates, runs);
+        c.members.assign(order.begin() + static_cast<std::ptrdiff_t>(from),
+                         order.begin() + static_cast<std::ptrdiff_t>(to));
         half.classes.push_back(std::move(c));
+        from = to;
     }
 }
 

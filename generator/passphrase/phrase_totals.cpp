@@ -7,17 +7,26 @@
 #include <numeric>
 
 #include "generator/engine/big_uint.h"
+#include "generator/engine/cost_model.h"
+#include "generator/engine/fixed_bits.h"
 #include "generator/engine/rank_steps.h"
-#include "generator/engine/portable_math.h"
 
 namespace tarvolin {
 
 namespace {
 
 // Limbs enough for a number below 2^bits, with one to spare.
-std::size_t LimbsFor(double bits)
+std::size_t LimbsFor(FixedBits bits)
 {
-    return static_cast<std::size_t>(std::max(bits, 0.0) / kLimbBits) + 2;
+    return static_cast<std::size_t>(std::max<std::int64_t>(bits.whole, 0) / kLimbBits) + 2;
+}
+
+// log2 n, n above zero, as the bits that n^times takes.
+FixedBits BitsOf(std::uint64_t n, std::uint32_t times)
+{
+    const std::uint32_t limbs[] = {static_cast<std::uint32_t>(n),
+                                   static_cast<std::uint32_t>(n >> kLimbBits)};
+    return Times(Log2Up(limbs), times);
 }
 
 // A set's share of the words: how many there are of each length from
@@ -131,7 +140,7 @@ BigCount PowerWindowSum(std::vector<std::uint32_t> p, std::uint32_t n, Range r, 
 std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
                                      std::span<const TokenTally> separators,
                                      std::uint32_t wordCount, std::size_t needs,
-                                     const LengthWindow& window, double maxOperations)
+                                     const LengthWindow& window, std::uint64_t maxOperations)
 {
     assert(wordCount >= 1 && needs < 32);
     const std::uint32_t sets = std::uint32_t{1} << needs;
@@ -157,9 +166,8 @@ std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
 
     std::vector<Avoiding> shares(sets);
     // The most limbs a coefficient takes, for the estimate.
-    const auto limbs =
-        static_cast<double>(LimbsFor(Log2(static_cast<double>(words.size())) * wordCount));
-    double operations = 0;
+    const std::uint64_t limbs = LimbsFor(BitsOf(words.size(), wordCount));
+    std::uint64_t operations = 0;
     for (std::uint32_t set = 0; set < sets; ++set) {
         Avoiding& s = shares[set];
         s.lengths.assign(longest - shortest + 1, 0);
@@ -184,9 +192,10 @@ std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
             s.lengths.pop_back();
         }
         const std::uint64_t d = s.lengths.size() - 1;
-        operations += static_cast<double>(Steps(WindowOf(s, wordCount, separatorLength, window),
-                                                std::uint64_t{wordCount} * d)) *
-                      static_cast<double>(d) * 2 * limbs;
+        const std::uint64_t steps =
+            Steps(WindowOf(s, wordCount, separatorLength, window), std::uint64_t{wordCount} * d);
+        operations = SaturatingAdd(operations, SaturatingMultiply(SaturatingMultiply(steps, d),
+                                                                  SaturatingMultiply(2, limbs)));
     }
     if (operations > maxOperations) {
         return {};
@@ -203,9 +212,8 @@ std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
             continue;
         }
         const std::uint32_t perWord = std::accumulate(s.lengths.begin(), s.lengths.end(), 0u);
-        const std::size_t limbs =
-            LimbsFor(Log2(static_cast<double>(perWord)) * wordCount +
-                     Log2(static_cast<double>(s.separators) + 1) * (wordCount - 1));
+        const std::size_t limbs = LimbsFor(BitsOf(perWord, wordCount) +
+                                           BitsOf(std::uint64_t{s.separators} + 1, wordCount - 1));
         const std::uint64_t degree = std::uint64_t{wordCount} * (s.lengths.size() - 1);
         if (Steps(r, degree) == 0) {
             total.assign(limbs, 0);

@@ -32,7 +32,7 @@ struct LengthWindow {
 std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
                                      std::span<const TokenTally> separators,
                                      std::uint32_t wordCount, std::size_t needs,
-                                     const LengthWindow& window, double maxOperations);
+                                     const LengthWindow& window, std::uint64_t maxOperations);
 
 // The sequences that meet every requirement of `tracked`, by inclusion and
 // exclusion over the avoiding totals.

@@ -551,6 +551,23 @@ private:
     std::unordered_set<Key, KeyHash> seen_;
 };
 
+// Whether no form is the beginning of another. Joined, the readings of a
+// string can part only where one of them ends a word that the other goes on
+// in, so then every string reads one way: the trie's search would find no
+// pair to start from. A form that begins another is followed by one that it
+// begins, in sorted order.
+bool PrefixFree(const TokenStrings& forms)
+{
+    std::vector<std::string_view> sorted(forms.begin(), forms.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+        if (sorted[i + 1].starts_with(sorted[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<TwoReadings> FindTwoReadings(const TokenStrings& forms,
@@ -564,6 +581,9 @@ std::optional<TwoReadings> FindTwoReadings(const TokenStrings& forms,
         return std::nullopt;
     }
     const bool joined = separators.size() == 1 && separators[0].empty();
+    if (joined && PrefixFree(forms)) {
+        return std::nullopt;
+    }
     TokenStrings differing;
     if (!joined) {
         differing = FormsThatCanDiffer(forms, separators);

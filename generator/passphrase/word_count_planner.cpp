@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "generator/engine/cost_model.h"
 #include "generator/engine/fixed_bits.h"
 #include "generator/engine/portable_math.h"
 #include "generator/engine/rank_steps.h"
@@ -15,12 +16,7 @@ namespace {
 
 using P = PassphraseProblem;
 
-// A first passphrase's tables and totals, costed in the engine's units.
-bool WithinBudget(double tableOperations)
-{
-    return tableOperations * CostModel::kPerPhraseTableOperation <= CostModel::kBudgetNs;
-}
-constexpr double kMaxTotalsOperations = CostModel::kBudgetNs / CostModel::kPerPhraseTotalsOperation;
+constexpr std::uint32_t kNoStart = UINT32_MAX;
 
 std::vector<std::uint32_t> MeetsOf(const std::vector<TokenTally>& tallies)
 {
@@ -102,6 +98,21 @@ void FillGaps(TokenHalf& gaps, std::uint32_t needStates)
     gaps.classes.push_back(std::move(c));
 }
 
+// n log2 n times `percent`, the logarithm in fixed point (Log2Down's 64
+// fractional bits, the same on every build), n above zero.
+BigCount Weighed(const BigCount& n, std::uint32_t percent)
+{
+    const FixedBits bits = Log2Down(n);
+    const auto whole = static_cast<std::uint64_t>(bits.whole);
+    const std::uint32_t log[] = {
+        static_cast<std::uint32_t>(bits.fraction), static_cast<std::uint32_t>(bits.fraction >> 32),
+        static_cast<std::uint32_t>(whole), static_cast<std::uint32_t>(whole >> 32)};
+    BigCount weighed = Product(n, log);
+    weighed.push_back(0);
+    MultiplyBy(weighed, percent);
+    return weighed;
+}
+
 }  // namespace
 
 PassphraseProblem Problem(PassphraseProblem::Kind kind, std::uint32_t words)
@@ -138,32 +149,38 @@ bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>&
     for (const TokenTally& t : separators) {
         bySeparators |= t.meets;
     }
+    return (byWords & bySeparators) == 0 && CountedInTurn(request, runs);
+}
+
+bool CountedInTurn(const PassphraseRequest& request, const RunChars& runs)
+{
     const bool lengths = request.rules && (request.rules->minLength || request.rules->maxLength);
-    return (byWords & bySeparators) == 0 && !lengths && runs.States() == 1;
+    return !lengths && runs.States() == 1;
 }
 
 std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding)
 {
     const auto all = static_cast<std::uint32_t>(avoiding.size() - 1);
-    const double ideal = Log2(Meeting(avoiding, all));
-    if (!(ideal > 0)) {
+    const BigCount ideal = Meeting(avoiding, all);
+    const std::uint32_t one[] = {1};
+    if (Compare(ideal, one) <= 0) {
         return all;
     }
+    const BigCount idealWeighed = Weighed(ideal, 100 + kMaxExtraRandomnessPercent);
     // Those that a free draw misses least often first.
     std::vector<std::uint32_t> order;
     for (std::uint32_t r = 0; (std::uint32_t{1} << r) <= all; ++r) {
         order.push_back(r);
     }
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return Log2(avoiding[std::uint32_t{1} << x]) < Log2(avoiding[std::uint32_t{1} << y]);
+        return Compare(avoiding[std::uint32_t{1} << x], avoiding[std::uint32_t{1} << y]) < 0;
     });
     std::uint32_t tracked = all;
     for (const std::uint32_t r : order) {
         const std::uint32_t fewer = tracked & ~(std::uint32_t{1} << r);
         // A draw takes about log2 of what it draws from, and it is kept once
         // in so many draws as that exceeds what meets everything.
-        const double drawn = Log2(Meeting(avoiding, fewer));
-        if (Exp2(drawn - ideal) * drawn / ideal <= 1 + kMaxExtraRandomness) {
+        if (Compare(Weighed(Meeting(avoiding, fewer), 100), idealWeighed) <= 0) {
             tracked = fewer;
         }
     }
@@ -237,7 +254,7 @@ WordCountPlanner::Option WordCountPlanner::OptionAt(std::uint32_t words)
     Option o;
     if (totalled_) {
         o.avoiding = AvoidingTotals(wordTallies_, separatorTallies_, words, needs_.size(), window_,
-                                    kMaxTotalsOperations);
+                                    CostModel::kPhraseTotalsOperation.Within(budget_));
         if (!o.avoiding.empty()) {
             o.total = Meeting(o.avoiding, all_);
             return o;
@@ -246,11 +263,18 @@ WordCountPlanner::Option WordCountPlanner::OptionAt(std::uint32_t words)
     if (apart_) {
         return ApartAt(words);
     }
+    // Found past the limits with no classes, a table of both is not built.
+    if (inTurn_ && !JointCanFit(words)) {
+        return InTurnAt(words);
+    }
     ClassifyFor(all_);
     if (!Reachable(words)) {
         return o;
     }
     if (!AffordableAt(words)) {
+        if (inTurn_) {
+            return InTurnAt(words);
+        }
         o.affordable = false;
         return o;
     }
@@ -265,12 +289,17 @@ WordCountPlanner::Option WordCountPlanner::ApartAt(std::uint32_t words)
 {
     ClassifyApart();
     Option o;
-    const PhraseModel wordShape{&model_->words, &model_->wordGaps, {}, wordNeedStates_, 1, words,
-                                false};
-    const PhraseModel separatorShape{
-        &model_->separators, &model_->separatorGaps, {}, separatorNeedStates_, 1, words - 1, false};
-    tableOperations_ = PhraseCounts::Estimate(wordShape) +
-                       (words > 1 ? PhraseCounts::Estimate(separatorShape) : 0);
+    const PhraseModel wordShape{
+        &model_->words, &model_->wordGaps, {}, wordTracked_.states, 1, words, false};
+    const PhraseModel separatorShape{&model_->separators,
+                                     &model_->separatorGaps,
+                                     {},
+                                     separatorTracked_.states,
+                                     1,
+                                     words - 1,
+                                     false};
+    tableOperations_ = SaturatingAdd(PhraseCounts::Estimate(wordShape),
+                                     words > 1 ? PhraseCounts::Estimate(separatorShape) : 0);
     if (!WithinBudget(tableOperations_)) {
         o.affordable = false;
         return o;
@@ -284,30 +313,94 @@ WordCountPlanner::Option WordCountPlanner::ApartAt(std::uint32_t words)
     return o;
 }
 
+// The words' sequence first, ending in the separators' counts from where
+// the words leave the requirements that both meet: every pair of a words'
+// and a separators' sequence is one rank of the words' table. Drawn
+// whatever the estimate, as the tables of each half are within the limits
+// of their combinations.
+WordCountPlanner::Option WordCountPlanner::InTurnAt(std::uint32_t words)
+{
+    ClassifyApart();
+    Option o;
+    const PhraseModel wordShape{
+        &model_->words, &model_->wordGaps, {}, wordTracked_.states, 1, words, false};
+    if (words == 1) {
+        tableOperations_ = PhraseCounts::Estimate(wordShape);
+        o.counts.emplace(wordShape);
+        o.total = o.counts->CountFrom(0);
+        return o;
+    }
+    const PhraseModel separatorShape{&model_->separators,
+                                     &model_->separatorGaps,
+                                     {},
+                                     separatorTracked_.states,
+                                     1,
+                                     words - 1,
+                                     false};
+    o.separatorCounts.emplace(separatorShape);
+    o.separatorsStart = SeparatorsStart();
+    std::vector<BigCount> ends(wordTracked_.states, BigCount{0});
+    std::size_t endBits = 0;
+    for (std::uint32_t e = 0; e < ends.size(); ++e) {
+        if (o.separatorsStart[e] != kNoStart) {
+            ends[e] = o.separatorCounts->CountFrom(o.separatorsStart[e]);
+            endBits = std::max(endBits, BitLength(ends[e]));
+        }
+    }
+    tableOperations_ = SaturatingAdd(PhraseCounts::Estimate(separatorShape),
+                                     PhraseCounts::Estimate(wordShape, endBits));
+    o.counts.emplace(wordShape, std::move(ends));
+    o.total.assign(o.counts->Total().begin(), o.counts->Total().end());
+    return o;
+}
+
+// Per state of the words' counts at their end, the state of the
+// separators' counts that it leaves: the counts of the requirements both
+// meet carried over, the others at none. kNoStart where a requirement that
+// only the words meet is not met.
+std::vector<std::uint32_t> WordCountPlanner::SeparatorsStart() const
+{
+    const Tracked& from = wordTracked_;
+    const Tracked& to = separatorTracked_;
+    std::vector<std::uint32_t> start(from.states, 0);
+    for (std::uint32_t e = 0; e < start.size(); ++e) {
+        for (std::size_t j = 0; j < from.kept.size() && start[e] != kNoStart; ++j) {
+            const std::uint32_t r = from.kept[j];
+            const std::uint32_t count = needs_[r].count;
+            const std::uint32_t have = e / from.strides[j] % (count + 1);
+            const auto at = std::find(to.kept.begin(), to.kept.end(), r);
+            if (at != to.kept.end()) {
+                start[e] += have * to.strides[static_cast<std::size_t>(at - to.kept.begin())];
+            } else if (have < count) {
+                start[e] = kNoStart;
+            }
+        }
+    }
+    return start;
+}
+
 void WordCountPlanner::ClassifyApart()
 {
     if (classifiedApart_) {
         return;
     }
     const auto classify = [&](TokenHalf& half, const std::vector<TokenTally>& tallies,
-                              TokenHalf& gaps) {
-        std::vector<std::uint32_t> kept;
-        std::vector<std::uint32_t> strides;
-        std::uint32_t states = 1;
+                              TokenHalf& gaps, Tracked& tracked) {
+        tracked = Tracked{};
         for (std::uint32_t r = 0; r < needs_.size(); ++r) {
             if (MetBy(tallies, r)) {
-                kept.push_back(r);
-                strides.push_back(states);
-                states *= needs_[r].count + 1;
+                tracked.kept.push_back(r);
+                tracked.strides.push_back(tracked.states);
+                tracked.states *= needs_[r].count + 1;
             }
         }
-        Classify(half, tallies, needs_, kept, strides, states, runs_);
-        FillGaps(gaps, states);
-        return states;
+        Classify(half, tallies, needs_, tracked.kept, tracked.strides, tracked.states, runs_);
+        FillGaps(gaps, tracked.states);
     };
-    wordNeedStates_ = classify(model_->words, wordTallies_, model_->wordGaps);
-    separatorNeedStates_ = classify(model_->separators, separatorTallies_, model_->separatorGaps);
+    classify(model_->words, wordTallies_, model_->wordGaps, wordTracked_);
+    classify(model_->separators, separatorTallies_, model_->separatorGaps, separatorTracked_);
     classifiedApart_ = true;
+    classifiedFor_.reset();
 }
 
 // Takes `words` words: their tables, built now if only totals were.
@@ -328,6 +421,7 @@ Prepared WordCountPlanner::Take(std::uint32_t words, Option o)
     }
     model_->counts.emplace(std::move(*o.counts));
     model_->separatorCounts = std::move(o.separatorCounts);
+    model_->separatorsStart = std::move(o.separatorsStart);
     return PreparedPassphrase{model_, words, Log2Down(o.total).ToDouble(), wordsLeft_,
                               tableOperations_};
 }
@@ -350,6 +444,7 @@ void WordCountPlanner::ClassifyFor(std::uint32_t tracked)
     }
     Classify(model_->words, wordTallies_, needs_, kept, strides, states, runs_);
     Classify(model_->separators, separatorTallies_, needs_, kept, strides, states, runs_);
+    classifiedApart_ = false;
     shape_.needStates = states;
     shape_.needsAreSets = !kept.empty() && std::all_of(kept.begin(), kept.end(),
                                                        [&](auto r) { return OfOne(needs_[r]); });
@@ -388,6 +483,41 @@ bool WordCountPlanner::AffordableAt(std::uint32_t words)
     shape_.wordCount = words;
     tableOperations_ = PhraseCounts::Estimate(shape_);
     return WithinBudget(tableOperations_);
+}
+
+// Whether a table of words and separators together can be within the
+// limit of its combinations and the budget, from a bound below its
+// estimate: in turn there are no runs or sets, so every class moves from
+// every state, and classes of different lengths never share a block.
+bool WordCountPlanner::JointCanFit(std::uint32_t words) const
+{
+    const auto lengths = [](const std::vector<TokenTally>& tallies) {
+        std::vector<std::uint32_t> seen;
+        for (const TokenTally& t : tallies) {
+            seen.push_back(t.length);
+        }
+        std::sort(seen.begin(), seen.end());
+        return static_cast<std::uint64_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    };
+    std::uint64_t states = 1;
+    for (const Requirement& r : needs_) {
+        states = SaturatingMultiply(states, std::uint64_t{r.count} + 1);
+    }
+    if (states > kMaxNeedStatesPerTable) {
+        return false;
+    }
+    PhraseModel joint = shape_;
+    joint.length = LengthFor(request_, *model_, words);
+    joint.wordCount = words;
+    return WithinBudget(PhraseCounts::EstimateWith(
+        joint, {SaturatingMultiply(states, lengths(wordTallies_)),
+                SaturatingMultiply(states, lengths(separatorTallies_))}));
+}
+
+// A first passphrase's tables, costed in the engine's units.
+bool WordCountPlanner::WithinBudget(std::uint64_t tableOperations) const
+{
+    return CostModel::kPhraseTableOperation.Times(tableOperations) <= budget_;
 }
 
 }  // namespace tarvolin

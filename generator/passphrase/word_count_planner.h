@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "generator/engine/cost_model.h"
 #include "generator/passphrase/passphrase_engine.h"
 #include "generator/passphrase/passphrase_request.h"
 #include "generator/passphrase/phrase_totals.h"
@@ -35,25 +36,40 @@ bool MetBy(const std::vector<TokenTally>& tallies, std::size_t r);
 bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>& words,
                 const std::vector<TokenTally>& separators, const RunChars& runs);
 
+// Whether the words and the separators can be counted as two sequences, the
+// separators' going on into the words' from the counts that they leave:
+// when neither a length range nor a run across a gap ties one to the other,
+// whatever requirements both meet.
+bool CountedInTurn(const PassphraseRequest& request, const RunChars& runs);
+
 // Which requirements the counts must track, the others checked once a
 // sequence is drawn, and it drawn again if they fail: the fewest, such that
-// the draws and redraws take at most kMaxExtraRandomness more randomness
-// than the entropy. All of them when nothing meets them all.
-inline constexpr double kMaxExtraRandomness = 0.01;
+// the draws and redraws take at most kMaxExtraRandomnessPercent more randomness
+// than the entropy, in hundredths. All of them when nothing meets them all.
+inline constexpr std::uint32_t kMaxExtraRandomnessPercent = 1;
 std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding);
+
+// Combinations of the required counts that one of a passphrase's tables may
+// track. A limit of its own beside the characters' StringModel::kMaxNeedStates,
+// which holds for a whole request: a passphrase may count its words and its
+// separators in two tables, and its moves are classes of tokens rather than
+// characters.
+inline constexpr std::uint64_t kMaxNeedStatesPerTable = std::uint64_t{1} << 14;
 
 using Prepared = std::variant<PreparedPassphrase, PassphraseProblem>;
 
 // Chooses the word count and builds its counts. Without runs that cross a
 // gap, one-character requirements are totalled with no table, and the
 // tables leave out those that nearly every draw meets anyway; otherwise the
-// tables track every requirement and give the totals themselves.
+// tables track every requirement and give the totals themselves. Where one
+// table of the words and separators together would pass `budget` and they
+// can be counted in turn, they are, within the limits whatever the time.
 class WordCountPlanner {
 public:
     WordCountPlanner(const PassphraseRequest& request, std::shared_ptr<PhraseTables> model,
                      Needs needs, std::vector<TokenTally> wordTallies,
                      std::vector<TokenTally> separatorTallies, const RunChars& runs,
-                     std::size_t wordsLeft, bool apart)
+                     std::size_t wordsLeft, bool apart, bool inTurn, Cost budget)
         : request_(request),
           model_(std::move(model)),
           needs_(std::move(needs.list)),
@@ -64,6 +80,8 @@ public:
           all_((std::uint32_t{1} << needs_.size()) - 1),
           totalled_(std::all_of(needs_.begin(), needs_.end(), OfOne) && runs.States() == 1),
           apart_(apart && !totalled_),
+          inTurn_(inTurn && !totalled_),
+          budget_(budget),
           shape_{&model_->words, &model_->separators, {}, 1, runs.States(), 0, false},
           mostByWord_(needs_.size(), 0),
           mostBySeparator_(needs_.size(), 0)
@@ -92,7 +110,8 @@ private:
         BigCount total = BigCount(1, 0);
         std::vector<BigCount> avoiding;
         std::optional<PhraseCounts> counts;
-        std::optional<PhraseCounts> separatorCounts;  // drawn apart
+        std::optional<PhraseCounts> separatorCounts;  // drawn apart or in turn
+        std::vector<std::uint32_t> separatorsStart;   // in turn
         bool affordable = true;
     };
 
@@ -102,7 +121,11 @@ private:
     Prepared Search();
     Option OptionAt(std::uint32_t words);
     Option ApartAt(std::uint32_t words);
+    Option InTurnAt(std::uint32_t words);
     void ClassifyApart();
+    std::vector<std::uint32_t> SeparatorsStart() const;
+    bool JointCanFit(std::uint32_t words) const;
+    bool WithinBudget(std::uint64_t tableOperations) const;
     Prepared Take(std::uint32_t words, Option o);
     void ClassifyFor(std::uint32_t tracked);
     bool Reachable(std::uint32_t words) const;
@@ -118,10 +141,19 @@ private:
     std::uint32_t all_;
     bool totalled_;
     bool apart_;
+    bool inTurn_;
+    Cost budget_;
     bool classifiedApart_ = false;
-    double tableOperations_ = 0;  // of the tables last costed
-    std::uint32_t wordNeedStates_ = 1;
-    std::uint32_t separatorNeedStates_ = 1;
+    std::uint64_t tableOperations_ = 0;  // of the tables last costed
+    // Apart, what each half tracks: the requirements its tokens meet, and
+    // their strides in its states.
+    struct Tracked {
+        std::vector<std::uint32_t> kept;
+        std::vector<std::uint32_t> strides;
+        std::uint32_t states = 1;
+    };
+    Tracked wordTracked_;
+    Tracked separatorTracked_;
     LengthWindow window_;
     PhraseModel shape_;
     std::optional<std::uint32_t> classifiedFor_;

@@ -324,7 +324,7 @@ TEST(CliPassphrase, RefusalsAndNotesInBothLanguages)
          "words.\n",
          "指定のエントロピーに届く語数はありません。最大は3語の23.14ビットです。\n"},
         {{"-w", "64", "--word-case", "mixed", "--separator", "-0!", "--require",
-          "upper=20,digit=20,symbol=20"},
+          "upper=20,digit=20,symbol=20", "--rules", "minlength: 500"},
          kExitUsage,
          "Preparing these passphrases would take longer than the generator's bound of 10 ms. Ask "
          "for fewer words or fewer required characters.\n",

@@ -153,6 +153,18 @@ TEST(EveryBuild, DrawsAndDecidesAsTheNativeBuild)
          0,
          "Trespass6Handmade3Jumble-Sloped2Eggshell\nGeriatric1Lagoon8Energize6Escalator4Upheld\n",
          "entropy: 78.46 bits, min-entropy: 78.46 bits"},
+        {"passphrase, the most words and required characters",
+         {"--seed", "9", "-w", "64", "--word-case", "mixed", "--separator", "-0!", "--require",
+          "upper=20,digit=20,symbol=20", "--entropy"},
+         0,
+         "Unthawed-Passerby-swooned!luminous!Pod-Expedited-january!immunity-portly0Hubcap-"
+         "Filing-deviate!ranging-Scariness0pumice0Pushover-Sulfur!Wisdom!Patience-Unnamabl"
+         "e-Knickers!Subtitle-litmus!Deviate!twisted0trousers0Prognosis0Pueblo!Ludicrous0c"
+         "hatting0Oppose0deport!Footgear0quarrel0Rally-Blurt0Makeshift0sympathy!myself0swa"
+         "mpland-Affiliate-Around!Down-savior!evidence!unblessed0Pronto-moisture-swimsuit0"
+         "unspoiled0reverse-Opium-vaseline!aspirate0Passcode0Vividly0Energetic0detonate0ca"
+         "ttishly0walnut-Shower-mobilize-spilt-recast\n",
+         "entropy: 990.42 bits, min-entropy: 990.42 bits"},
         {"passphrase, ja, min-entropy",
          {"--seed", "9", "--wordlist", "ja", "--min-entropy", "70", "-n", "2", "--entropy"},
          0,

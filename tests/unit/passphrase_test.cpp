@@ -14,8 +14,10 @@
 #include <variant>
 #include <vector>
 
+#include "generator/engine/fixed_bits.h"
 #include "generator/passphrase/passphrase_engine.h"
 #include "generator/passphrase/unique_reading.h"
+#include "generator/passphrase/word_count_planner.h"
 #include "generator/rules/password_rules.h"
 #include "generator/rules/rules_request.h"
 #include "generator/words/builtin_lists.h"
@@ -220,12 +222,12 @@ const Case kAccepted[] = {
 
 // The engine's count and its draws against the brute force; how many
 // requirements it left to a check of each draw.
-std::uint32_t ExpectCountsAndDrawsAlike(const Case& c)
+std::uint32_t ExpectCountsAndDrawsAlike(const Case& c, Cost budget = CostModel::kBudget)
 {
     SCOPED_TRACE(Describe(c));
     const std::map<std::string, int> strings = Enumerate(c);
     EXPECT_FALSE(strings.empty());
-    const auto prepared = PreparePassphrase(RequestOf(c));
+    const auto prepared = PreparePassphrase(RequestOf(c), budget);
     if (!std::holds_alternative<PreparedPassphrase>(prepared)) {
         ADD_FAILURE() << std::get<PassphraseProblem>(prepared).kind;
         return 0;
@@ -279,6 +281,116 @@ TEST(Passphrase, DrawsWordsAndSeparatorsApartWhereNothingTiesThem)
     }
 }
 
+// Counts that words and separators both meet, where one table of both
+// would pass the budget (none here): the words' sequence counted first,
+// going on into the separators' from what the words leave. Beside them a
+// count only the words meet, one only the separators meet, and one word.
+TEST(Passphrase, CountsWordsThenSeparatorsWhereBothMeetACount)
+{
+    const Case cases[] = {
+        {{"a-b", "cd", "e"}, "-0", WordCase::Mixed, 3, "", "", {2, 0, 1, 2}},
+        {{"a-b", "c-d-e", "f"}, "-0", WordCase::Lower, 2, "", "", {0, 0, 0, 3}},
+        {{"a-b-c", "d", "e-f"}, "-0", WordCase::Lower, 1, "", "", {0, 0, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        ExpectCountsAndDrawsAlike(c, Cost{});
+        const auto p = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c), Cost{}));
+        EXPECT_EQ(p.tables->separatorsStart.empty(), c.wordCount == 1) << Describe(c);
+        // Within the budget, one table of both gives the same count.
+        EXPECT_EQ(std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c))).bits, p.bits)
+            << Describe(c);
+    }
+}
+
+// The largest such request: 64 words of the default list in two cases, with
+// 20 upper-case letters, digits and symbols. Its count against one made
+// here another way: the words' counts of (upper, symbol) and the separators'
+// of (digit, symbol), each capped at 20, summed forward and paired.
+TEST(Passphrase, DrawsTheMostWordsWithTheMostRequiredCharacters)
+{
+    PassphraseRequest r;
+    r.words = BuiltinWordList("eff-long");
+    r.separators = "-0!";
+    r.wordCase = WordCase::Mixed;
+    r.wordCount = kMaxPassphraseWords;
+    r.required = {20, 0, 20, 20};
+    const auto prepared = PreparePassphrase(r);
+    ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared));
+    const PreparedPassphrase& p = std::get<PreparedPassphrase>(prepared);
+
+    constexpr std::uint32_t kCap = 20;
+    constexpr std::size_t kLimbs = 40;
+    using Table = std::vector<std::vector<std::uint32_t>>;  // (a, b) at a * 21 + b
+    const auto capped = [](std::size_t n) { return std::min<std::size_t>(n, kCap); };
+    // `steps` steps from (0, 0), each adding (a, b) in `moves[{a, b}]` ways.
+    const auto sum = [&](const std::map<std::pair<std::size_t, std::size_t>, std::uint32_t>& moves,
+                         std::uint32_t steps) {
+        Table t((kCap + 1) * (kCap + 1), std::vector<std::uint32_t>(kLimbs, 0));
+        t[0][0] = 1;
+        for (std::uint32_t i = 0; i < steps; ++i) {
+            Table next(t.size(), std::vector<std::uint32_t>(kLimbs, 0));
+            for (std::size_t at = 0; at < t.size(); ++at) {
+                for (const auto& [step, ways] : moves) {
+                    const std::size_t a = capped(at / (kCap + 1) + step.first);
+                    const std::size_t b = capped(at % (kCap + 1) + step.second);
+                    AddMultiple(next[a * (kCap + 1) + b], t[at], ways);
+                }
+            }
+            t = std::move(next);
+        }
+        return t;
+    };
+    std::set<std::string> forms;
+    for (const std::string& w : *r.words) {
+        for (const std::string& f : FormsOf(w, WordCase::Mixed)) {
+            forms.insert(f);
+        }
+    }
+    std::map<std::pair<std::size_t, std::size_t>, std::uint32_t> byWord;
+    for (const std::string& f : forms) {
+        const auto of = [&](CharClass k) {
+            return capped(static_cast<std::size_t>(
+                std::count_if(f.begin(), f.end(), [k](char ch) { return ClassOf(ch) == k; })));
+        };
+        ++byWord[{of(CharClass::Upper), of(CharClass::Symbol)}];
+    }
+    const Table words = sum(byWord, kMaxPassphraseWords);
+    const Table gaps = sum({{{1, 0}, 1}, {{0, 1}, 2}}, kMaxPassphraseWords - 1);
+    std::vector<std::uint32_t> total(2 * kLimbs + 1, 0);
+    for (std::size_t wordSymbols = 0; wordSymbols <= kCap; ++wordSymbols) {
+        for (std::size_t gapSymbols = 0; gapSymbols <= kCap; ++gapSymbols) {
+            if (wordSymbols + gapSymbols >= kCap) {
+                const auto both = Product(words[kCap * (kCap + 1) + wordSymbols],
+                                          gaps[kCap * (kCap + 1) + gapSymbols]);
+                AddMultiple(total, both, 1);
+            }
+        }
+    }
+    EXPECT_EQ(Compare(p.tables->counts->Total(), total), 0);
+    EXPECT_EQ(p.bits, Log2Down(total).ToDouble());
+    EXPECT_NEAR(p.bits, 990.42, 0.005);
+
+    // Every draw meets the counts, from a fixed stream of bytes.
+    PassphraseEngine engine(p);
+    std::uint32_t state = 1;
+    const auto nextByte = [&]() -> std::optional<std::uint8_t> {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(state >> 24);
+    };
+    UniformDraws<64, 32> draws;
+    std::string phrase;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(engine.Sample<31>(phrase, draws, nextByte));
+        std::array<std::uint32_t, kCharClassCount> have{};
+        for (const char ch : phrase) {
+            ++have[static_cast<std::size_t>(ClassOf(ch))];
+        }
+        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Upper)], kCap) << phrase;
+        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Digit)], kCap) << phrase;
+        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Symbol)], kCap) << phrase;
+    }
+}
+
 // A run limit that no run across a gap can pass changes nothing, and a
 // tighter one is drawn wherever a looser one is: joined words of the default
 // list, at the most words a passphrase may have.
@@ -327,6 +439,29 @@ TEST(Passphrase, DrawsAgainWhatTheTablesLeaveToTheCheck)
 {
     for (const Case& c : kChecked) {
         EXPECT_NE(ExpectCountsAndDrawsAlike(c), 0u) << Describe(c);
+    }
+}
+
+// The requirements left to the check: those whose misses cost the draws at
+// most 1% more randomness than the entropy, decided in integers. Of 2^40
+// sequences, requirement 0 misses a share `miss0` and requirement 1 one of a
+// tenth, independently; missing 0.1% or 0.9% costs about as much, 1.1% or
+// 2% more.
+TEST(Passphrase, LeavesToTheCheckWhatCostsAtMostOnePercentMore)
+{
+    constexpr std::uint64_t kAll = std::uint64_t{1} << 40;
+    const auto count = [](std::uint64_t n) {
+        return BigCount{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n >> 32)};
+    };
+    const struct {
+        std::uint64_t missedBy0;  // in 100000ths
+        std::uint32_t tracked;
+    } cases[] = {{100, 0b10}, {900, 0b10}, {1100, 0b11}, {2000, 0b11}};
+    for (const auto& c : cases) {
+        const std::uint64_t a0 = kAll / 100000 * c.missedBy0;
+        const std::uint64_t a1 = kAll / 10;
+        const std::vector<BigCount> avoiding = {count(kAll), count(a0), count(a1), count(a0 / 10)};
+        EXPECT_EQ(ChooseTracked(avoiding), c.tracked) << c.missedBy0;
     }
 }
 

@@ -76,7 +76,7 @@ TEST(PhraseTotals, EveryWindowAndSetAgainstEverySequence)
                     LengthWindow window{
                         min, max <= longest + 1 ? std::optional<std::uint64_t>(max) : std::nullopt};
                     const std::vector<BigCount> totals =
-                        AvoidingTotals(t.words, t.separators, n, t.needs, window, 1e9);
+                        AvoidingTotals(t.words, t.separators, n, t.needs, window, 1'000'000'000);
                     ASSERT_EQ(totals.size(), std::size_t{1} << t.needs);
                     for (std::uint32_t set = 0; set < totals.size(); ++set) {
                         std::uint64_t expected = 0;
@@ -124,7 +124,7 @@ TEST(PhraseTotals, LargeWeightsAgainstThePowerMultipliedOut)
             AddMultiple(expected, power[m], 1);
         }
         const std::vector<BigCount> totals =
-            AvoidingTotals(words, separators, kWords, 0, {base + a, base + b}, 1e12);
+            AvoidingTotals(words, separators, kWords, 0, {base + a, base + b}, 1'000'000'000'000);
         ASSERT_EQ(totals.size(), 1u);
         EXPECT_EQ(Compare(totals[0], expected), 0) << a << ".." << b;
     }
@@ -135,7 +135,7 @@ TEST(PhraseTotals, RefusesBeyondItsBudget)
     const std::vector<TokenTally> words{{1, 0}, {9, 1}};
     const std::vector<TokenTally> separators{{1, 0}};
     EXPECT_TRUE(AvoidingTotals(words, separators, 64, 1, {300, 400}, 10).empty());
-    EXPECT_FALSE(AvoidingTotals(words, separators, 64, 1, {300, 400}, 1e9).empty());
+    EXPECT_FALSE(AvoidingTotals(words, separators, 64, 1, {300, 400}, 1'000'000'000).empty());
 }
 
 }  // namespace
