@@ -76,12 +76,14 @@ std::optional<std::string> AddEntry(const ConfigEntry& entry, Options& checked, 
     return std::nullopt;
 }
 
-// The line of the option that a conflict names last in the section.
+// The last line of the section among the options in conflict: the two
+// named, and those that ask for the mode.
 std::size_t ConflictLine(const Layer& layer, const Conflict& conflict)
 {
     std::size_t line = 0;
     for (const GivenOption& g : layer.given) {
-        if (g.option == conflict.option || g.option == conflict.other) {
+        if (g.option == conflict.option || g.option == conflict.other ||
+            (conflict.other == nullptr && g.option->asks == conflict.mode)) {
             line = std::max(line, g.line);
         }
     }
