@@ -14,11 +14,13 @@ root=$build/install-tree-test
 rm -rf "$root"
 DESTDIR=$root "$cmake" --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
-# A configuration of its own for the completion of the profiles, where
-# nothing else that runs tarvolin here looks.
-config_home=$root/config-home
+# The user's configuration file of the examples (HOME is $root) and of the
+# completion of the profiles: profiles only, so that the other examples run
+# as without it.
+config_home=$root/.config
 mkdir -p "$config_home/tarvolin"
-printf '[profile work]\nlength = 12\n\n[profile travel]\nwords = 4\n' >"$config_home/tarvolin/config"
+printf '[profile work]\nlength = 20\nrequire = upper,lower,digit\n\n[profile phrase]\nwords = 6\n' \
+    >"$config_home/tarvolin/config"
 export XDG_CONFIG_HOME=$config_home
 failures=0
 fail() {
@@ -153,8 +155,8 @@ cases=(
     "tarvolin -Bc l|lower"
     "tarvolin --site ana.co|ana.co.jp"
     "tarvolin --site=ana.co|ana.co.jp"
-    "tarvolin -p |work travel"
-    "tarvolin --profile=t|travel"
+    "tarvolin -p |work phrase"
+    "tarvolin --profile=p|phrase"
     "tarvolin -l |"
     "tarvolin -- -|"
 )
@@ -186,7 +188,7 @@ shell_cases=(
     "tarvolin -l |-|-"
     "tarvolin --seed |-|-"
     "tarvolin --site ana.co|ana.co.jp|ana.co.jp"
-    "tarvolin -p |travel work|travel work"
+    "tarvolin -p |phrase work|phrase work"
     "tarvolin --profile w|work|work"
 )
 lines=()

@@ -81,8 +81,7 @@ inline Outcome RunCliWith(const std::vector<std::string>& args,
     std::ostream out(stdoutBuffer != nullptr ? stdoutBuffer : captured.rdbuf());
     std::ostringstream err;
     const std::vector<std::string_view> views(args.begin(), args.end());
-    Outcome outcome{cli::Run(views, out, err, factory, environment), captured.str(), err.str(),
-                    {}};
+    Outcome outcome{cli::Run(views, out, err, factory, environment), captured.str(), err.str(), {}};
     std::istringstream lines(outcome.out);
     for (std::string line; std::getline(lines, line);) {
         outcome.lines.push_back(line);
