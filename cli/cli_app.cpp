@@ -165,12 +165,9 @@ std::variant<Options, int> EffectiveOptions(const ParseResult& parsed,
     if (const auto& name = parsed.options.profile) {
         const Layer* profile = config ? FindProfile(*config, *name) : nullptr;
         if (profile == nullptr) {
-            std::vector<std::string> names;
-            for (const NamedLayer& p : config ? config->profiles : std::vector<NamedLayer>()) {
-                names.push_back(p.name);
-            }
             err << Diagnostic(
-                UnknownProfileMessage(*name, config ? config->file : std::string(), names));
+                config ? UnknownProfileMessage(*name, config->file, ProfileNames(*config))
+                       : UnknownProfileMessage(*name, {}, {}));
             return kExitUsage;
         }
         layers.push_back(*profile);

@@ -7,7 +7,6 @@
 #include "cli/conflict_message.h"
 #include "cli/format.h"
 #include "cli/language.h"
-#include "cli/shown.h"
 #include "generator/rules/password_rules.h"
 
 namespace tarvolin::cli {
@@ -59,8 +58,7 @@ std::optional<std::string> AddEntry(const ConfigEntry& entry, Options& checked, 
             return std::nullopt;
         }
         if (value != "yes") {
-            return Format(Translate("Invalid value '%1$s' for %2$s: %3$s"),
-                          {ShownName(value), entry.key, FlagValueClause()});
+            return InvalidValueMessage(value, entry.key, FlagValueClause());
         }
         value = {};
     }
@@ -175,6 +173,15 @@ const Layer* FindProfile(const ConfigLayers& config, std::string_view name)
     const auto found = std::find_if(config.profiles.begin(), config.profiles.end(),
                                     [&](const NamedLayer& p) { return p.name == name; });
     return found == config.profiles.end() ? nullptr : &found->layer;
+}
+
+std::vector<std::string> ProfileNames(const ConfigLayers& config)
+{
+    std::vector<std::string> names;
+    for (const NamedLayer& profile : config.profiles) {
+        names.push_back(profile.name);
+    }
+    return names;
 }
 
 }  // namespace tarvolin::cli

@@ -36,4 +36,7 @@ std::variant<ConfigLayers, std::string> ReadLayers(ConfigFile config, std::strin
 // The profile named, or null.
 const Layer* FindProfile(const ConfigLayers& config, std::string_view name);
 
+// The names of the file's profiles, in its order.
+std::vector<std::string> ProfileNames(const ConfigLayers& config);
+
 }  // namespace tarvolin::cli

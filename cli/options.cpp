@@ -848,8 +848,12 @@ std::optional<std::string> ApplyOption(Options& options, const OptionDef& option
     if (!takes) {
         return std::nullopt;
     }
-    return Format(Translate("Invalid value '%1$s' for %2$s: %3$s"),
-                  {ShownName(value), written, *takes});
+    return InvalidValueMessage(value, written, *takes);
+}
+
+std::string InvalidValueMessage(std::string_view value, std::string_view name, std::string_view why)
+{
+    return Format(Translate("Invalid value '%1$s' for %2$s: %3$s"), {ShownName(value), name, why});
 }
 
 Options OptionsOf(std::span<const GivenOption> given)

@@ -156,6 +156,10 @@ const OptionDef* FindOption(std::string_view longName);
 // keyboard, or null.
 const OptionDef* NearestOption(std::string_view longName);
 
+// "Invalid value 'V' for NAME: why", the refusal of an option's value.
+std::string InvalidValueMessage(std::string_view value, std::string_view name,
+                                std::string_view why);
+
 // Records the option in `options` as the parser does; the message for a
 // value it refuses, in the form "Invalid value 'V' for NAME: why", with
 // `written` as NAME.
