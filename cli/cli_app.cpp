@@ -143,9 +143,6 @@ std::optional<std::string> CommandLineFault(const Options& options)
     if (options.configFile && options.noConfig) {
         return Translate("--config and --no-config cannot be given together.");
     }
-    if (options.strictSite && !options.site) {
-        return Translate("--strict-site is given without --site.");
-    }
     if (const auto conflict = FindConflict(options)) {
         return ConflictMessage(options, *conflict);
     }
@@ -226,6 +223,11 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
     auto effective = EffectiveOptions(parsed, config, err);
     if (const int* status = std::get_if<int>(&effective)) {
         return *status;
+    }
+    // A site may come from the file; a file's strict-site waits for a site.
+    if (parsed.options.strictSite && !std::get<Options>(effective).site) {
+        err << UsageError(Translate("--strict-site is given without --site."));
+        return kExitUsage;
     }
     const SiteTable sites = SitesWith(config ? std::span<const SiteRules>(config->sites)
                                              : std::span<const SiteRules>());

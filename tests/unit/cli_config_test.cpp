@@ -137,6 +137,12 @@ TEST(CliConfig, AFileMeansWhatTheSameOptionsTypedInItsOrderMean)
          {"-w", "4", "--separator", "0123456789", "--word-case", "mixed", "--site",
           "https://www.apple.com/account"}},
         {"[default]\nsettings = no-such-file\n", {"-w", "3"}, {"-w", "3"}},
+        // A site of the file meets --strict-site of the command line, and a
+        // strict-site of the file waits for a site.
+        {"[profile s]\nsite = ana.co.jp\n",
+         {"-p", "s", "--strict-site"},
+         {"--site", "ana.co.jp", "--strict-site"}},
+        {"[default]\nstrict-site = yes\n", {}, {}},
     };
     const Folder folder;
     for (const auto& c : cases) {
@@ -333,7 +339,7 @@ TEST(CliConfig, TheMessagesAreInTheUsersLanguage)
     const Refused cases[] = {
         {"[default]\nlenght = 20\n",
          {},
-         "tarvolin: FILE:2: オプション「lenght」はありません。 length のことですか?\n"},
+         "tarvolin: FILE:2: オプション「lenght」はありません。length のことですか?\n"},
         {"[default]\nlength = 0\n",
          {},
          "tarvolin: FILE:2: length "
