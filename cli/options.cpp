@@ -363,8 +363,8 @@ const std::vector<OptionDef>& Table()
          .describe =
              [] {
                  return std::string(
-                     Translate("print each site of the built-in rules and its rules,\n"
-                               "tab-separated, and exit"));
+                     Translate("print each site, built-in or of the configuration\n"
+                               "file, and its rules, tab-separated, and exit"));
              },
          .apply =
              [](Options& o, std::string_view) {
