@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -10,15 +11,21 @@
 #include <vector>
 
 #include "cli/combined_rules.h"
+#include "cli/config_layers.h"
+#include "cli/config_load.h"
+#include "cli/config_messages.h"
+#include "cli/conflict_message.h"
 #include "cli/diagnostic.h"
 #include "cli/format.h"
 #include "cli/help.h"
 #include "cli/language.h"
 #include "cli/line_writer.h"
 #include "cli/options.h"
+#include "cli/option_layers.h"
 #include "cli/passphrase_run.h"
 #include "cli/password_run.h"
 #include "cli/problem_messages.h"
+#include "cli/profile_list.h"
 #include "cli/rules_messages.h"
 #include "cli/run_plan.h"
 #include "cli/run_texts.h"
@@ -28,42 +35,13 @@ namespace tarvolin::cli {
 
 namespace {
 
-// The message for options that cannot go together, built only when refusing.
-std::string ConflictMessage(const Options& options, const Conflict& c)
-{
-    if (c.other != nullptr) {
-        const char* text =
-            c.mode == Mode::Passphrase
-                ? Translate(
-                      "%1$s and %2$s cannot be given together: both choose the number of "
-                      "words.")
-                : Translate("%1$s and %2$s cannot be given together: both choose the length.");
-        return Format(text, {c.option->longName, c.other->longName});
-    }
-    if (c.mode == Mode::Passphrase) {
-        return Format(Translate("%1$s cannot be given with a passphrase: the words decide the "
-                                "length and the kinds of characters."),
-                      {c.option->longName});
-    }
-    // The option that asked for the rules: --rules or --site, as typed first.
-    std::string_view asker = "--rules";
-    for (const std::string_view name : options.given) {
-        if (FindOption(name)->asks == Mode::Rules) {
-            asker = name;
-            break;
-        }
-    }
-    return Format(Translate("%1$s and %2$s cannot be given together: the rules decide the kinds "
-                            "of characters."),
-                  {asker, c.option->longName});
-}
-
 // Every --rules and the site's rules read and combined, with their notes;
 // nothing when there are none, or the exit status of rules that cannot be
 // read.
-std::variant<std::optional<PasswordRules>, int> ReadRules(const Options& options, std::ostream& err)
+std::variant<std::optional<PasswordRules>, int> ReadRules(const Options& options,
+                                                          const SiteTable& sites, std::ostream& err)
 {
-    auto texts = RulesTexts(options, err);
+    auto texts = RulesTexts(options, sites, err);
     if (const int* status = std::get_if<int>(&texts)) {
         return *status;
     }
@@ -91,9 +69,9 @@ std::variant<std::optional<PasswordRules>, int> ReadRules(const Options& options
 
 // The plan step: the rules, the plan of the options' mode, and the report
 // (--entropy).
-Planned PlanRun(const Options& options, std::ostream& err)
+Planned PlanRun(const Options& options, const SiteTable& sites, std::ostream& err)
 {
-    auto read = ReadRules(options, err);
+    auto read = ReadRules(options, sites, err);
     if (const int* status = std::get_if<int>(&read)) {
         return *status;
     }
@@ -159,38 +137,58 @@ int ShowInfo(Action action, std::ostream& out, std::ostream& err)
     return out.flush() ? kExitOk : OutputFailedAfter(out, err, 0);
 }
 
-// parse → plan (classic, rules or passphrase) → report → source → stream.
-int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-                 const RandomSourceFactory& makeSystemSource)
+// The checks of the command line on its own: what a file cannot change.
+std::optional<std::string> CommandLineFault(const Options& options)
 {
-    const ParseResult parsed = ParseArguments(args);
-    if (!parsed.error.empty()) {
-        err << UsageError(parsed.error);
-        return kExitUsage;
-    }
-    const Options& options = parsed.options;
-    if (options.action != Action::Generate) {
-        return ShowInfo(options.action, out, err);
-    }
-    if (options.strictSite && !options.site) {
-        err << UsageError(Translate("--strict-site is given without --site."));
-        return kExitUsage;
+    if (options.configFile && options.noConfig) {
+        return Translate("--config and --no-config cannot be given together.");
     }
     if (const auto conflict = FindConflict(options)) {
-        err << UsageError(ConflictMessage(options, *conflict));
-        return kExitUsage;
+        return ConflictMessage(options, *conflict);
     }
+    return std::nullopt;
+}
+
+// The options in effect: the file's [default], the profile named, then the
+// command line; or the exit status of an unknown profile.
+std::variant<Options, int> EffectiveOptions(const ParseResult& parsed,
+                                            const std::optional<ConfigLayers>& config,
+                                            std::ostream& err)
+{
+    std::vector<Layer> layers;
+    if (config) {
+        layers.push_back(config->defaults);
+    }
+    if (const auto& name = parsed.options.profile) {
+        const Layer* profile = config ? FindProfile(*config, *name) : nullptr;
+        if (profile == nullptr) {
+            err << Diagnostic(
+                config ? UnknownProfileMessage(*name, config->file, ProfileNames(*config))
+                       : UnknownProfileMessage(*name, {}, {}));
+            return kExitUsage;
+        }
+        layers.push_back(*profile);
+    }
+    layers.push_back({parsed.given, {}});
+    return OptionsOf(Layered(layers));
+}
+
+// The run of the options in effect: a list, or plan → report → source →
+// stream.
+int RunOptions(const Options& options, const SiteTable& sites, std::ostream& out, std::ostream& err,
+               const RandomSourceFactory& makeSystemSource)
+{
     if (options.listSites) {
-        return ListSites(out, err);
+        return ListSites(sites, out, err);
     }
     if (options.listWords) {
-        auto read = ReadRules(options, err);
+        auto read = ReadRules(options, sites, err);
         if (const int* status = std::get_if<int>(&read)) {
             return *status;
         }
         return ListWords(options, std::get<std::optional<PasswordRules>>(read), out, err);
     }
-    Planned planned = PlanRun(options, err);
+    Planned planned = PlanRun(options, sites, err);
     if (const int* status = std::get_if<int>(&planned)) {
         return *status;
     }
@@ -198,14 +196,58 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
     return Stream(std::get<Plan>(planned).open(*random), options.count, out, err);
 }
 
+// parse → the configuration file → the options in effect → their run.
+int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+                 const RandomSourceFactory& makeSystemSource, const RunEnvironment& environment)
+{
+    const ParseResult parsed = ParseArguments(args);
+    if (!parsed.error.empty()) {
+        err << UsageError(parsed.error);
+        return kExitUsage;
+    }
+    if (parsed.options.action != Action::Generate) {
+        return ShowInfo(parsed.options.action, out, err);
+    }
+    if (const auto fault = CommandLineFault(parsed.options)) {
+        err << UsageError(*fault);
+        return kExitUsage;
+    }
+    auto loaded = LoadConfig(parsed.options, environment.userConfig, err);
+    if (const int* status = std::get_if<int>(&loaded)) {
+        return *status;
+    }
+    const auto& config = std::get<std::optional<ConfigLayers>>(loaded);
+    if (parsed.options.listProfiles) {
+        return ListProfiles(config, out, err);
+    }
+    auto effective = EffectiveOptions(parsed, config, err);
+    if (const int* status = std::get_if<int>(&effective)) {
+        return *status;
+    }
+    // A site may come from the file; a file's strict-site waits for a site.
+    if (parsed.options.strictSite && !std::get<Options>(effective).site) {
+        err << UsageError(Translate("--strict-site is given without --site."));
+        return kExitUsage;
+    }
+    const SiteTable sites = SitesWith(config ? std::span<const SiteRules>(config->sites)
+                                             : std::span<const SiteRules>());
+    return RunOptions(std::get<Options>(effective), sites, out, err, makeSystemSource);
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
         const RandomSourceFactory& makeSystemSource)
 {
+    return Run(args, out, err, makeSystemSource, RunEnvironment{});
+}
+
+int Run(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+        const RandomSourceFactory& makeSystemSource, const RunEnvironment& environment)
+{
     int status = kExitFailure;
     try {
-        status = RunUnguarded(args, out, err, makeSystemSource);
+        status = RunUnguarded(args, out, err, makeSystemSource, environment);
     } catch (const std::bad_alloc&) {
         // Whole blocks of passwords only have gone out; the message needs no
         // memory of its own.

@@ -73,6 +73,9 @@ std::string HelpText()
            Translate(
                "Given twice, an option counts as given last, but for -x, --require and\n"
                "--rules, which add to what came before.\n") +
+           Translate(
+               "The configuration file's [default] and the profile of -p come first, as\n"
+               "if typed before the options given here (see PROFILES in the manual).\n") +
            "\n" +
            Format(rules, {std::to_string(kDefaultRulesLength), std::to_string(kMaxRulesLength)}) +
            "\n" + passphrase + "\n" +

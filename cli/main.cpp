@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_app.h"
+#include "cli/config_place.h"
 #include "cli/diagnostic.h"
 #include "cli/language.h"
 
@@ -47,7 +48,8 @@ int RunWithUtf8Args(const std::vector<std::string>& utf8Args, std::ostream& out)
 {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> args(utf8Args.begin(), utf8Args.end());
-    return tarvolin::cli::Run(args, out, std::cerr, MakeSystemSource);
+    return tarvolin::cli::Run(args, out, std::cerr, MakeSystemSource,
+                              {.userConfig = tarvolin::cli::UserConfigPlace()});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ const char* KindName(tarvolin::cli::ValueKind kind)
     case ValueKind::WordList: return "word-list";
     case ValueKind::File: return "file";
     case ValueKind::FileOrWord: return "file-or-word";
+    case ValueKind::Profile: return "profile";
     }
     return "text";
 }

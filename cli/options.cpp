@@ -359,11 +359,12 @@ const std::vector<OptionDef>& Table()
                  return Refusal();
              }},
         {.longName = "--list-sites",
+         .inFile = InFile::CommandLineOnly,
          .describe =
              [] {
                  return std::string(
-                     Translate("print each site of the built-in rules and its rules,\n"
-                               "tab-separated, and exit"));
+                     Translate("print each site, built-in or of the configuration\n"
+                               "file, and its rules, tab-separated, and exit"));
              },
          .apply =
              [](Options& o, std::string_view) {
@@ -454,6 +455,7 @@ const std::vector<OptionDef>& Table()
         {.longName = "--list-words",
          .modes = kPassphraseOnly,
          .asks = Mode::Passphrase,
+         .inFile = InFile::CommandLineOnly,
          .describe =
              [] {
                  return std::string(Translate("print the words in use, one form a line, and exit"));
@@ -478,6 +480,61 @@ const std::vector<OptionDef>& Table()
                  return Unless(!v.empty(),
                                [] { return Translate("it takes the path of a settings file."); });
              }},
+        {.longName = "--profile",
+         .shortName = "-p",
+         .kind = ValueKind::Profile,
+         .valueName = "NAME",
+         .inFile = InFile::CommandLineOnly,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("apply the configuration file's [profile NAME] after\n"
+                               "its [default] and before the options given here"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.profile = std::string(v);
+                 return Unless(!v.empty(),
+                               [] { return Translate("it takes the name of a profile."); });
+             }},
+        {.longName = "--list-profiles",
+         .inFile = InFile::CommandLineOnly,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("print each profile of the configuration file and its\n"
+                               "options, as the file writes them, and exit"));
+             },
+         .apply =
+             [](Options& o, std::string_view) {
+                 o.listProfiles = true;
+                 return Refusal();
+             }},
+        {.longName = "--config",
+         .kind = ValueKind::File,
+         .valueName = "FILE",
+         .inFile = InFile::CommandLineOnly,
+         .describe =
+             [] {
+                 return std::string(
+                     Translate("read the configuration from FILE instead of the\n"
+                               "user's file (see FILES in the manual)"));
+             },
+         .apply =
+             [](Options& o, std::string_view v) {
+                 o.configFile = std::string(v);
+                 return Unless(!v.empty(), [] {
+                     return Translate("it takes the path of a configuration file.");
+                 });
+             }},
+        {.longName = "--no-config",
+         .inFile = InFile::CommandLineOnly,
+         .describe = [] { return std::string(Translate("read no configuration file")); },
+         .apply =
+             [](Options& o, std::string_view) {
+                 o.noConfig = true;
+                 return Refusal();
+             }},
         {.longName = "--entropy",
          .describe =
              [] {
@@ -492,6 +549,7 @@ const std::vector<OptionDef>& Table()
         {.longName = "--seed",
          .kind = ValueKind::Text,
          .valueName = "N",
+         .inFile = InFile::MakesPredictable,
          .describe =
              [] {
                  return Format(Translate("use a fixed sequence, for reproducing output (0 to\n"
@@ -509,6 +567,7 @@ const std::vector<OptionDef>& Table()
              }},
         {.longName = "--help",
          .shortName = "-h",
+         .inFile = InFile::CommandLineOnly,
          .describe = [] { return std::string(Translate("show this help")); },
          .apply =
              [](Options& o, std::string_view) {
@@ -517,6 +576,7 @@ const std::vector<OptionDef>& Table()
                  return Refusal();
              }},
         {.longName = "--version",
+         .inFile = InFile::CommandLineOnly,
          .describe = [] { return std::string(Translate("show the version and the licence")); },
          .apply =
              [](Options& o, std::string_view) {
@@ -558,7 +618,7 @@ std::size_t Edits(std::string_view a, std::string_view b)
 
 // The nearest long name within kNearMiss edits of `name`, the first of the
 // table's order on a tie.
-const OptionDef* NearestOption(std::string_view name)
+const OptionDef* Nearest(std::string_view name)
 {
     const OptionDef* nearest = nullptr;
     std::size_t best = kNearMiss + 1;
@@ -706,7 +766,7 @@ private:
             return candidates.front();
         }
         if (candidates.empty()) {
-            const OptionDef* nearest = NearestOption(name);
+            const OptionDef* nearest = Nearest(name);
             Fail(nearest ? Format(Translate("Unknown option: %1$s; did you mean %2$s?"),
                                   {ShownName(name), nearest->longName})
                          : Format(Translate("Unknown option: %1$s"), {ShownName(name)}));
@@ -734,14 +794,10 @@ private:
 
     void Apply(const OptionDef& option, std::string_view value)
     {
-        if (const Refusal takes = option.apply(result_.options, value)) {
-            Fail(Format(Translate("Invalid value '%1$s' for %2$s: %3$s"),
-                        {ShownName(value), option.longName, *takes}));
+        if (Refusal refused = ApplyOption(result_.options, option, value, option.longName)) {
+            Fail(std::move(*refused));
         }
-        auto& given = result_.options.given;
-        if (std::find(given.begin(), given.end(), option.longName) == given.end()) {
-            given.push_back(option.longName);
-        }
+        result_.given.push_back({&option, std::string(value), 0});
     }
 
     void Fail(std::string message)
@@ -774,6 +830,40 @@ const OptionDef* FindOption(std::string_view longName)
 ParseResult ParseArguments(const std::vector<std::string_view>& args)
 {
     return Parser(args).Run();
+}
+
+const OptionDef* NearestOption(std::string_view longName)
+{
+    return Nearest(longName);
+}
+
+std::optional<std::string> ApplyOption(Options& options, const OptionDef& option,
+                                       std::string_view value, std::string_view written)
+{
+    const Refusal takes = option.apply(options, value);
+    auto& given = options.given;
+    if (std::find(given.begin(), given.end(), option.longName) == given.end()) {
+        given.push_back(option.longName);
+    }
+    if (!takes) {
+        return std::nullopt;
+    }
+    return InvalidValueMessage(value, written, *takes);
+}
+
+std::string InvalidValueMessage(std::string_view value, std::string_view name, std::string_view why)
+{
+    return Format(Translate("Invalid value '%1$s' for %2$s: %3$s"), {ShownName(value), name, why});
+}
+
+Options OptionsOf(std::span<const GivenOption> given)
+{
+    Options options;
+    for (const GivenOption& g : given) {
+        // Each value was checked when it was given.
+        ApplyOption(options, *g.option, g.value, g.option->longName);
+    }
+    return options;
 }
 
 Mode ModeOf(const Options& options)

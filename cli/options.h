@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -64,12 +65,28 @@ struct Options {
     std::optional<std::string> separators;  // UTF-8; empty joins the words
     std::optional<WordCase> wordCase;
     bool listWords = false;
+    // The configuration file: --config, --no-config, --profile, --list-profiles.
+    std::optional<std::string> configFile;  // UTF-8
+    bool noConfig = false;
+    std::optional<std::string> profile;
+    bool listProfiles = false;
     // The long names of the options given, each once, in the order first met.
     std::vector<std::string_view> given;
 };
 
+struct OptionDef;
+
+// One option as given, with its value (empty for a flag) and, from a
+// configuration file, its line.
+struct GivenOption {
+    const OptionDef* option = nullptr;
+    std::string value;
+    std::size_t line = 0;  // 0 on the command line
+};
+
 struct ParseResult {
     Options options;
+    std::vector<GivenOption> given;  // in the order typed, repeats kept
     std::string error;  // empty on success; the message otherwise, in the user's language
 };
 
@@ -87,6 +104,14 @@ enum class ValueKind {
     WordList,    // `words` separated by commas, each at most once, each may add "=N"
     File,        // the path of a file
     FileOrWord,  // the path of a file or one of `words`
+    Profile,     // the name of a profile of the configuration file
+};
+
+// Whether a configuration file may hold the option as a key.
+enum class InFile : std::uint8_t {
+    Taken,
+    CommandLineOnly,   // it asks for something else than a secret, or names the file
+    MakesPredictable,  // --seed: a file would fix every password to come
 };
 
 // One command-line option, a row of the table that the parser, --help, the
@@ -105,6 +130,7 @@ struct OptionDef {
     std::optional<Mode> asks{};
     // It chooses how long the secret is, as only one option may.
     bool choosesSize = false;
+    InFile inFile = InFile::Taken;
     // The description --help gives, in the user's language: lines after the
     // first continue it, under its first column.
     std::string (*describe)() = nullptr;
@@ -125,6 +151,23 @@ ParseResult ParseArguments(const std::vector<std::string_view>& args);
 
 // The row of a long name, or null.
 const OptionDef* FindOption(std::string_view longName);
+
+// The long name nearest to `longName` within two edits, for a slip of the
+// keyboard, or null.
+const OptionDef* NearestOption(std::string_view longName);
+
+// "Invalid value 'V' for NAME: why", the refusal of an option's value.
+std::string InvalidValueMessage(std::string_view value, std::string_view name,
+                                std::string_view why);
+
+// Records the option in `options` as the parser does; the message for a
+// value it refuses, in the form "Invalid value 'V' for NAME: why", with
+// `written` as NAME.
+std::optional<std::string> ApplyOption(Options& options, const OptionDef& option,
+                                       std::string_view value, std::string_view written);
+
+// The options that `given` records, applied in its order.
+Options OptionsOf(std::span<const GivenOption> given);
 
 // The mode the options given ask for.
 Mode ModeOf(const Options& options);

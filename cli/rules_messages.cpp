@@ -50,6 +50,11 @@ std::string Expected(const RulesError& e)
 
 }  // namespace
 
+std::string RulesErrorReason(const RulesError& error)
+{
+    return Expected(error);
+}
+
 std::string Message(const RulesError& error)
 {
     return Format(Translate("--rules, character %1$s: %2$s"),

@@ -13,6 +13,8 @@ namespace tarvolin::cli {
 // The command line's texts for a site's rules that cannot be read or met.
 // `texts` is how many --rules were given, so that an error says which.
 std::string Message(const RulesError& error);
+// What is wrong at the error's character, as the clause after its place.
+std::string RulesErrorReason(const RulesError& error);
 std::string Message(const RulesTextError& error, std::size_t texts);
 std::string Message(const RulesProblem& problem);
 

@@ -22,13 +22,23 @@ const SiteTable& Sites()
 
 }  // namespace
 
-std::variant<std::vector<std::string>, int> RulesTexts(const Options& options, std::ostream& err)
+SiteTable SitesWith(std::span<const SiteRules> added)
+{
+    SiteTable sites = Sites();
+    for (const SiteRules& site : added) {
+        sites.Set(site);
+    }
+    return sites;
+}
+
+std::variant<std::vector<std::string>, int> RulesTexts(const Options& options,
+                                                       const SiteTable& sites, std::ostream& err)
 {
     // The site's text comes last, so that an error in a --rules is counted
     // among the --rules given.
     std::vector<std::string> texts = options.rules;
     if (options.site) {
-        const SiteRules* site = Sites().Match(*options.site);
+        const SiteRules* site = sites.Match(*options.site);
         if (site == nullptr && options.strictSite) {
             err << UsageError(
                 Format(Translate("No built-in rules name the site %1$s."), {*options.site}));
@@ -47,9 +57,9 @@ std::variant<std::vector<std::string>, int> RulesTexts(const Options& options, s
     return texts;
 }
 
-int ListSites(std::ostream& out, std::ostream& err)
+int ListSites(const SiteTable& sites, std::ostream& out, std::ostream& err)
 {
-    for (const SiteRules& site : Sites().Sites()) {
+    for (const SiteRules& site : sites.Sites()) {
         out << site.host << '\t' << site.rules << '\n';
     }
     return out.flush() ? kExitOk : OutputFailedAfter(out, err, 0);

@@ -14,6 +14,14 @@ root=$build/install-tree-test
 rm -rf "$root"
 DESTDIR=$root "$cmake" --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
+# The user's configuration file of the examples (HOME is $root) and of the
+# completion of the profiles: profiles only, so that the other examples run
+# as without it.
+config_home=$root/.config
+mkdir -p "$config_home/tarvolin"
+printf '[profile work]\nlength = 20\nrequire = upper,lower,digit\n\n[profile phrase]\nwords = 6\n' \
+    >"$config_home/tarvolin/config"
+export XDG_CONFIG_HOME=$config_home
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -145,6 +153,10 @@ cases=(
     "tarvolin --require=|upper lower digit symbol"
     "tarvolin --require=digit=2,|2,upper 2,lower 2,symbol"
     "tarvolin -Bc l|lower"
+    "tarvolin --site ana.co|ana.co.jp"
+    "tarvolin --site=ana.co|ana.co.jp"
+    "tarvolin -p |work phrase"
+    "tarvolin --profile=p|phrase"
     "tarvolin -l |"
     "tarvolin -- -|"
 )
@@ -175,6 +187,9 @@ shell_cases=(
     "tarvolin --settings $usr/share/fish/vendor_completions.d/tarv|tarvolin.fish|$usr/share/fish/vendor_completions.d/tarvolin.fish"
     "tarvolin -l |-|-"
     "tarvolin --seed |-|-"
+    "tarvolin --site ana.co|ana.co.jp|ana.co.jp"
+    "tarvolin -p |phrase work|phrase work"
+    "tarvolin --profile w|work|work"
 )
 lines=()
 for row in "${shell_cases[@]}"; do lines+=("${row%%|*}"); done
@@ -205,7 +220,7 @@ fish_file=$usr/share/fish/vendor_completions.d/tarvolin.fish
 got=()
 for line in "${lines[@]}"; do
     # complete -C prints "candidate<TAB>description" for a line as typed.
-    out=$(env -i PATH="$PATH" HOME="$root" fish --no-config -c 'source $argv[1]; or exit 3; complete -C $argv[2]' \
+    out=$(env -i PATH="$PATH" HOME="$root" XDG_CONFIG_HOME="$config_home" fish --no-config -c 'source $argv[1]; or exit 3; complete -C $argv[2]' \
         "$fish_file" "$line" 2>&1) || fail "fish: '$line' failed: $out"
     got+=("$(cut -f1 <<<"$out" | tr '\n' ' ')")
 done
@@ -213,9 +228,9 @@ check_shell fish "${got[@]}"
 
 # fish describes each value on its own, never with the option's whole text.
 for option in --case --symbols --word-case --wordlist --require; do
-    out=$(env -i PATH="$PATH" HOME="$root" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
+    out=$(env -i PATH="$PATH" HOME="$root" XDG_CONFIG_HOME="$config_home" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
         "$fish_file" "tarvolin $option " 2>&1) || fail "fish: '$option' failed: $out"
-    whole=$(env -i PATH="$PATH" HOME="$root" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
+    whole=$(env -i PATH="$PATH" HOME="$root" XDG_CONFIG_HOME="$config_home" fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
         "$fish_file" "tarvolin $option" | sed -n "s/^$option\t//p")
     [[ -n $whole ]] || fail "fish: $option has no description"
     while IFS=$'\t' read -r value description; do

@@ -3,9 +3,9 @@
 # gets the line and its words split at spaces and at each "=" (which bash
 # counts as a word of its own). compopt only works inside a real completion,
 # so it is a no-op here. Status 3 when the file does not load, 4 when it does
-# not register _tarvolin.
+# not register _tarvolin. XDG_CONFIG_HOME passes through, for the profiles.
 complete_line() {
-    env -i PATH="$PATH" HOME="${HOME-}" bash --norc --noprofile -c '
+    env -i PATH="$PATH" HOME="${HOME-}" XDG_CONFIG_HOME="${XDG_CONFIG_HOME-}" bash --norc --noprofile -c '
         compopt() { :; }
         source "$1" || exit 3
         [[ $(complete -p tarvolin) == "complete -F _tarvolin tarvolin" ]] || exit 4

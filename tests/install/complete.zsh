@@ -10,7 +10,8 @@ dir=$1
 shift
 work=$(mktemp -d) || exit 3
 trap 'zpty -d z 2>/dev/null; rm -rf $work' EXIT
-zpty z env -i PATH="$PATH" HOME="$work" TERM=dumb zsh -f -i || exit 3
+# XDG_CONFIG_HOME passes through, for the completion of the profiles.
+zpty z env -i PATH="$PATH" HOME="$work" XDG_CONFIG_HOME="${XDG_CONFIG_HOME-}" TERM=dumb zsh -f -i || exit 3
 zpty -w z "W=${(q)work}; fpath=(${(q)dir} \$fpath); autoload -Uz compinit; compinit -u -d \$W/zcompdump"
 zpty -w z '_t_done() { : >$W/done }; _t_complete() { comppostfuncs=(_t_done); _main_complete "$@"; }'
 zpty -w z 'zle -C t-complete complete-word _t_complete; bindkey "^I" t-complete'

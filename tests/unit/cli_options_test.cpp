@@ -96,7 +96,7 @@ TEST(CliOptions, EachSpellingParsesAsGetoptLongReadsIt)
         {{"--len=10"}, "length=10"},
         {{"--ca", "upper"}, "case=0"},
         {{"--sy=only"}, "symbols=2"},
-        {{"--no"}, "exclude=0O1Il|"},
+        {{"--no-a"}, "exclude=0O1Il|"},
         {{"--ent", "--vers"}, "version entropy"},
         {{"--req", "digit=2"}, "require2=2"},
         // The last of a setting counts; exclusions and rules add up.
@@ -133,7 +133,8 @@ TEST(CliOptions, EachMisspellingIsAUsageErrorNamingWhatWasWritten)
         {{"--seeds", "3"}, "Unknown option: --seeds; did you mean --seed?"},
         {{"--entrpy"}, "Unknown option: --entrpy; did you mean --entropy?"},
         {{"--verbose"}, "Unknown option: --verbose"},
-        {{"--c", "upper"}, "Option --c is ambiguous: it could be --case, --count."},
+        {{"--c", "upper"}, "Option --c is ambiguous: it could be --case, --count, --config."},
+        {{"--no"}, "Option --no is ambiguous: it could be --no-ambiguous, --no-config."},
         {{"--s=1"},
          "Option --s is ambiguous: it could be --symbols, --site, --strict-site, --separator, "
          "--settings, --seed."},

@@ -71,15 +71,17 @@ struct Outcome {
 };
 
 // Standard output is captured unless `stdoutBuffer` stands in for it.
+// The run has no user's configuration file unless `environment` names one.
 inline Outcome RunCliWith(const std::vector<std::string>& args,
                           const cli::RandomSourceFactory& factory,
-                          std::streambuf* stdoutBuffer = nullptr)
+                          std::streambuf* stdoutBuffer = nullptr,
+                          const cli::RunEnvironment& environment = {})
 {
     std::ostringstream captured;
     std::ostream out(stdoutBuffer != nullptr ? stdoutBuffer : captured.rdbuf());
     std::ostringstream err;
     const std::vector<std::string_view> views(args.begin(), args.end());
-    Outcome outcome{cli::Run(views, out, err, factory), captured.str(), err.str(), {}};
+    Outcome outcome{cli::Run(views, out, err, factory, environment), captured.str(), err.str(), {}};
     std::istringstream lines(outcome.out);
     for (std::string line; std::getline(lines, line);) {
         outcome.lines.push_back(line);
