@@ -297,7 +297,8 @@ void CostModelFigures()
     const StringModel model(counted);
     const double tableNs = LeastNs([&] { const CountTable table(model); });
     CostFigure("a limb added into the count table",
-               tableNs / CountTable::Estimate(model).operations, CostModel::kPerTableOperation);
+               tableNs / static_cast<double>(CountTable::Estimate(model).operations),
+               CostModel::kTableOperation.InNanoseconds());
 
     constexpr int kPasswords = 2000;
     StringEngine engine(counted, SamplingMethod::Counts);
@@ -310,8 +311,9 @@ void CostModelFigures()
             engine.Sample<31>(password, draws, nextByte);
         }
     });
-    CostFigure("a unit of the unranking's work", unrankNs / kPasswords / UnrankWork(model),
-               CostModel::kPerUnrankOperation);
+    CostFigure("a unit of the unranking's work",
+               unrankNs / kPasswords / static_cast<double>(UnrankWork(model)),
+               CostModel::kUnrankOperation.InNanoseconds());
 
     const StringRequest plain = *FromRules("", 16);
     StringEngine attempts(plain, SamplingMethod::Attempts);
@@ -319,16 +321,18 @@ void CostModelFigures()
     std::vector<char> block(kLines * 17, '\n');
     const double drawNs =
         LeastNs([&] { attempts.SampleMany<31>(block.data(), 17, kLines, draws, nextByte); });
-    CostFigure("a character of an attempt", drawNs / (kLines * 16.0), CostModel::kPerDraw);
+    CostFigure("a character of an attempt", drawNs / (kLines * 16.0),
+               CostModel::kDraw.InNanoseconds());
 
     // Counts of two, which the closed form does not count: the sums run.
     const StringRequest summed = *FromRules(four, 256, {2, 0, 0, 0});
     const StringModel summedModel(summed);
     const double analysisNs = LeastNs([&] { (void)Analyze(summedModel); });
-    const double perTransition = analysisNs / AnalysisWork(summedModel);
+    const double perTransition = analysisNs / static_cast<double>(AnalysisWork(summedModel));
     std::printf("  %-44s %8.2f ns measured; the model allows %.0f of them, %.2f ms here\n",
-                "a transition of the statistics' sums", perTransition, CostModel::kMaxAnalysisWork,
-                perTransition * CostModel::kMaxAnalysisWork / 1e6);
+                "a transition of the statistics' sums", perTransition,
+                static_cast<double>(CostModel::kMaxAnalysisWork),
+                perTransition * static_cast<double>(CostModel::kMaxAnalysisWork) / 1e6);
 }
 
 // The corpus's rules, read from its simple JSON: "site": {"password-rules": "..."}.

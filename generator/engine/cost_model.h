@@ -77,13 +77,7 @@ struct CostModel {
 
     // The statistics' sums are refused beyond this much AnalysisWork: at a
     // few nanoseconds a transition, within the bound.
-    static constexpr double kMaxAnalysisWork = 7e5;
-    // The figures above in nanoseconds, for the code that still weighs its
-    // estimates in doubles.
-    static constexpr double kPerTableOperation = kTableOperation.InNanoseconds();
-    static constexpr double kPerUnrankOperation = kUnrankOperation.InNanoseconds();
-    static constexpr double kPerDraw = kDraw.InNanoseconds();
-    static constexpr double kBudgetNs = kBudget.InNanoseconds();
+    static constexpr std::uint64_t kMaxAnalysisWork = 700'000;
 };
 
 }  // namespace tarvolin

@@ -1,5 +1,7 @@
 #include "generator/engine/count_table.h"
 
+#include "generator/engine/cost_model.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -42,23 +44,24 @@ Summed SummedFor(const StringModel& model, std::size_t s)
 
 }  // namespace
 
-CountTable::Cost CountTable::Estimate(const StringModel& model)
+CountTable::Work CountTable::Estimate(const StringModel& model)
 {
     const std::vector<std::size_t> limbs = LimbsPerCount(model);
     // prefix[n]: the limbs of the counts below n.
-    std::vector<double> prefix(limbs.size() + 1, 0);
+    std::vector<std::uint64_t> prefix(limbs.size() + 1, 0);
     for (std::size_t n = 0; n < limbs.size(); ++n) {
-        prefix[n + 1] = prefix[n] + static_cast<double>(limbs[n]);
+        prefix[n + 1] = prefix[n] + limbs[n];
     }
-    double operations = 0;
+    std::uint64_t operations = 0;
     for (std::size_t s = 0; s < model.StateCount(); ++s) {
         const Summed n = SummedFor(model, s);
         if (n.first <= n.last) {
-            operations += static_cast<double>(model.TransitionCountFrom(s)) *
-                          (prefix[n.last + 1] - prefix[n.first]);
+            operations =
+                SaturatingAdd(operations, SaturatingMultiply(model.TransitionCountFrom(s),
+                                                             prefix[n.last + 1] - prefix[n.first]));
         }
     }
-    return {operations, prefix.back() * static_cast<double>(model.StateCount())};
+    return {operations, SaturatingMultiply(prefix.back(), model.StateCount())};
 }
 
 CountTable::CountTable(const StringModel& model) : transitions_(model), limbs_(LimbsPerCount(model))

@@ -19,12 +19,13 @@ class CountTable {
 public:
     explicit CountTable(const StringModel& model);
 
-    // The table's cost before it is built: limb operations and limbs stored.
-    struct Cost {
-        double operations = 0;
-        double limbs = 0;
+    // The table's work before it is built: limb operations and limbs
+    // stored, saturating.
+    struct Work {
+        std::uint64_t operations = 0;
+        std::uint64_t limbs = 0;
     };
-    static Cost Estimate(const StringModel& model);
+    static Work Estimate(const StringModel& model);
 
     ConstLimbs Count(std::uint32_t remaining, std::size_t state) const
     {

@@ -14,15 +14,41 @@ namespace {
 
 using Costs = CostModel;
 // A method whose estimate per password is above this is used only when no
-// other is below it; above kBound none is used, which leaves room within
+// other is below it; above the budget none is used, which leaves room within
 // kPasswordBoundMs for what the estimates leave out.
-constexpr double kAffordable = 4e6;
-constexpr double kBound = Costs::kBudgetNs;
-// Randomness spent over the entropy that a method may waste before a dearer
-// but more frugal one is preferred.
-constexpr double kFrugal = 1.03;
+constexpr Cost kAffordable = Cost::Nanoseconds(4'000'000);
 // A table beyond this many limbs (256 MiB) is never built.
-constexpr double kMaxTableLimbs = 64.0 * 1024 * 1024;
+constexpr std::uint64_t kMaxTableLimbs = std::uint64_t{64} * 1024 * 1024;
+
+// Chances in units of 2^-32, rounded down, so that a cost over one is not
+// underestimated: from the statistics' figures, the same on every build.
+constexpr std::uint64_t kCertain = std::uint64_t{1} << 32;
+
+std::uint64_t ChanceOf(double log2Chance)
+{
+    return log2Chance >= 0
+               ? kCertain
+               : static_cast<std::uint64_t>(Exp2(log2Chance) * static_cast<double>(kCertain));
+}
+
+// A method that keeps at most this share of what it draws less than it
+// could, 1/1.03, wastes randomness: a dearer but more frugal one is preferred.
+bool Frugal(std::uint64_t chance)
+{
+    return chance * 103 >= kCertain * 100;
+}
+
+// What a kept candidate costs: a candidate's cost over the chance that it is
+// kept, saturating.
+Cost PerKept(Cost candidate, std::uint64_t chance)
+{
+    if (chance == 0) {
+        return Cost::Picoseconds(kManyOperations);
+    }
+    const std::uint64_t ps = candidate.InPicoseconds();
+    return Cost::Picoseconds(
+        SaturatingAdd(SaturatingMultiply(ps / chance, kCertain), ps % chance * kCertain / chance));
+}
 
 // Attempts add up their characters' counts without a run limit, for as many
 // requirements as the counts' bytes hold; otherwise they check character by
@@ -48,41 +74,39 @@ StringRequest WithoutMaxConsecutive(StringRequest request)
     return request;
 }
 
-// A method's estimated time per password, randomness spent per bit of
-// entropy delivered, and the model its counts are of.
+// A method's estimated time per password, the chance that it keeps what it
+// draws (randomness spent per bit of entropy delivered is its inverse), and
+// the model its counts are of.
 struct Estimate {
     SamplingMethod method;
-    double cost;
-    double waste;
+    Cost cost;
+    std::uint64_t chance;
     std::shared_ptr<const StringModel> counted;
 };
 
-// The table's setup plus one unranking, divided by the chance that it is kept.
+// The table's setup plus one unranking, over the chance that it is kept.
 Estimate CountsEstimate(SamplingMethod method, std::shared_ptr<const StringModel> model,
-                        double keep)
+                        std::uint64_t chance)
 {
-    const CountTable::Cost table = CountTable::Estimate(*model);
+    const CountTable::Work table = CountTable::Estimate(*model);
     if (table.limbs > kMaxTableLimbs) {
-        return {method, std::numeric_limits<double>::infinity(), 1 / keep, std::move(model)};
+        return {method, Cost::Picoseconds(kManyOperations), chance, std::move(model)};
     }
-    const double cost = (table.operations * Costs::kPerTableOperation +
-                         UnrankWork(*model) * Costs::kPerUnrankOperation) /
-                        keep;
-    return {method, cost, 1 / keep, std::move(model)};
+    const Cost candidate = Costs::kTableOperation.Times(table.operations) +
+                           Costs::kUnrankOperation.Times(UnrankWork(*model));
+    return {method, PerKept(candidate, chance), chance, std::move(model)};
 }
 
 // Among the affordable methods the cheapest frugal one, else the most
-// frugal; when none is affordable, the cheapest within the bound.
+// frugal; when none is affordable, the cheapest within the budget.
 const Estimate* Choose(const std::vector<Estimate>& estimates)
 {
     const Estimate* best = nullptr;
     const auto better = [](const Estimate& a, const Estimate& b) {
-        const bool aFrugal = a.waste <= kFrugal;
-        const bool bFrugal = b.waste <= kFrugal;
-        if (aFrugal != bFrugal) {
-            return aFrugal;
+        if (Frugal(a.chance) != Frugal(b.chance)) {
+            return Frugal(a.chance);
         }
-        return aFrugal ? a.cost < b.cost : a.waste < b.waste;
+        return Frugal(a.chance) ? a.cost < b.cost : a.chance > b.chance;
     };
     for (const Estimate& e : estimates) {
         if (e.cost <= kAffordable && (!best || better(e, *best))) {
@@ -94,25 +118,25 @@ const Estimate* Choose(const std::vector<Estimate>& estimates)
             best = &e;
         }
     }
-    return best->cost > kBound ? nullptr : best;
+    return best->cost > Costs::kBudget ? nullptr : best;
 }
 
 }  // namespace
 
 // A pass over every position's transitions and a quotient, a few operations
-// per limb each, over the states a password reaches.
-double UnrankWork(const StringModel& model)
+// per limb each, over the states a password reaches: length x (transitions
+// per state reached + 8) x limbs per count, 3 each.
+std::uint64_t UnrankWork(const StringModel& model)
 {
-    std::size_t reached = 0;
+    std::uint64_t reached = 0;
     for (std::size_t s = 0; s < model.StateCount(); ++s) {
         reached += model.FewestToReach(s) != StringModel::kNever ? 1 : 0;
     }
-    const double length = model.Request().length;
-    const double transitions = static_cast<double>(model.TransitionCount()) /
-                               static_cast<double>(std::max<std::size_t>(reached, 1));
-    const double averageLimbs =
-        CountTable::Estimate(model).limbs / static_cast<double>(model.StateCount()) / length;
-    return length * (transitions + 8) * averageLimbs * 3;
+    reached = std::max<std::uint64_t>(reached, 1);
+    const std::uint64_t perState = SaturatingAdd(model.TransitionCount(), 8 * reached);
+    const std::uint64_t limbs = CountTable::Estimate(model).limbs;
+    return SaturatingMultiply(SaturatingMultiply(perState, limbs) / reached / model.StateCount(),
+                              3);
 }
 
 std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request)
@@ -135,18 +159,18 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     if (!stats.satisfiable) {
         return RequestRefusal::NoPassword;
     }
-    const double accept = Exp2(stats.log2Conforming);
+    const std::uint64_t accept = ChanceOf(stats.log2Conforming);
     std::vector<Estimate> estimates{
-        {SamplingMethod::Attempts, request.length / accept * Costs::kPerDraw, 1 / accept, {}},
-        CountsEstimate(SamplingMethod::Counts, model, 1)};
+        {SamplingMethod::Attempts, PerKept(Costs::kDraw.Times(request.length), accept), accept, {}},
+        CountsEstimate(SamplingMethod::Counts, model, kCertain)};
     if (model->MaxConsecutive() > 0 && !model->Request().requirements.empty()) {
         auto free = std::make_shared<const StringModel>(WithoutRequirements(model->Request()));
-        const double keep = Exp2(stats.log2Conforming - Analyze(*free).log2Conforming);
+        const std::uint64_t keep = ChanceOf(stats.log2Conforming - Analyze(*free).log2Conforming);
         estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, std::move(free), keep));
         auto unlimited =
             std::make_shared<const StringModel>(WithoutMaxConsecutive(model->Request()));
         if (const auto runsAside = AnalyzeWithin(*unlimited, Costs::kMaxAnalysisWork)) {
-            const double kept = Exp2(stats.log2Conforming - runsAside->log2Conforming);
+            const std::uint64_t kept = ChanceOf(stats.log2Conforming - runsAside->log2Conforming);
             estimates.push_back(
                 CountsEstimate(SamplingMethod::CountsThenCheckRuns, std::move(unlimited), kept));
         }

@@ -78,7 +78,7 @@ enum class RequestRefusal {
 };
 
 // The units of work of unranking one password through the counts of `model`.
-double UnrankWork(const StringModel& model);
+std::uint64_t UnrankWork(const StringModel& model);
 
 // The plan depends on the request alone: not on how many passwords a run
 // draws, nor on the machine. A method is chosen only if its estimated time

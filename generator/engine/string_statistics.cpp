@@ -1,6 +1,7 @@
 #include "generator/engine/string_statistics.h"
 
 #include "generator/engine/big_uint.h"
+#include "generator/engine/cost_model.h"
 #include "generator/engine/fixed_bits.h"
 #include "generator/engine/portable_math.h"
 #include "generator/engine/rank_steps.h"
@@ -434,7 +435,7 @@ double Log2LowerTail(std::uint64_t t, std::uint32_t in, std::uint32_t all, std::
 // Positions after which the open mass falls below 2^kLog2OpenMass of the
 // total: by the union bound, once every requirement's lower tail is below it
 // over the requirements' number.
-double PositionsUntilMet(const StringRequest& request)
+std::uint64_t PositionsUntilMet(const StringRequest& request)
 {
     constexpr std::uint64_t kMostPositions = 10'000'000;
     const double share =
@@ -460,27 +461,27 @@ double PositionsUntilMet(const StringRequest& request)
         }
         positions = std::max(positions, high + 1);
     }
-    return static_cast<double>(positions);
+    return positions;
 }
 
 }  // namespace
 
 StringStatistics Analyze(const StringModel& model)
 {
-    return *AnalyzeWithin(model, std::numeric_limits<double>::infinity());
+    return *AnalyzeWithin(model, kManyOperations);
 }
 
-double AnalysisWork(const StringModel& model)
+std::uint64_t AnalysisWork(const StringModel& model)
 {
     const StringRequest& request = model.Request();
-    double positions = request.length;
+    std::uint64_t positions = request.length;
     if (model.MaxConsecutive() == 0) {
         positions = std::min(positions, PositionsUntilMet(request) + TotalCount(request) + 1);
     }
     // The sums carry a state at each position from 1 below `positions` at
     // which it is live.
     const auto last = static_cast<std::uint32_t>(positions) - 1;
-    double work = 0;
+    std::uint64_t work = 0;
     for (std::size_t s = 0; s < model.StateCount(); ++s) {
         const std::uint32_t reach = model.FewestToReach(s);
         const std::uint32_t meet = model.FewestToMeet(model.NeedOf(s));
@@ -489,7 +490,8 @@ double AnalysisWork(const StringModel& model)
         }
         const std::uint32_t until = std::min(last, request.length - meet);
         if (until >= reach) {
-            work += static_cast<double>(model.TransitionCountFrom(s)) * (until - reach + 1);
+            work = SaturatingAdd(
+                work, SaturatingMultiply(model.TransitionCountFrom(s), until - reach + 1));
         }
     }
     return work;
@@ -510,7 +512,7 @@ namespace {
 // bit that figures are given to.
 constexpr int kLog2NegligibleRuns = -48;
 
-std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, double maxWork)
+std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, std::uint64_t maxWork)
 {
     if (model.MaxConsecutive() == 0 || !model.Uniform()) {
         return std::nullopt;
@@ -538,7 +540,7 @@ std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, dou
 
 }  // namespace
 
-std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork)
+std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, std::uint64_t maxWork)
 {
     if (const auto counted = AnalyzeByInclusionExclusion(model)) {
         return *counted;

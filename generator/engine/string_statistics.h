@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "generator/engine/string_model.h"
@@ -24,10 +25,10 @@ StringStatistics Analyze(const StringModel& model);
 // way to conforming (StringModel::Live). Without a run limit the sums stop
 // once every requirement is met all but surely, which the binomial tails of
 // the requirements place.
-double AnalysisWork(const StringModel& model);
+std::uint64_t AnalysisWork(const StringModel& model);
 
 // The same as Analyze, or nothing when the closed form does not count the
 // request and the sums would take more than `maxWork` (AnalysisWork).
-std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, double maxWork);
+std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, std::uint64_t maxWork);
 
 }  // namespace tarvolin

@@ -63,7 +63,7 @@ constexpr FixedBits kFigureMargin{0, std::uint64_t{1} << 40};  // 2^-24 bit
 
 // A count's table is built to decide only up to this many limbs (64 MiB);
 // beyond, the figure decides.
-constexpr double kMaxDecidingLimbs = 16.0 * 1024 * 1024;
+constexpr std::uint64_t kMaxDecidingLimbs = std::uint64_t{16} * 1024 * 1024;
 
 // log2 of the number of distinct passwords of a uniform request, rounded
 // down (Log2Down): its count of table entries over each position's weight.
