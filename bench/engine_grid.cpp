@@ -181,6 +181,7 @@ struct Timing {
     double first;
     double batch;
     SamplingMethod method;
+    double estimate;  // the cost model's for the first password, in ms
 };
 
 Timing Time(const StringRequest& request, SystemRandomSource& source)
@@ -189,12 +190,15 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
     std::string password;
     std::vector<double> firsts;
     SamplingMethod method = SamplingMethod::Attempts;
+    double estimate = 0;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
-        StringSampler one(std::get<PreparedRequest>(Prepare(request)), source);
+        const PreparedRequest prepared = std::get<PreparedRequest>(Prepare(request));
+        StringSampler one(prepared, source);
         one.Generate(password);
         firsts.push_back(ms(Clock::now() - start));
         method = one.Method();
+        estimate = prepared.estimate.InNanoseconds() / 1e6;
     }
     std::sort(firsts.begin(), firsts.end());
     const double first = firsts[2];
@@ -205,7 +209,7 @@ Timing Time(const StringRequest& request, SystemRandomSource& source)
         many.Generate(password);
     }
     const auto end = Clock::now();
-    return {first, ms(end - batchStart) / kBatch + first / kBatch, method};
+    return {first, ms(end - batchStart) / kBatch + first / kBatch, method, estimate};
 }
 
 // Bytes the engine reads per password over `count` passwords, counted at
@@ -245,12 +249,22 @@ void WorstTime(bool verbose)
     SystemRandomSource source;
     const std::vector<Case> grid = Grid();
     const Case* worst = nullptr;
-    Timing worstTiming{0, 0, SamplingMethod::Attempts};
+    Timing worstTiming{0, 0, SamplingMethod::Attempts, 0};
+    // The first password against the cost model's estimate of it.
+    const Case* under = nullptr;
+    double worstOver = 0;
+    if (verbose) {
+        std::printf("  %8s %8s %8s\n", "first", "batch", "estimate");
+    }
     for (const Case& c : grid) {
         const Timing t = Time(c.request, source);
         if (verbose) {
-            std::printf("  %8.3f %8.3f ms  %-18s %s\n", t.first, t.batch, MethodName(t.method),
-                        c.name.c_str());
+            std::printf("  %8.3f %8.3f %8.3f ms  %-18s %s\n", t.first, t.batch, t.estimate,
+                        MethodName(t.method), c.name.c_str());
+        }
+        if (const double over = t.first / std::max(t.estimate, 1e-9); over > worstOver) {
+            worstOver = over;
+            under = &c;
         }
         if (!worst || std::max(t.first, t.batch) > std::max(worstTiming.first, worstTiming.batch)) {
             worst = &c;
@@ -265,6 +279,10 @@ void WorstTime(bool verbose)
         worstTiming.batch);
     std::printf("  worst %.3f ms per password (goal under %.0f ms: %s)\n", ms, kGoalMs,
                 ms < kGoalMs ? "met" : "MISSED");
+    std::printf(
+        "  first password over the cost model's estimate, worst: %.2f times, %s "
+        "(goal at most 1: %s)\n",
+        worstOver, under->name.c_str(), worstOver <= 1 ? "met" : "MISSED");
 }
 
 // The least of five timings of `run`, in nanoseconds.

@@ -75,8 +75,17 @@ struct CostModel {
     // of 10 ms less room for what they leave out.
     static constexpr Cost kBudget = Cost::Nanoseconds(7'000'000);
 
-    // The statistics' sums are refused beyond this much AnalysisWork: at a
-    // few nanoseconds a transition, within the bound.
+    // A state of a model built to prepare a request: its reach, its needs and
+    // the estimates that walk it.
+    static constexpr Cost kModelState = Cost::Picoseconds(40'000);
+    // What preparing any request takes besides.
+    static constexpr Cost kPreparation = Cost::Nanoseconds(40'000);
+    // A term of a binomial tail: a logarithm and a power of two.
+    static constexpr Cost kTailTerm = Cost::Picoseconds(60'000);
+    // A transition of the statistics' sums (AnalysisWork).
+    static constexpr Cost kAnalysisTransition = Cost::Picoseconds(8000);
+    // The statistics' sums are refused beyond this much AnalysisWork: at
+    // kAnalysisTransition each, within the bound.
     static constexpr std::uint64_t kMaxAnalysisWork = 700'000;
 };
 

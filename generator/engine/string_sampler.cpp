@@ -98,8 +98,9 @@ Estimate CountsEstimate(SamplingMethod method, std::shared_ptr<const StringModel
 }
 
 // Among the affordable methods the cheapest frugal one, else the most
-// frugal; when none is affordable, the cheapest within the budget.
-const Estimate* Choose(const std::vector<Estimate>& estimates)
+// frugal; when none is affordable, the cheapest. None when the one chosen
+// and the preparation before it pass the budget.
+const Estimate* Choose(const std::vector<Estimate>& estimates, Cost preparation)
 {
     const Estimate* best = nullptr;
     const auto better = [](const Estimate& a, const Estimate& b) {
@@ -118,7 +119,7 @@ const Estimate* Choose(const std::vector<Estimate>& estimates)
             best = &e;
         }
     }
-    return best->cost > Costs::kBudget ? nullptr : best;
+    return best->cost + preparation > Costs::kBudget ? nullptr : best;
 }
 
 }  // namespace
@@ -151,7 +152,9 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     case StringModel::Limit::States: return RequestRefusal::TooManyStates;
     }
     auto model = std::make_shared<const StringModel>(request);
-    const std::optional<StringStatistics> analyzed = AnalyzeWithin(*model, Costs::kMaxAnalysisWork);
+    AnalysisSpent spent;
+    const std::optional<StringStatistics> analyzed =
+        AnalyzeWithin(*model, Costs::kMaxAnalysisWork, spent);
     if (!analyzed) {
         return RequestRefusal::TooSlow;
     }
@@ -165,21 +168,34 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
         CountsEstimate(SamplingMethod::Counts, model, kCertain)};
     if (model->MaxConsecutive() > 0 && !model->Request().requirements.empty()) {
         auto free = std::make_shared<const StringModel>(WithoutRequirements(model->Request()));
-        const std::uint64_t keep = ChanceOf(stats.log2Conforming - Analyze(*free).log2Conforming);
+        const std::uint64_t keep = ChanceOf(
+            stats.log2Conforming - AnalyzeWithin(*free, kManyOperations, spent)->log2Conforming);
         estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, std::move(free), keep));
         auto unlimited =
             std::make_shared<const StringModel>(WithoutMaxConsecutive(model->Request()));
-        if (const auto runsAside = AnalyzeWithin(*unlimited, Costs::kMaxAnalysisWork)) {
+        if (const auto runsAside = AnalyzeWithin(*unlimited, Costs::kMaxAnalysisWork, spent)) {
             const std::uint64_t kept = ChanceOf(stats.log2Conforming - runsAside->log2Conforming);
             estimates.push_back(
                 CountsEstimate(SamplingMethod::CountsThenCheckRuns, std::move(unlimited), kept));
         }
     }
-    const Estimate* chosen = Choose(estimates);
+    // The models, the statistics' sums and exact counts: the time the
+    // preparation takes.
+    for (const Estimate& e : estimates) {
+        if (e.counted != nullptr) {
+            spent.states = SaturatingAdd(spent.states, e.counted->StateCount());
+        }
+    }
+    const Cost preparation = Costs::kPreparation + Costs::kModelState.Times(spent.states) +
+                             Costs::kAnalysisTransition.Times(spent.transitions) +
+                             Costs::kTableOperation.Times(spent.limbOperations) +
+                             Costs::kTailTerm.Times(spent.tailTerms);
+    const Estimate* chosen = Choose(estimates, preparation);
     if (chosen == nullptr) {
         return RequestRefusal::TooSlow;
     }
-    return PreparedRequest{std::move(model), chosen->counted, stats, chosen->method};
+    return PreparedRequest{std::move(model), chosen->counted, stats, chosen->method,
+                           preparation + chosen->cost};
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)

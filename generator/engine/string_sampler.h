@@ -59,6 +59,8 @@ struct PreparedRequest {
     std::shared_ptr<const StringModel> counted;
     StringStatistics stats;
     SamplingMethod method;
+    // The estimated time of the first password, its preparation included.
+    Cost estimate;
 };
 
 // The time a password may take at most, the first of a run included.

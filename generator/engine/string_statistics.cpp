@@ -158,7 +158,7 @@ void CountNoLongRuns(std::uint32_t k, std::uint32_t length, std::uint32_t limit,
 }
 
 // The limb operations beyond which the exact sum is not tried.
-constexpr double kMaxExactWork = 4e6;
+constexpr std::uint64_t kMaxExactWork = 4'000'000;
 
 // The inclusion and exclusion in exact integers, for where its terms cancel
 // too far for doubles: sign[k] is the signed number of subsets whose
@@ -166,15 +166,17 @@ constexpr double kMaxExactWork = 4e6;
 // than kMaxExactWork.
 std::optional<StringStatistics> CountExactly(const std::vector<std::int64_t>& sign,
                                              std::uint32_t all, std::uint32_t length,
-                                             std::uint32_t limit)
+                                             std::uint32_t limit, AnalysisSpent& spent)
 {
     const std::size_t size =
         std::size_t{length} * static_cast<std::size_t>(std::bit_width(all)) / kLimbBits + 2;
-    const auto terms = static_cast<double>(
+    const auto terms = static_cast<std::uint64_t>(
         std::count_if(sign.begin(), sign.end(), [](std::int64_t c) { return c != 0; }));
-    if (terms * length * static_cast<double>(size) > kMaxExactWork) {
+    const std::uint64_t work = SaturatingMultiply(SaturatingMultiply(terms, length), size);
+    if (work > kMaxExactWork) {
         return std::nullopt;
     }
+    spent.limbOperations = SaturatingAdd(spent.limbOperations, work);
     std::vector<std::uint32_t> term(size), plus(size + 1), minus(size + 1);
     for (std::uint32_t k = 0; k < sign.size(); ++k) {
         if (sign[k] != 0) {
@@ -191,7 +193,8 @@ std::optional<StringStatistics> CountExactly(const std::vector<std::int64_t>& si
     return StringStatistics{true, bits - length * Log2(static_cast<double>(all)), bits, bits};
 }
 
-std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& model)
+std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& model,
+                                                            AnalysisSpent& spent)
 {
     if (!ClosedFormApplies(model)) {
         return std::nullopt;
@@ -214,18 +217,25 @@ std::optional<StringStatistics> AnalyzeByInclusionExclusion(const StringModel& m
         sign[k] += signOfSubset;
         left[k] = true;
     });
+    // The subsets and each term's recurrence (or its squarings), weighed as
+    // transitions of the sums.
+    const std::uint32_t limit = model.MaxConsecutive();
+    const std::uint64_t perTerm =
+        limit == 0 ? 64 : SaturatingMultiply(request.length, std::uint64_t{limit} + 1);
+    spent.transitions = SaturatingAdd(spent.transitions, std::uint64_t{2 * n} << n);
     Extended sum;
     Extended largest;
     for (std::size_t k = 0; k < sign.size(); ++k) {
         if (left[k]) {
-            const Extended term = NoLongRuns(k, all.Size(), request.length, model.MaxConsecutive());
+            spent.transitions = SaturatingAdd(spent.transitions, perTerm);
+            const Extended term = NoLongRuns(k, all.Size(), request.length, limit);
             sum += term * static_cast<double>(sign[k]);
             largest = std::max(largest, term);
         }
     }
     if (!sum.Positive() || !(largest * PowerOfTwo(kLog2TrustedCancellation) < sum)) {
-        return CountExactly(sign, static_cast<std::uint32_t>(all.Size()), request.length,
-                            model.MaxConsecutive());
+        return CountExactly(sign, static_cast<std::uint32_t>(all.Size()), request.length, limit,
+                            spent);
     }
     const double log2Met = sum.Log2();
     const double bits = log2Met + request.length * Log2(static_cast<double>(all.Size()));
@@ -464,11 +474,24 @@ std::uint64_t PositionsUntilMet(const StringRequest& request)
     return positions;
 }
 
+// The most terms PositionsUntilMet sums: each requirement's search tries at
+// most twice as many positions as it doubles, each a tail of count terms.
+std::uint64_t TailTerms(const StringRequest& request)
+{
+    constexpr std::uint64_t kMostTries = 2 * 24;  // 2^24 passes kMostPositions
+    std::uint64_t terms = 0;
+    for (const Requirement& r : request.requirements) {
+        terms = SaturatingAdd(terms, kMostTries * r.count);
+    }
+    return terms;
+}
+
 }  // namespace
 
 StringStatistics Analyze(const StringModel& model)
 {
-    return *AnalyzeWithin(model, kManyOperations);
+    AnalysisSpent spent;
+    return *AnalyzeWithin(model, kManyOperations, spent);
 }
 
 std::uint64_t AnalysisWork(const StringModel& model)
@@ -512,14 +535,17 @@ namespace {
 // bit that figures are given to.
 constexpr int kLog2NegligibleRuns = -48;
 
-std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, std::uint64_t maxWork)
+std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, std::uint64_t maxWork,
+                                                   AnalysisSpent& spent)
 {
     if (model.MaxConsecutive() == 0 || !model.Uniform()) {
         return std::nullopt;
     }
     StringRequest unlimited = model.Request();
     unlimited.maxConsecutive = 0;
-    const std::optional<StringStatistics> stats = AnalyzeWithin(StringModel(unlimited), maxWork);
+    const StringModel unlimitedModel(unlimited);
+    spent.states = SaturatingAdd(spent.states, unlimitedModel.StateCount());
+    const std::optional<StringStatistics> stats = AnalyzeWithin(unlimitedModel, maxWork, spent);
     if (!stats || !stats->satisfiable) {
         return std::nullopt;
     }
@@ -540,17 +566,23 @@ std::optional<StringStatistics> WithRunsNegligible(const StringModel& model, std
 
 }  // namespace
 
-std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, std::uint64_t maxWork)
+std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, std::uint64_t maxWork,
+                                              AnalysisSpent& spent)
 {
-    if (const auto counted = AnalyzeByInclusionExclusion(model)) {
+    if (const auto counted = AnalyzeByInclusionExclusion(model, spent)) {
         return *counted;
     }
-    if (const auto relaxed = WithRunsNegligible(model, maxWork)) {
+    if (const auto relaxed = WithRunsNegligible(model, maxWork, spent)) {
         return *relaxed;
     }
-    if (AnalysisWork(model) > maxWork) {
+    const std::uint64_t work = AnalysisWork(model);
+    if (model.MaxConsecutive() == 0) {
+        spent.tailTerms = SaturatingAdd(spent.tailTerms, TailTerms(model.Request()));
+    }
+    if (work > maxWork) {
         return std::nullopt;
     }
+    spent.transitions = SaturatingAdd(spent.transitions, work);
     return model.Uniform() ? AnalyzeUniform(model) : AnalyzeWeighted(model);
 }
 

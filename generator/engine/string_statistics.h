@@ -27,8 +27,21 @@ StringStatistics Analyze(const StringModel& model);
 // the requirements place.
 std::uint64_t AnalysisWork(const StringModel& model);
 
+// What the statistics spent: transitions of the sums (AnalysisWork), limb
+// operations of the inclusion and exclusion counted exactly, the states of
+// the models they built, and the terms of binomial tails that place where
+// the sums may stop.
+struct AnalysisSpent {
+    std::uint64_t transitions = 0;
+    std::uint64_t limbOperations = 0;
+    std::uint64_t states = 0;
+    std::uint64_t tailTerms = 0;
+};
+
 // The same as Analyze, or nothing when the closed form does not count the
-// request and the sums would take more than `maxWork` (AnalysisWork).
-std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, std::uint64_t maxWork);
+// request and the sums would take more than `maxWork` (AnalysisWork). What
+// it spends is added to `spent`.
+std::optional<StringStatistics> AnalyzeWithin(const StringModel& model, std::uint64_t maxWork,
+                                              AnalysisSpent& spent);
 
 }  // namespace tarvolin
