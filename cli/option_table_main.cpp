@@ -33,8 +33,10 @@ int main()
     // No language is chosen, so the descriptions are the English ids.
     for (const tarvolin::cli::OptionDef& option : tarvolin::cli::OptionTable()) {
         std::string words;
-        for (const tarvolin::cli::Choice& choice : option.words) {
-            words.append(words.empty() ? "" : " ").append(choice.name);
+        if (option.words != nullptr) {
+            for (const tarvolin::cli::Choice& choice : option.words()) {
+                words.append(words.empty() ? "" : " ").append(choice.name);
+            }
         }
         std::string description = option.describe();
         for (char& c : description) {

@@ -108,6 +108,12 @@ Refusal Unless(bool taken, Takes&& takes)
     return taken ? Refusal() : Refusal(takes());
 }
 
+template <const auto& kChoices>
+std::span<const Choice> ChoicesOf()
+{
+    return kChoices;
+}
+
 // The built-in lists as the completions offer them, by the core's names.
 std::span<const Choice> WordListChoices()
 {
@@ -214,7 +220,7 @@ const std::vector<OptionDef>& Table()
          .shortName = "-c",
          .kind = ValueKind::Word,
          .valueName = "MODE",
-         .words = kCaseChoices,
+         .words = ChoicesOf<kCaseChoices>,
          .modes = kClassicOnly,
          .describe =
              [] {
@@ -232,7 +238,7 @@ const std::vector<OptionDef>& Table()
          .shortName = "-s",
          .kind = ValueKind::Word,
          .valueName = "MODE",
-         .words = kSymbolChoices,
+         .words = ChoicesOf<kSymbolChoices>,
          .modes = kClassicOnly,
          .describe =
              [] {
@@ -287,7 +293,7 @@ const std::vector<OptionDef>& Table()
         {.longName = "--require",
          .kind = ValueKind::WordList,
          .valueName = "CLASSES",
-         .words = kClassChoices,
+         .words = ChoicesOf<kClassChoices>,
          .describe =
              [] {
                  return Format(Translate("at least one character of each class named: upper,\n"
@@ -326,7 +332,7 @@ const std::vector<OptionDef>& Table()
         {.longName = "--site",
          .kind = ValueKind::Word,
          .valueName = "HOST",
-         .words = SiteChoices(),
+         .words = SiteChoices,
          .modes = kRulesOrPassphrase,
          .asks = Mode::Rules,
          .describe =
@@ -395,7 +401,7 @@ const std::vector<OptionDef>& Table()
         {.longName = "--wordlist",
          .kind = ValueKind::FileOrWord,
          .valueName = "LIST",
-         .words = WordListChoices(),
+         .words = WordListChoices,
          .modes = kPassphraseOnly,
          .asks = Mode::Passphrase,
          .describe =
@@ -434,7 +440,7 @@ const std::vector<OptionDef>& Table()
         {.longName = "--word-case",
          .kind = ValueKind::Word,
          .valueName = "CASE",
-         .words = kWordCaseChoices,
+         .words = ChoicesOf<kWordCaseChoices>,
          .modes = kPassphraseOnly,
          .asks = Mode::Passphrase,
          .describe =

@@ -122,8 +122,10 @@ struct OptionDef {
     std::string_view longName{};   // "--length"
     std::string_view shortName{};  // "-l"; empty when there is none
     ValueKind kind = ValueKind::None;
-    std::string_view valueName{};     // "N" in --help; empty for a flag
-    std::span<const Choice> words{};  // for Word, WordList and FileOrWord
+    std::string_view valueName{};  // "N" in --help; empty for a flag
+    // For Word, WordList and FileOrWord; a function, so that a list read at
+    // run time (the built-in sites) is read only when it is asked for.
+    std::span<const Choice> (*words)() = nullptr;
     // The modes it may be given in, and the one it asks for, if any: of the
     // modes the options given ask for, the last in Mode's order is the run's.
     Modes modes = kEveryMode;

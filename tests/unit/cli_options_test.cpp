@@ -209,7 +209,8 @@ TEST(CliOptions, EveryNameInTheTableIsUniqueAndEveryValueKindHasWhatItNeeds)
         const bool hasWords = table[i].kind == ValueKind::Word ||
                               table[i].kind == ValueKind::WordList ||
                               table[i].kind == ValueKind::FileOrWord;
-        EXPECT_EQ(hasWords, !table[i].words.empty()) << table[i].longName;
+        EXPECT_EQ(hasWords, table[i].words != nullptr && !table[i].words().empty())
+            << table[i].longName;
     }
 }
 

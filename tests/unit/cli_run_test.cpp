@@ -40,8 +40,9 @@ std::vector<std::string> Given(const OptionDef& option)
     if (!option.TakesValue()) {
         return {std::string(option.longName)};
     }
-    return {std::string(option.longName),
-            option.words.empty() ? "1" : std::string(option.words.front().name)};
+    return {std::string(option.longName), option.words == nullptr || option.words().empty()
+                                              ? "1"
+                                              : std::string(option.words().front().name)};
 }
 
 bool RefusedAsConflict(const test::Outcome& o, std::string_view name)
