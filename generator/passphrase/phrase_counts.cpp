@@ -167,17 +167,17 @@ void PhraseCounts::MarkAccepted(const std::vector<BigCount>& ends)
 {
     const std::size_t positions = Positions();
     const Band& last = bands_[positions];
-    if (!ends.empty()) {
-        assert(!shape_.length.tracked && shape_.runStates == 1);
-        for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
-            const auto at = static_cast<std::size_t>(Index(positions, 0, need, 0));
-            std::copy(ends[need].begin(), ends[need].end(),
-                      arena_.get() + base_[positions] + at * limbs_[positions]);
-        }
-        return;
-    }
+    assert((ends.empty() || shape_.runStates == 1) && "a sequence goes on with no run");
     for (std::uint32_t length = last.lo; !last.empty && length <= last.hi; ++length) {
         if (shape_.length.tracked && length < shape_.length.min) {
+            continue;
+        }
+        if (!ends.empty()) {
+            for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
+                const auto at = static_cast<std::size_t>(Index(positions, length, need, 0));
+                std::copy(ends[need].begin(), ends[need].end(),
+                          arena_.get() + base_[positions] + at * limbs_[positions]);
+            }
             continue;
         }
         // As sets, every S is met by the empty completion: it meets none.

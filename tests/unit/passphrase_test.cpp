@@ -284,21 +284,32 @@ TEST(Passphrase, DrawsWordsAndSeparatorsApartWhereNothingTiesThem)
 // Counts that words and separators both meet, where one table of both
 // would pass the budget (none here): the words' sequence counted first,
 // going on into the separators' from what the words leave. Beside them a
-// count only the words meet, one only the separators meet, and one word.
+// count only the words meet, one only the separators meet, one word, and a
+// length range, which the words' table alone tracks.
 TEST(Passphrase, CountsWordsThenSeparatorsWhereBothMeetACount)
 {
     const Case cases[] = {
         {{"a-b", "cd", "e"}, "-0", WordCase::Mixed, 3, "", "", {2, 0, 1, 2}},
         {{"a-b", "c-d-e", "f"}, "-0", WordCase::Lower, 2, "", "", {0, 0, 0, 3}},
         {{"a-b-c", "d", "e-f"}, "-0", WordCase::Lower, 1, "", "", {0, 0, 0, 2}},
+        {{"a-b", "cd", "e"},
+         "-0",
+         WordCase::Mixed,
+         3,
+         "minlength: 7; maxlength: 9",
+         "",
+         {1, 0, 1, 2}},
     };
     for (const Case& c : cases) {
-        ExpectCountsAndDrawsAlike(c, Cost{});
-        const auto p = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c), Cost{}));
-        EXPECT_EQ(p.tables->separatorsStart.empty(), c.wordCount == 1) << Describe(c);
-        // Within the budget, one table of both gives the same count.
-        EXPECT_EQ(std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c))).bits, p.bits)
-            << Describe(c);
+        SCOPED_TRACE(Describe(c));
+        // A budget just below the table of both, which is drawn within it.
+        const auto joint = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c)));
+        ASSERT_TRUE(joint.tables->separatorsStart.empty());
+        const Cost below = CostModel::kPhraseTableOperation.Times(joint.tableOperations - 1);
+        ExpectCountsAndDrawsAlike(c, below);
+        const auto p = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c), below));
+        EXPECT_EQ(p.tables->separatorsStart.empty(), c.wordCount == 1);
+        EXPECT_EQ(joint.bits, p.bits);
     }
 }
 
