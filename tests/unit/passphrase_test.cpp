@@ -329,7 +329,7 @@ TEST(Passphrase, DrawsTheMostWordsWithTheMostRequiredCharacters)
     ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared));
     const PreparedPassphrase& p = std::get<PreparedPassphrase>(prepared);
 
-    constexpr std::uint32_t kCap = 20;
+    static constexpr std::size_t kCap = 20;
     constexpr std::size_t kLimbs = 40;
     using Table = std::vector<std::vector<std::uint32_t>>;  // (a, b) at a * 21 + b
     const auto capped = [](std::size_t n) { return std::min<std::size_t>(n, kCap); };
