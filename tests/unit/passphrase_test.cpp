@@ -281,6 +281,30 @@ TEST(Passphrase, DrawsWordsAndSeparatorsApartWhereNothingTiesThem)
     }
 }
 
+// Twenty draws from a fixed stream of bytes, each holding the counts.
+void ExpectDrawsMeet(const PreparedPassphrase& p, const ClassCounts& required)
+{
+    PassphraseEngine engine(p);
+    std::uint32_t state = 1;
+    const auto nextByte = [&]() -> std::optional<std::uint8_t> {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(state >> 24);
+    };
+    UniformDraws<64, 32> draws;
+    std::string phrase;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(engine.Sample<31>(phrase, draws, nextByte));
+        std::array<std::uint32_t, kCharClassCount> have{};
+        for (const char ch : phrase) {
+            ++have[static_cast<std::size_t>(ClassOf(ch))];
+        }
+        for (const CharClass k : kAllClasses) {
+            const auto at = static_cast<std::size_t>(k);
+            EXPECT_GE(have[at], required[at]) << phrase;
+        }
+    }
+}
+
 // Counts that words and separators both meet, where one table of both
 // would pass the budget (none here): the words' sequence counted first,
 // going on into the separators' from what the words leave. Beside them a
@@ -381,25 +405,24 @@ TEST(Passphrase, DrawsTheMostWordsWithTheMostRequiredCharacters)
     EXPECT_EQ(p.bits, Log2Down(total).ToDouble());
     EXPECT_NEAR(p.bits, 990.42, 0.005);
 
-    // Every draw meets the counts, from a fixed stream of bytes.
-    PassphraseEngine engine(p);
-    std::uint32_t state = 1;
-    const auto nextByte = [&]() -> std::optional<std::uint8_t> {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<std::uint8_t>(state >> 24);
-    };
-    UniformDraws<64, 32> draws;
-    std::string phrase;
-    for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(engine.Sample<31>(phrase, draws, nextByte));
-        std::array<std::uint32_t, kCharClassCount> have{};
-        for (const char ch : phrase) {
-            ++have[static_cast<std::size_t>(ClassOf(ch))];
-        }
-        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Upper)], kCap) << phrase;
-        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Digit)], kCap) << phrase;
-        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Symbol)], kCap) << phrase;
-    }
+    ExpectDrawsMeet(p, r.required);
+}
+
+// Four counts of 15 make 16^4 combinations, past what one table tracks, but
+// the words meet three of them and the separators two: counted in turn.
+TEST(Passphrase, CountsInTurnWhatOneTableCouldNotTrack)
+{
+    PassphraseRequest r;
+    r.words = BuiltinWordList("eff-long");
+    r.separators = "-0!";
+    r.wordCase = WordCase::Mixed;
+    r.wordCount = 32;
+    r.required = {15, 15, 15, 15};
+    const auto prepared = PreparePassphrase(r);
+    ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared));
+    const PreparedPassphrase& p = std::get<PreparedPassphrase>(prepared);
+    EXPECT_FALSE(p.tables->separatorsStart.empty());
+    ExpectDrawsMeet(p, r.required);
 }
 
 // A run limit that no run across a gap can pass changes nothing, and a
