@@ -143,7 +143,7 @@ Prepared PreparePassphrase(const PassphraseRequest& request, Cost budget)
     const RunChars runs = FindRunChars(model->words, model->separators, request.separators.empty(),
                                        filter.maxConsecutive);
     const bool apart = DrawnApart(request, wordTallies, separatorTallies, runs);
-    const bool inTurn = !apart && CountedInTurn(request, runs);
+    const bool inTurn = !apart && CountedInTurn(model->separators, runs);
     for (const bool ofWords : {true, false}) {
         // Apart or in turn, each sequence tracks only what its own tokens
         // meet; in turn, a table of both is left for one of each where it

@@ -167,17 +167,17 @@ void PhraseCounts::MarkAccepted(const std::vector<BigCount>& ends)
 {
     const std::size_t positions = Positions();
     const Band& last = bands_[positions];
-    if (!ends.empty()) {
-        assert(!shape_.length.tracked && shape_.runStates == 1);
-        for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
-            const auto at = static_cast<std::size_t>(Index(positions, 0, need, 0));
-            std::copy(ends[need].begin(), ends[need].end(),
-                      arena_.get() + base_[positions] + at * limbs_[positions]);
-        }
-        return;
-    }
+    assert((ends.empty() || shape_.runStates == 1) && "a sequence goes on with no run");
     for (std::uint32_t length = last.lo; !last.empty && length <= last.hi; ++length) {
         if (shape_.length.tracked && length < shape_.length.min) {
+            continue;
+        }
+        if (!ends.empty()) {
+            for (std::uint32_t need = 0; need < shape_.needStates; ++need) {
+                const auto at = static_cast<std::size_t>(Index(positions, length, need, 0));
+                std::copy(ends[need].begin(), ends[need].end(),
+                          arena_.get() + base_[positions] + at * limbs_[positions]);
+            }
             continue;
         }
         // As sets, every S is met by the empty completion: it meets none.
@@ -287,6 +287,19 @@ ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::u
         if (Kept(position)) {
             return Stored(position, static_cast<std::size_t>(at));
         }
+        // One way across the gap, as joined words have: the count after it,
+        // read where it is stored.
+        const Blocks& gap = TableBlocks(1);
+        const std::size_t state =
+            std::size_t{need} * shape_.runStates + static_cast<std::size_t>(run);
+        if (gap.start[state + 1] == gap.start[state] + 1 &&
+            gap.blocks[gap.start[state]].weight == 1) {
+            const Block& m = gap.blocks[gap.start[state]];
+            const std::int64_t after =
+                shape_.length.After(static_cast<std::uint32_t>(length), m.length);
+            const std::int64_t next = after < 0 ? -1 : Index(position + 1, after, m.need, m.run);
+            return next < 0 ? out.first(0) : Stored(position + 1, static_cast<std::size_t>(next));
+        }
         out = out.first(limbs_[position] + 1);
         std::fill(out.begin(), out.end(), 0);
         AddSeparatorState(out, position, static_cast<std::uint32_t>(length), need,
@@ -356,8 +369,10 @@ PhraseCounts::Blocks PhraseCounts::BlocksOf(const TokenHalf& half, const PhraseM
                 if (c.runNext[run] < 0 || (asSets && (c.needNext[0] & need) != 0)) {
                     continue;
                 }
-                // A length that no rule counts tells no classes apart.
-                const std::uint32_t length = shape.length.tracked ? c.length : 0;
+                // A length that no rule counts tells no classes apart. The
+                // estimate counts them apart all the same: a bound above the
+                // blocks, and what the cost model's figure is measured on.
+                const std::uint32_t length = shape.length.tracked || !store ? c.length : 0;
                 const std::uint64_t key = (std::uint64_t{length} << 48) ^
                                           (std::uint64_t{to} << 20) ^
                                           static_cast<std::uint64_t>(c.runNext[run]);

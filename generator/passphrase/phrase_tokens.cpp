@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <cassert>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <set>
 #include <string>
-#include <cassert>
-#include <cstdint>
 #include <utility>
 
 #include "generator/text/utf8.h"
@@ -302,7 +302,7 @@ RunEdges EdgesIn(const ClassKey& key, std::size_t at)
     return {key[at + 2], key[at + 3], key[at], key[at + 1], key[at + 4]};
 }
 
-// The key of token i.
+// A token's key.
 ClassKey KeyOf(std::string_view t, const TokenTally& tally, const std::vector<Requirement>& needs,
                const std::vector<std::uint32_t>& kept, const RunChars& runs)
 {

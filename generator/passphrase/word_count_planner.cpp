@@ -149,13 +149,13 @@ bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>&
     for (const TokenTally& t : separators) {
         bySeparators |= t.meets;
     }
-    return (byWords & bySeparators) == 0 && CountedInTurn(request, runs);
+    const bool lengths = request.rules && (request.rules->minLength || request.rules->maxLength);
+    return (byWords & bySeparators) == 0 && !lengths && runs.States() == 1;
 }
 
-bool CountedInTurn(const PassphraseRequest& request, const RunChars& runs)
+bool CountedInTurn(const TokenHalf& separators, const RunChars& runs)
 {
-    const bool lengths = request.rules && (request.rules->minLength || request.rules->maxLength);
-    return !lengths && runs.States() == 1;
+    return separators.minLength == separators.maxLength && runs.States() == 1;
 }
 
 std::uint32_t ChooseTracked(const std::vector<BigCount>& avoiding)
@@ -315,17 +315,25 @@ WordCountPlanner::Option WordCountPlanner::ApartAt(std::uint32_t words)
 
 // The words' sequence first, ending in the separators' counts from where
 // the words leave the requirements that both meet: every pair of a words'
-// and a separators' sequence is one rank of the words' table. Drawn
-// whatever the estimate, as the tables of each half are within the limits
-// of their combinations.
+// and a separators' sequence is one rank of the words' table. With no
+// length range, drawn whatever the estimate, as the tables of each half are
+// within the limits of their combinations.
 WordCountPlanner::Option WordCountPlanner::InTurnAt(std::uint32_t words)
 {
     ClassifyApart();
     Option o;
+    const std::optional<LengthRule> length = WordsLengthFor(words);
+    if (!length) {
+        return o;
+    }
     const PhraseModel wordShape{
-        &model_->words, &model_->wordGaps, {}, wordTracked_.states, 1, words, false};
+        &model_->words, &model_->wordGaps, *length, wordTracked_.states, 1, words, false};
     if (words == 1) {
         tableOperations_ = PhraseCounts::Estimate(wordShape);
+        if (length->tracked && !WithinBudget(tableOperations_)) {
+            o.affordable = false;
+            return o;
+        }
         o.counts.emplace(wordShape);
         o.total = o.counts->CountFrom(0);
         return o;
@@ -349,9 +357,33 @@ WordCountPlanner::Option WordCountPlanner::InTurnAt(std::uint32_t words)
     }
     tableOperations_ = SaturatingAdd(PhraseCounts::Estimate(separatorShape),
                                      PhraseCounts::Estimate(wordShape, endBits));
+    // A length range multiplies the words' states by its width: that is held
+    // to the budget like a table of both.
+    if (length->tracked && !WithinBudget(tableOperations_)) {
+        o.affordable = false;
+        return o;
+    }
     o.counts.emplace(wordShape, std::move(ends));
     o.total.assign(o.counts->Total().begin(), o.counts->Total().end());
     return o;
+}
+
+// In turn, the length rule of the words alone: the separators take one
+// length each, so the same characters in all, taken off the rules' range.
+// Nothing when the range leaves no room for the words.
+std::optional<LengthRule> WordCountPlanner::WordsLengthFor(std::uint32_t words) const
+{
+    LengthRule rule = LengthFor(request_, *model_, words);
+    const std::uint64_t gaps = std::uint64_t{words - 1} * model_->separators.minLength;
+    if (!rule.tracked) {
+        return rule;
+    }
+    if (rule.cap < gaps) {
+        return std::nullopt;
+    }
+    rule.min = rule.min > gaps ? static_cast<std::uint32_t>(rule.min - gaps) : 0;
+    rule.cap = static_cast<std::uint32_t>(rule.cap - gaps);
+    return rule;
 }
 
 // Per state of the words' counts at their end, the state of the

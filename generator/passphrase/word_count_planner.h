@@ -37,10 +37,11 @@ bool DrawnApart(const PassphraseRequest& request, const std::vector<TokenTally>&
                 const std::vector<TokenTally>& separators, const RunChars& runs);
 
 // Whether the words and the separators can be counted as two sequences, the
-// separators' going on into the words' from the counts that they leave:
-// when neither a length range nor a run across a gap ties one to the other,
-// whatever requirements both meet.
-bool CountedInTurn(const PassphraseRequest& request, const RunChars& runs);
+// words' going on into the separators' from the counts that they leave:
+// when no run across a gap ties one to the other and every separator has one
+// length (so that a length range is the words' alone), whatever requirements
+// both meet.
+bool CountedInTurn(const TokenHalf& separators, const RunChars& runs);
 
 // Which requirements the counts must track, the others checked once a
 // sequence is drawn, and it drawn again if they fail: the fewest, such that
@@ -63,7 +64,8 @@ using Prepared = std::variant<PreparedPassphrase, PassphraseProblem>;
 // tables leave out those that nearly every draw meets anyway; otherwise the
 // tables track every requirement and give the totals themselves. Where one
 // table of the words and separators together would pass `budget` and they
-// can be counted in turn, they are, within the limits whatever the time.
+// can be counted in turn, they are: with no length range, within the limits
+// whatever the time.
 class WordCountPlanner {
 public:
     WordCountPlanner(const PassphraseRequest& request, std::shared_ptr<PhraseTables> model,
@@ -124,6 +126,7 @@ private:
     Option InTurnAt(std::uint32_t words);
     void ClassifyApart();
     std::vector<std::uint32_t> SeparatorsStart() const;
+    std::optional<LengthRule> WordsLengthFor(std::uint32_t words) const;
     bool JointCanFit(std::uint32_t words) const;
     bool WithinBudget(std::uint64_t tableOperations) const;
     Prepared Take(std::uint32_t words, Option o);

@@ -281,24 +281,59 @@ TEST(Passphrase, DrawsWordsAndSeparatorsApartWhereNothingTiesThem)
     }
 }
 
+// Twenty draws from a fixed stream of bytes, each holding the counts.
+void ExpectDrawsMeet(const PreparedPassphrase& p, const ClassCounts& required)
+{
+    PassphraseEngine engine(p);
+    std::uint32_t state = 1;
+    const auto nextByte = [&]() -> std::optional<std::uint8_t> {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(state >> 24);
+    };
+    UniformDraws<64, 32> draws;
+    std::string phrase;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(engine.Sample<31>(phrase, draws, nextByte));
+        std::array<std::uint32_t, kCharClassCount> have{};
+        for (const char ch : phrase) {
+            ++have[static_cast<std::size_t>(ClassOf(ch))];
+        }
+        for (const CharClass k : kAllClasses) {
+            const auto at = static_cast<std::size_t>(k);
+            EXPECT_GE(have[at], required[at]) << phrase;
+        }
+    }
+}
+
 // Counts that words and separators both meet, where one table of both
 // would pass the budget (none here): the words' sequence counted first,
 // going on into the separators' from what the words leave. Beside them a
-// count only the words meet, one only the separators meet, and one word.
+// count only the words meet, one only the separators meet, one word, and a
+// length range, which the words' table alone tracks.
 TEST(Passphrase, CountsWordsThenSeparatorsWhereBothMeetACount)
 {
     const Case cases[] = {
         {{"a-b", "cd", "e"}, "-0", WordCase::Mixed, 3, "", "", {2, 0, 1, 2}},
         {{"a-b", "c-d-e", "f"}, "-0", WordCase::Lower, 2, "", "", {0, 0, 0, 3}},
         {{"a-b-c", "d", "e-f"}, "-0", WordCase::Lower, 1, "", "", {0, 0, 0, 2}},
+        {{"a-b", "cd", "e"},
+         "-0",
+         WordCase::Mixed,
+         3,
+         "minlength: 7; maxlength: 9",
+         "",
+         {1, 0, 1, 2}},
     };
     for (const Case& c : cases) {
-        ExpectCountsAndDrawsAlike(c, Cost{});
-        const auto p = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c), Cost{}));
-        EXPECT_EQ(p.tables->separatorsStart.empty(), c.wordCount == 1) << Describe(c);
-        // Within the budget, one table of both gives the same count.
-        EXPECT_EQ(std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c))).bits, p.bits)
-            << Describe(c);
+        SCOPED_TRACE(Describe(c));
+        // A budget just below the table of both, which is drawn within it.
+        const auto joint = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c)));
+        ASSERT_TRUE(joint.tables->separatorsStart.empty());
+        const Cost below = CostModel::kPhraseTableOperation.Times(joint.tableOperations - 1);
+        ExpectCountsAndDrawsAlike(c, below);
+        const auto p = std::get<PreparedPassphrase>(PreparePassphrase(RequestOf(c), below));
+        EXPECT_EQ(p.tables->separatorsStart.empty(), c.wordCount == 1);
+        EXPECT_EQ(joint.bits, p.bits);
     }
 }
 
@@ -318,7 +353,7 @@ TEST(Passphrase, DrawsTheMostWordsWithTheMostRequiredCharacters)
     ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared));
     const PreparedPassphrase& p = std::get<PreparedPassphrase>(prepared);
 
-    constexpr std::uint32_t kCap = 20;
+    static constexpr std::size_t kCap = 20;
     constexpr std::size_t kLimbs = 40;
     using Table = std::vector<std::vector<std::uint32_t>>;  // (a, b) at a * 21 + b
     const auto capped = [](std::size_t n) { return std::min<std::size_t>(n, kCap); };
@@ -370,25 +405,24 @@ TEST(Passphrase, DrawsTheMostWordsWithTheMostRequiredCharacters)
     EXPECT_EQ(p.bits, Log2Down(total).ToDouble());
     EXPECT_NEAR(p.bits, 990.42, 0.005);
 
-    // Every draw meets the counts, from a fixed stream of bytes.
-    PassphraseEngine engine(p);
-    std::uint32_t state = 1;
-    const auto nextByte = [&]() -> std::optional<std::uint8_t> {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<std::uint8_t>(state >> 24);
-    };
-    UniformDraws<64, 32> draws;
-    std::string phrase;
-    for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(engine.Sample<31>(phrase, draws, nextByte));
-        std::array<std::uint32_t, kCharClassCount> have{};
-        for (const char ch : phrase) {
-            ++have[static_cast<std::size_t>(ClassOf(ch))];
-        }
-        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Upper)], kCap) << phrase;
-        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Digit)], kCap) << phrase;
-        EXPECT_GE(have[static_cast<std::size_t>(CharClass::Symbol)], kCap) << phrase;
-    }
+    ExpectDrawsMeet(p, r.required);
+}
+
+// Four counts of 15 make 16^4 combinations, past what one table tracks, but
+// the words meet three of them and the separators two: counted in turn.
+TEST(Passphrase, CountsInTurnWhatOneTableCouldNotTrack)
+{
+    PassphraseRequest r;
+    r.words = BuiltinWordList("eff-long");
+    r.separators = "-0!";
+    r.wordCase = WordCase::Mixed;
+    r.wordCount = 32;
+    r.required = {15, 15, 15, 15};
+    const auto prepared = PreparePassphrase(r);
+    ASSERT_TRUE(std::holds_alternative<PreparedPassphrase>(prepared));
+    const PreparedPassphrase& p = std::get<PreparedPassphrase>(prepared);
+    EXPECT_FALSE(p.tables->separatorsStart.empty());
+    ExpectDrawsMeet(p, r.required);
 }
 
 // A run limit that no run across a gap can pass changes nothing, and a
