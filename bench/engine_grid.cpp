@@ -43,7 +43,7 @@ struct Case {
 };
 
 std::optional<StringRequest> FromRules(const std::string& text, std::optional<std::uint32_t> length,
-                                       ClassCounts required = {})
+                                       ClassRequirements required = {})
 {
     const auto rules = ParsePasswordRules(text);
     if (!std::holds_alternative<PasswordRules>(rules)) {

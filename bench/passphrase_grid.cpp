@@ -34,7 +34,7 @@ struct Case {
     WordCase wordCase;
     std::optional<std::uint32_t> words;
     std::string rules;
-    ClassCounts required{};
+    ClassRequirements required{};
 };
 
 PassphraseRequest RequestOf(const Case& c)

@@ -69,7 +69,7 @@ std::optional<std::int32_t> ParseChoice(std::string_view text, std::span<const C
 // (`digit=2`; 1 without), set in `counts`. A class named again, here or in
 // another --require, keeps its largest count, as the rules keep the tightest
 // of a repeated limit.
-bool ParseClasses(std::string_view text, ClassCounts& counts)
+bool ParseClasses(std::string_view text, ClassRequirements& counts)
 {
     for (;;) {
         const auto comma = text.find(',');

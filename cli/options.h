@@ -54,7 +54,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     bool printEntropy = false;
     std::string excluded;             // --exclude and --no-ambiguous added up; ASCII only
-    ClassCounts required{};           // --require
+    ClassRequirements required{};     // --require
     std::vector<std::string> rules;   // each --rules, a site's password rules, to combine
     std::optional<std::string> site;  // --site, normalised: the host whose rules apply
     bool strictSite = false;          // a host without rules is an error

@@ -114,7 +114,7 @@ std::string LimitPassed(const PassphraseProblem& p)
         return Format(Translate("The required counts make more than %1$s combinations to track. "
                                 "Ask for fewer required characters."),
                       {limit});
-    case L::Needs:
+    case L::Requirements:
         return Format(Translate("The request has more than %1$s requirements."), {limit});
     case L::ReadingPairs: break;
     }

@@ -21,18 +21,18 @@ using P = PassphraseProblem;
 // Pairs of reading positions the decodability search may visit.
 constexpr std::size_t kMaxPairs = std::size_t{1} << 22;
 
-Needs NeedsOf(const PassphraseRequest& request, const TokenFilter& filter)
+Requirements RequirementsOf(const PassphraseRequest& request, const TokenFilter& filter)
 {
-    Needs needs;
+    Requirements requirements;
     if (request.rules) {
         // A space that a custom class brings in meets every class that holds it.
         const CharSet alphabet = RulesAlphabet(*request.rules);
         for (std::size_t i = 0; i < request.rules->required.size(); ++i) {
-            needs.list.push_back(
+            requirements.list.push_back(
                 {ClassChars(request.rules->required[i], alphabet) - request.excluded, 1});
             P p = Problem(P::ClauseUnmet);
             p.clause = i + 1;
-            needs.unmet.push_back(p);
+            requirements.unmet.push_back(p);
         }
     }
     for (const CharClass c : kAllClasses) {
@@ -41,13 +41,13 @@ Needs NeedsOf(const PassphraseRequest& request, const TokenFilter& filter)
             if (filter.allowed) {
                 chars &= *filter.allowed;
             }
-            needs.list.push_back({chars, count});
+            requirements.list.push_back({chars, count});
             P p = Problem(P::ClassUnmet);
             p.charClass = c;
-            needs.unmet.push_back(p);
+            requirements.unmet.push_back(p);
         }
     }
-    return needs;
+    return requirements;
 }
 
 // The refusal when a string of `words` words within the request's lengths
@@ -117,24 +117,24 @@ Prepared PreparePassphrase(const PassphraseRequest& request, Cost budget)
         return Problem(P::NoSeparatorLeft);
     }
 
-    Needs needs = NeedsOf(request, filter);
-    if (needs.list.size() > kMaxNeeds) {
+    Requirements requirements = RequirementsOf(request, filter);
+    if (requirements.list.size() > kMaxRequirements) {
         P p = Problem(P::TooComplex);
-        p.passed = P::Limit::Needs;
-        p.limit = static_cast<std::uint32_t>(kMaxNeeds);
+        p.passed = P::Limit::Requirements;
+        p.limit = static_cast<std::uint32_t>(kMaxRequirements);
         return p;
     }
-    std::vector<TokenTally> wordTallies = Tallies(model->words.tokens, needs.list);
-    std::vector<TokenTally> separatorTallies = Tallies(model->separators.tokens, needs.list);
+    std::vector<TokenTally> wordTallies = Tallies(model->words.tokens, requirements.list);
+    std::vector<TokenTally> separatorTallies = Tallies(model->separators.tokens, requirements.list);
     std::uint32_t anyMeets = 0;
     for (const auto* tallies : {&wordTallies, &separatorTallies}) {
         for (const TokenTally& t : *tallies) {
             anyMeets |= t.meets;
         }
     }
-    for (std::size_t i = 0; i < needs.list.size(); ++i) {
+    for (std::size_t i = 0; i < requirements.list.size(); ++i) {
         if ((anyMeets >> i & 1) == 0) {
-            return needs.unmet[i];
+            return requirements.unmet[i];
         }
     }
 
@@ -149,9 +149,9 @@ Prepared PreparePassphrase(const PassphraseRequest& request, Cost budget)
         // meet; in turn, a table of both is left for one of each where it
         // would pass the limit (WordCountPlanner::JointCanFit).
         std::uint64_t states = 1;
-        for (std::size_t r = 0; r < needs.list.size(); ++r) {
+        for (std::size_t r = 0; r < requirements.list.size(); ++r) {
             if (!(apart || inTurn) || MetBy(ofWords ? wordTallies : separatorTallies, r)) {
-                states *= std::uint64_t{needs.list[r].count} + 1;
+                states *= std::uint64_t{requirements.list[r].count} + 1;
             }
             if (states > kMaxNeedStatesPerTable) {
                 P p = Problem(P::TooComplex);
@@ -169,7 +169,7 @@ Prepared PreparePassphrase(const PassphraseRequest& request, Cost budget)
         }
     }
     Prepared planned =
-        WordCountPlanner(request, model, std::move(needs), std::move(wordTallies),
+        WordCountPlanner(request, model, std::move(requirements), std::move(wordTallies),
                          std::move(separatorTallies), runs, wordsLeft, apart, inTurn, budget)
             .Plan();
     if (const auto* p = std::get_if<PreparedPassphrase>(&planned); p && !request.wordCount) {

@@ -31,7 +31,7 @@ struct PassphraseRequest {
     std::optional<std::uint32_t> wordCount;  // else the fewest reaching targetBits
     FixedBits targetBits = kDefaultPassphraseBits;
     CharSet excluded;                    // -x, -B
-    ClassCounts required{};              // --require, over the whole string
+    ClassRequirements required{};        // --require, over the whole string
     std::optional<PasswordRules> rules;  // --rules
 };
 
@@ -54,9 +54,9 @@ struct PassphraseProblem {
     // The engine's limits, each refused by name as TooComplex: the time
     // bound on a first passphrase (kPasswordBoundMs), the combinations of
     // required counts one table tracks (kMaxNeedStatesPerTable), the requirements
-    // (kMaxNeeds), and the pairs of readings that the proof of one reading
+    // (kMaxRequirements), and the pairs of readings that the proof of one reading
     // may visit.
-    enum class Limit { Time, NeedStates, Needs, ReadingPairs };
+    enum class Limit { Time, NeedStates, Requirements, ReadingPairs };
     Kind kind = NoPassphrase;
     Limit passed = Limit::Time;
     std::uint32_t words = 0;

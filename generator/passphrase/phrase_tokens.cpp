@@ -192,13 +192,14 @@ RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool 
     return runs;
 }
 
-std::vector<TokenTally> Tallies(const TokenStrings& tokens, const std::vector<Requirement>& needs)
+std::vector<TokenTally> Tallies(const TokenStrings& tokens,
+                                const std::vector<Requirement>& requirements)
 {
     std::array<std::uint32_t, 256> meetsOfByte{};
-    for (std::size_t r = 0; r < needs.size(); ++r) {
+    for (std::size_t r = 0; r < requirements.size(); ++r) {
         for (int b = 0; b < 256; ++b) {
             meetsOfByte[static_cast<std::size_t>(b)] |=
-                needs[r].chars.Has(static_cast<char>(b)) ? std::uint32_t{1} << r : 0;
+                requirements[r].chars.Has(static_cast<char>(b)) ? std::uint32_t{1} << r : 0;
         }
     }
     std::vector<TokenTally> tallies;
@@ -279,7 +280,7 @@ std::int32_t RunAfter(const RunEdges& e, std::uint32_t state, const RunChars& ru
 // A class's key: its length, what it adds to each kept requirement's count,
 // then its run edges; the fields past them stay zero. Small numbers all: a
 // token's length and runs, a count up to its requirement's.
-using ClassKey = std::array<std::int16_t, 1 + kMaxNeeds + kRunFields>;
+using ClassKey = std::array<std::int16_t, 1 + kMaxRequirements + kRunFields>;
 
 std::int16_t Field(std::int64_t value)
 {
@@ -303,13 +304,14 @@ RunEdges EdgesIn(const ClassKey& key, std::size_t at)
 }
 
 // A token's key.
-ClassKey KeyOf(std::string_view t, const TokenTally& tally, const std::vector<Requirement>& needs,
-               const std::vector<std::uint32_t>& kept, const RunChars& runs)
+ClassKey KeyOf(std::string_view t, const TokenTally& tally,
+               const std::vector<Requirement>& requirements, const std::vector<std::uint32_t>& kept,
+               const RunChars& runs)
 {
     ClassKey key{};
     key[0] = Field(tally.length);
     for (std::size_t j = 0; j < kept.size(); ++j) {
-        const Requirement& need = needs[kept[j]];
+        const Requirement& need = requirements[kept[j]];
         key[1 + j] = Field(
             need.count == 1
                 ? tally.meets >> kept[j] & 1
@@ -324,7 +326,7 @@ ClassKey KeyOf(std::string_view t, const TokenTally& tally, const std::vector<Re
 }
 
 // The class of `key`: where it leads from each state of the counts and runs.
-TokenClass ClassOfKey(const ClassKey& key, const std::vector<Requirement>& needs,
+TokenClass ClassOfKey(const ClassKey& key, const std::vector<Requirement>& requirements,
                       const std::vector<std::uint32_t>& kept,
                       const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
                       const RunChars& runs)
@@ -335,7 +337,7 @@ TokenClass ClassOfKey(const ClassKey& key, const std::vector<Requirement>& needs
     for (std::uint32_t state = 0; state < needStates; ++state) {
         std::uint32_t next = 0;
         for (std::size_t j = 0; j < kept.size(); ++j) {
-            const std::uint32_t count = needs[kept[j]].count;
+            const std::uint32_t count = requirements[kept[j]].count;
             const std::uint32_t have = state / strides[j] % (count + 1);
             const auto add = static_cast<std::uint32_t>(key[1 + j]);
             next += std::min(have + add, count) * strides[j];
@@ -355,7 +357,7 @@ TokenClass ClassOfKey(const ClassKey& key, const std::vector<Requirement>& needs
 }  // namespace
 
 void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
-              const std::vector<Requirement>& needs, const std::vector<std::uint32_t>& kept,
+              const std::vector<Requirement>& requirements, const std::vector<std::uint32_t>& kept,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs)
 {
@@ -364,7 +366,7 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
     const std::size_t tokens = half.tokens.size();
     std::vector<std::int16_t> keys(tokens * used);
     for (std::uint32_t i = 0; i < tokens; ++i) {
-        const ClassKey key = KeyOf(half.tokens[i], tallies[i], needs, kept, runs);
+        const ClassKey key = KeyOf(half.tokens[i], tallies[i], requirements, kept, runs);
         std::copy_n(key.begin(), used, keys.begin() + static_cast<std::ptrdiff_t>(i * used));
     }
     const auto field = [&](std::uint32_t token, std::size_t f) { return keys[token * used + f]; };
@@ -399,7 +401,7 @@ void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
         ClassKey key{};
         std::copy_n(keys.begin() + static_cast<std::ptrdiff_t>(order[from] * used), used,
                     key.begin());
-        TokenClass c = ClassOfKey(key, needs, kept, strides, needStates, runs);
+        TokenClass c = ClassOfKey(key, requirements, kept, strides, needStates, runs);
         c.members.assign(order.begin() + static_cast<std::ptrdiff_t>(from),
                          order.begin() + static_cast<std::ptrdiff_t>(to));
         half.classes.push_back(std::move(c));

@@ -48,7 +48,7 @@ struct TokenTally {
 
 // Requirements a request may have: a class's key holds a field for each, and
 // the totals a bit.
-inline constexpr std::size_t kMaxNeeds = 12;
+inline constexpr std::size_t kMaxRequirements = 12;
 
 // What filters the tokens: the rules' allowed characters, the exclusions and
 // the run limit inside a token.
@@ -103,7 +103,8 @@ RunChars FindRunChars(const TokenHalf& words, const TokenHalf& separators, bool 
                       std::uint32_t maxConsecutive);
 
 // Each token's length and the requirements it holds a character of.
-std::vector<TokenTally> Tallies(const TokenStrings& tokens, const std::vector<Requirement>& needs);
+std::vector<TokenTally> Tallies(const TokenStrings& tokens,
+                                const std::vector<Requirement>& requirements);
 
 // The shortest and longest of a half's tokens, in characters.
 void Measure(TokenHalf& half, const std::vector<TokenTally>& tallies);
@@ -111,7 +112,7 @@ void Measure(TokenHalf& half, const std::vector<TokenTally>& tallies);
 // Groups a half's tokens into classes by all that the counts can see of
 // the requirements `kept`, by their indices among the tallies' bits.
 void Classify(TokenHalf& half, const std::vector<TokenTally>& tallies,
-              const std::vector<Requirement>& needs, const std::vector<std::uint32_t>& kept,
+              const std::vector<Requirement>& requirements, const std::vector<std::uint32_t>& kept,
               const std::vector<std::uint32_t>& strides, std::uint32_t needStates,
               const RunChars& runs);
 

@@ -139,11 +139,11 @@ BigCount PowerWindowSum(std::vector<std::uint32_t> p, std::uint32_t n, Range r, 
 
 std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
                                      std::span<const TokenTally> separators,
-                                     std::uint32_t wordCount, std::size_t needs,
+                                     std::uint32_t wordCount, std::size_t requirements,
                                      const LengthWindow& window, std::uint64_t maxOperations)
 {
-    assert(wordCount >= 1 && needs < 32);
-    const std::uint32_t sets = std::uint32_t{1} << needs;
+    assert(wordCount >= 1 && requirements < 32);
+    const std::uint32_t sets = std::uint32_t{1} << requirements;
     std::uint32_t shortest = UINT32_MAX;
     std::uint32_t longest = 0;
     for (const TokenTally& w : words) {

@@ -31,7 +31,7 @@ struct LengthWindow {
 // `maxOperations` limb operations.
 std::vector<BigCount> AvoidingTotals(std::span<const TokenTally> words,
                                      std::span<const TokenTally> separators,
-                                     std::uint32_t wordCount, std::size_t needs,
+                                     std::uint32_t wordCount, std::size_t requirements,
                                      const LengthWindow& window, std::uint64_t maxOperations);
 
 // The sequences that meet every requirement of `tracked`, by inclusion and

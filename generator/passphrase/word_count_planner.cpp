@@ -253,8 +253,8 @@ WordCountPlanner::Option WordCountPlanner::OptionAt(std::uint32_t words)
 {
     Option o;
     if (totalled_) {
-        o.avoiding = AvoidingTotals(wordTallies_, separatorTallies_, words, needs_.size(), window_,
-                                    CostModel::kPhraseTotalsOperation.Within(budget_));
+        o.avoiding = AvoidingTotals(wordTallies_, separatorTallies_, words, requirements_.size(),
+                                    window_, CostModel::kPhraseTotalsOperation.Within(budget_));
         if (!o.avoiding.empty()) {
             o.total = Meeting(o.avoiding, all_);
             return o;
@@ -398,7 +398,7 @@ std::vector<std::uint32_t> WordCountPlanner::SeparatorsStart() const
     for (std::uint32_t e = 0; e < start.size(); ++e) {
         for (std::size_t j = 0; j < from.kept.size() && start[e] != kNoStart; ++j) {
             const std::uint32_t r = from.kept[j];
-            const std::uint32_t count = needs_[r].count;
+            const std::uint32_t count = requirements_[r].count;
             const std::uint32_t have = e / from.strides[j] % (count + 1);
             const auto at = std::find(to.kept.begin(), to.kept.end(), r);
             if (at != to.kept.end()) {
@@ -419,14 +419,15 @@ void WordCountPlanner::ClassifyApart()
     const auto classify = [&](TokenHalf& half, const std::vector<TokenTally>& tallies,
                               TokenHalf& gaps, Tracked& tracked) {
         tracked = Tracked{};
-        for (std::uint32_t r = 0; r < needs_.size(); ++r) {
+        for (std::uint32_t r = 0; r < requirements_.size(); ++r) {
             if (MetBy(tallies, r)) {
                 tracked.kept.push_back(r);
                 tracked.strides.push_back(tracked.states);
-                tracked.states *= needs_[r].count + 1;
+                tracked.states *= requirements_[r].count + 1;
             }
         }
-        Classify(half, tallies, needs_, tracked.kept, tracked.strides, tracked.states, runs_);
+        Classify(half, tallies, requirements_, tracked.kept, tracked.strides, tracked.states,
+                 runs_);
         FillGaps(gaps, tracked.states);
     };
     classify(model_->words, wordTallies_, model_->wordGaps, wordTracked_);
@@ -467,28 +468,29 @@ void WordCountPlanner::ClassifyFor(std::uint32_t tracked)
     std::vector<std::uint32_t> kept;
     std::vector<std::uint32_t> strides;
     std::uint32_t states = 1;
-    for (std::uint32_t r = 0; r < needs_.size(); ++r) {
+    for (std::uint32_t r = 0; r < requirements_.size(); ++r) {
         if ((tracked >> r & 1) != 0) {
             kept.push_back(r);
             strides.push_back(states);
-            states *= needs_[r].count + 1;
+            states *= requirements_[r].count + 1;
         }
     }
-    Classify(model_->words, wordTallies_, needs_, kept, strides, states, runs_);
-    Classify(model_->separators, separatorTallies_, needs_, kept, strides, states, runs_);
+    Classify(model_->words, wordTallies_, requirements_, kept, strides, states, runs_);
+    Classify(model_->separators, separatorTallies_, requirements_, kept, strides, states, runs_);
     classifiedApart_ = false;
     shape_.needStates = states;
-    shape_.needsAreSets = !kept.empty() && std::all_of(kept.begin(), kept.end(),
-                                                       [&](auto r) { return OfOne(needs_[r]); });
+    shape_.needsAreSets = !kept.empty() && std::all_of(kept.begin(), kept.end(), [&](auto r) {
+        return OfOne(requirements_[r]);
+    });
     classifiedFor_ = tracked;
     if (tracked != all_) {
         return;
     }
-    for (std::size_t r = 0; r < needs_.size(); ++r) {
+    for (std::size_t r = 0; r < requirements_.size(); ++r) {
         const auto most = [&](const TokenHalf& half) {
             std::uint32_t m = 0;
             for (const TokenClass& c : half.classes) {
-                m = std::max(m, c.needNext[0] / strides[r] % (needs_[r].count + 1));
+                m = std::max(m, c.needNext[0] / strides[r] % (requirements_[r].count + 1));
             }
             return m;
         };
@@ -499,10 +501,10 @@ void WordCountPlanner::ClassifyFor(std::uint32_t tracked)
 
 bool WordCountPlanner::Reachable(std::uint32_t words) const
 {
-    for (std::size_t r = 0; r < needs_.size(); ++r) {
+    for (std::size_t r = 0; r < requirements_.size(); ++r) {
         if (std::uint64_t{mostByWord_[r]} * words +
                 std::uint64_t{mostBySeparator_[r]} * (words - 1) <
-            needs_[r].count) {
+            requirements_[r].count) {
             return false;
         }
     }
@@ -532,7 +534,7 @@ bool WordCountPlanner::JointCanFit(std::uint32_t words) const
         return static_cast<std::uint64_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
     };
     std::uint64_t states = 1;
-    for (const Requirement& r : needs_) {
+    for (const Requirement& r : requirements_) {
         states = SaturatingMultiply(states, std::uint64_t{r.count} + 1);
     }
     if (states > kMaxNeedStatesPerTable) {

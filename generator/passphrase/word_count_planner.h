@@ -21,7 +21,7 @@ PassphraseProblem Problem(PassphraseProblem::Kind kind, std::uint32_t words = 0)
 
 // What must be met: each required clause of the rules, then each count of
 // --require; beside each, the problem when no token holds its characters.
-struct Needs {
+struct Requirements {
     std::vector<Requirement> list;
     std::vector<PassphraseProblem> unmet;
 };
@@ -69,24 +69,25 @@ using Prepared = std::variant<PreparedPassphrase, PassphraseProblem>;
 class WordCountPlanner {
 public:
     WordCountPlanner(const PassphraseRequest& request, std::shared_ptr<PhraseTables> model,
-                     Needs needs, std::vector<TokenTally> wordTallies,
+                     Requirements requirements, std::vector<TokenTally> wordTallies,
                      std::vector<TokenTally> separatorTallies, const RunChars& runs,
                      std::size_t wordsLeft, bool apart, bool inTurn, Cost budget)
         : request_(request),
           model_(std::move(model)),
-          needs_(std::move(needs.list)),
+          requirements_(std::move(requirements.list)),
           runs_(runs),
           wordsLeft_(wordsLeft),
           wordTallies_(std::move(wordTallies)),
           separatorTallies_(std::move(separatorTallies)),
-          all_((std::uint32_t{1} << needs_.size()) - 1),
-          totalled_(std::all_of(needs_.begin(), needs_.end(), OfOne) && runs.States() == 1),
+          all_((std::uint32_t{1} << requirements_.size()) - 1),
+          totalled_(std::all_of(requirements_.begin(), requirements_.end(), OfOne) &&
+                    runs.States() == 1),
           apart_(apart && !totalled_),
           inTurn_(inTurn && !totalled_),
           budget_(budget),
           shape_{&model_->words, &model_->separators, {}, 1, runs.States(), 0, false},
-          mostByWord_(needs_.size(), 0),
-          mostBySeparator_(needs_.size(), 0)
+          mostByWord_(requirements_.size(), 0),
+          mostBySeparator_(requirements_.size(), 0)
     {
         if (request.rules) {
             window_.min = request.rules->minLength.value_or(0);
@@ -136,7 +137,7 @@ private:
 
     const PassphraseRequest& request_;
     std::shared_ptr<PhraseTables> model_;
-    std::vector<Requirement> needs_;
+    std::vector<Requirement> requirements_;
     RunChars runs_;
     std::size_t wordsLeft_;
     std::vector<TokenTally> wordTallies_;

@@ -49,14 +49,14 @@ inline constexpr std::string_view kAmbiguousCharacters = "0O1Il|";
 
 // How many characters of each class a password must hold at least; 0 for a
 // class not required.
-using ClassCounts = std::array<std::uint32_t, kCharClassCount>;
+using ClassRequirements = std::array<std::uint32_t, kCharClassCount>;
 
 // The settings plus what a site's policy adds: characters that never appear
 // and classes that each occur at least a given number of times.
 struct PasswordPolicy {
     PasswordSettings settings;
-    CharSet excluded;        // bytes outside the alphabet change nothing
-    ClassCounts required{};  // SYMBOLS_REQUIRED asks for one symbol on top of these
+    CharSet excluded;              // bytes outside the alphabet change nothing
+    ClassRequirements required{};  // SYMBOLS_REQUIRED asks for one symbol on top of these
 
     void Exclude(std::string_view ascii) { excluded.Add(ascii); }
     bool IsExcluded(char c) const { return excluded.Has(c); }

@@ -25,7 +25,7 @@ inline constexpr std::uint32_t kMaxRulesLength = 1024;
 struct RulesOptions {
     std::optional<std::uint32_t> length;  // -l
     CharSet excluded;                     // -x, -B
-    ClassCounts required{};               // --require
+    ClassRequirements required{};         // --require
 };
 
 // Why a site's rules, with the options, give no password; the fields name

@@ -581,7 +581,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool plain =
             parsed.error.empty() && options.rules.empty() && !options.minEntropy &&
             !AsksForPassphrase(options) && options.excluded.empty() &&
-            options.required == ClassCounts{} &&
+            options.required == ClassRequirements{} &&
             (options.symbolMode != SYMBOLS_REQUIRED || options.length.value_or(8) >= 2);
         Check(!plain, "plain classic options are not refused");
         // Rules that nothing else refuses are refused only when no string

@@ -166,9 +166,9 @@ TEST(CliRules, TheSpaceComesOnlyFromACustomClass)
 
 struct SpaceCase {
     std::string rules;
-    std::string excluded;  // -x
-    std::string require;   // --require
-    ClassCounts counts{};  // what --require asks
+    std::string excluded;        // -x
+    std::string require;         // --require
+    ClassRequirements counts{};  // what --require asks
 };
 
 // A space that a custom class brings in is a member of special,

@@ -32,7 +32,7 @@ bool Has(const std::string& text, const std::string& part)
 
 // Why a password does not meet the rules, read on their own, or "".
 std::string Violation(const std::string& rulesText, const std::string& password,
-                      std::string_view excluded = "", const ClassCounts& counts = {})
+                      std::string_view excluded = "", const ClassRequirements& counts = {})
 {
     const PasswordRules rules = std::get<PasswordRules>(ParsePasswordRules(rulesText));
     const std::uint32_t min = rules.minLength.value_or(1);
@@ -136,7 +136,7 @@ TEST(CliSite, TheSiteCombinesWithTheUsersOptions)
         RunCli({"--site", "ana.co.jp", "-l", "12", "-B", "-x", "abc", "--require", "digit=3",
                 "--rules", "required: [!]", "-n", "50"});
     ASSERT_EQ(o.status, kExitOk) << o.err;
-    ClassCounts digits{};
+    ClassRequirements digits{};
     digits[static_cast<std::size_t>(CharClass::Digit)] = 3;
     for (const std::string& password : o.lines) {
         EXPECT_EQ(password.size(), 12u);

@@ -34,7 +34,7 @@ struct Case {
     std::uint32_t wordCount;
     std::string rules;  // empty: none
     std::string excluded = "";
-    ClassCounts required = {};
+    ClassRequirements required = {};
 };
 
 std::string Cased(const std::string& word, bool upperFirst, bool upperRest)
@@ -282,7 +282,7 @@ TEST(Passphrase, DrawsWordsAndSeparatorsApartWhereNothingTiesThem)
 }
 
 // Twenty draws from a fixed stream of bytes, each holding the counts.
-void ExpectDrawsMeet(const PreparedPassphrase& p, const ClassCounts& required)
+void ExpectDrawsMeet(const PreparedPassphrase& p, const ClassRequirements& required)
 {
     PassphraseEngine engine(p);
     std::uint32_t state = 1;

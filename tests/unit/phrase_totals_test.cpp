@@ -52,7 +52,7 @@ std::map<std::pair<std::uint64_t, std::uint32_t>, std::uint64_t> Enumerate(
 struct Tokens {
     std::vector<TokenTally> words;
     std::vector<TokenTally> separators;
-    std::size_t needs;
+    std::size_t requirements;
 };
 
 // Lengths with a hole and a repeat, words that meet one requirement, both or
@@ -75,9 +75,9 @@ TEST(PhraseTotals, EveryWindowAndSetAgainstEverySequence)
                     // The last `max` stands for none.
                     LengthWindow window{
                         min, max <= longest + 1 ? std::optional<std::uint64_t>(max) : std::nullopt};
-                    const std::vector<BigCount> totals =
-                        AvoidingTotals(t.words, t.separators, n, t.needs, window, 1'000'000'000);
-                    ASSERT_EQ(totals.size(), std::size_t{1} << t.needs);
+                    const std::vector<BigCount> totals = AvoidingTotals(
+                        t.words, t.separators, n, t.requirements, window, 1'000'000'000);
+                    ASSERT_EQ(totals.size(), std::size_t{1} << t.requirements);
                     for (std::uint32_t set = 0; set < totals.size(); ++set) {
                         std::uint64_t expected = 0;
                         for (const auto& [state, count] : sequences) {

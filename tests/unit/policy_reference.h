@@ -114,9 +114,9 @@ inline std::string AllBut(const std::string& keep)
 
 // The classes named by letters of "ULDS", as the core's counts: each letter
 // asks for one more of its class.
-inline ClassCounts ClassesOf(const std::string& letters)
+inline ClassRequirements ClassesOf(const std::string& letters)
 {
-    ClassCounts counts{};
+    ClassRequirements counts{};
     for (const char l : letters) {
         ++counts[static_cast<std::size_t>(l == 'U'   ? CharClass::Upper
                                           : l == 'L' ? CharClass::Lower

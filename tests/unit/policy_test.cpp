@@ -94,7 +94,7 @@ struct Refusal {
 ClassSet SetOf(const std::string& letters)
 {
     ClassSet set;
-    const ClassCounts counts = ClassesOf(letters);
+    const ClassRequirements counts = ClassesOf(letters);
     for (const CharClass c : kAllClasses) {
         if (counts[static_cast<std::size_t>(c)] > 0) {
             set.Add(c);

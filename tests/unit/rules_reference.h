@@ -67,12 +67,12 @@ struct RulesByHand {
     std::string alphabet;                // the characters a password may hold
     std::vector<std::string> clauses;    // each required clause's, within the alphabet
     std::array<std::string, 4> classes;  // --require's upper, lower, digit, symbol, within it
-    ClassCounts counts{};
+    ClassRequirements counts{};
     std::uint32_t maxConsecutive = 0;
 };
 
 inline RulesByHand ReadByHand(const PasswordRules& rules, std::string_view excluded = "",
-                              const ClassCounts& counts = {})
+                              const ClassRequirements& counts = {})
 {
     // A custom class anywhere in the rules brings the space into every clause
     // that holds it; no named class brings it.
