@@ -229,9 +229,13 @@ int RunUnguarded(const std::vector<std::string_view>& args, std::ostream& out, s
         err << UsageError(Translate("--strict-site is given without --site."));
         return kExitUsage;
     }
-    const SiteTable sites = SitesWith(config ? std::span<const SiteRules>(config->sites)
-                                             : std::span<const SiteRules>());
-    return RunOptions(std::get<Options>(effective), sites, out, err, makeSystemSource);
+    const Options& options = std::get<Options>(effective);
+    // The built-in sites are read only for a run that names a site or lists them.
+    const SiteTable sites = options.site || options.listSites
+                                ? SitesWith(config ? std::span<const SiteRules>(config->sites)
+                                                   : std::span<const SiteRules>())
+                                : SiteTable();
+    return RunOptions(options, sites, out, err, makeSystemSource);
 }
 
 }  // namespace
