@@ -98,9 +98,10 @@ Estimate CountsEstimate(SamplingMethod method, std::shared_ptr<const StringModel
 }
 
 // Among the affordable methods the cheapest frugal one, else the most
-// frugal; when none is affordable, the cheapest. None when the one chosen
-// and the preparation before it pass the budget.
-const Estimate* Choose(const std::vector<Estimate>& estimates, Cost preparation)
+// frugal; when none is affordable, the cheapest within the budget. The
+// preparation is bounded apart (kMaxAnalysisWork): its estimate is the
+// sums' worst case, far above what most requests spend.
+const Estimate* Choose(const std::vector<Estimate>& estimates)
 {
     const Estimate* best = nullptr;
     const auto better = [](const Estimate& a, const Estimate& b) {
@@ -119,7 +120,7 @@ const Estimate* Choose(const std::vector<Estimate>& estimates, Cost preparation)
             best = &e;
         }
     }
-    return best->cost + preparation > Costs::kBudget ? nullptr : best;
+    return best->cost > Costs::kBudget ? nullptr : best;
 }
 
 }  // namespace
@@ -190,7 +191,7 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
                              Costs::kAnalysisTransition.Times(spent.transitions) +
                              Costs::kTableOperation.Times(spent.limbOperations) +
                              Costs::kTailTerm.Times(spent.tailTerms);
-    const Estimate* chosen = Choose(estimates, preparation);
+    const Estimate* chosen = Choose(estimates);
     if (chosen == nullptr) {
         return RequestRefusal::TooSlow;
     }
