@@ -141,6 +141,49 @@ std::uint64_t UnrankWork(const StringModel& model)
                               3);
 }
 
+namespace {
+
+// Every method's estimate for the request of `model`, whose statistics are
+// `stats`; the relaxed models built, and what their statistics spend, are
+// added to `spent`.
+std::vector<Estimate> EstimatesOf(const std::shared_ptr<const StringModel>& model,
+                                  const StringStatistics& stats, AnalysisSpent& spent)
+{
+    const std::uint32_t length = model->Request().length;
+    const std::uint64_t accept = ChanceOf(stats.log2Conforming);
+    std::vector<Estimate> estimates{
+        {SamplingMethod::Attempts, PerKept(Costs::kDraw.Times(length), accept), accept, {}},
+        CountsEstimate(SamplingMethod::Counts, model, kCertain)};
+    if (model->MaxConsecutive() > 0 && !model->Request().requirements.empty()) {
+        auto free = std::make_shared<const StringModel>(WithoutRequirements(model->Request()));
+        spent.states = SaturatingAdd(spent.states, free->StateCount());
+        const std::uint64_t keep = ChanceOf(
+            stats.log2Conforming - AnalyzeWithin(*free, kManyOperations, spent)->log2Conforming);
+        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, std::move(free), keep));
+        auto unlimited =
+            std::make_shared<const StringModel>(WithoutMaxConsecutive(model->Request()));
+        spent.states = SaturatingAdd(spent.states, unlimited->StateCount());
+        if (const auto runsAside = AnalyzeWithin(*unlimited, Costs::kMaxAnalysisWork, spent)) {
+            const std::uint64_t kept = ChanceOf(stats.log2Conforming - runsAside->log2Conforming);
+            estimates.push_back(
+                CountsEstimate(SamplingMethod::CountsThenCheckRuns, std::move(unlimited), kept));
+        }
+    }
+    return estimates;
+}
+
+// The time the preparation takes: the models built, the statistics' sums,
+// tails and exact counts.
+Cost PreparationOf(const AnalysisSpent& spent)
+{
+    return Costs::kPreparation + Costs::kModelState.Times(spent.states) +
+           Costs::kAnalysisTransition.Times(spent.transitions) +
+           Costs::kTableOperation.Times(spent.limbOperations) +
+           Costs::kTailTerm.Times(spent.tailTerms);
+}
+
+}  // namespace
+
 std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& request)
 {
     if (request.length == 0 || StringModel::NeverMet(request)) {
@@ -153,7 +196,7 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     case StringModel::Limit::States: return RequestRefusal::TooManyStates;
     }
     auto model = std::make_shared<const StringModel>(request);
-    AnalysisSpent spent;
+    AnalysisSpent spent{.states = model->StateCount()};
     const std::optional<StringStatistics> analyzed =
         AnalyzeWithin(*model, Costs::kMaxAnalysisWork, spent);
     if (!analyzed) {
@@ -163,40 +206,13 @@ std::variant<PreparedRequest, RequestRefusal> Prepare(const StringRequest& reque
     if (!stats.satisfiable) {
         return RequestRefusal::NoPassword;
     }
-    const std::uint64_t accept = ChanceOf(stats.log2Conforming);
-    std::vector<Estimate> estimates{
-        {SamplingMethod::Attempts, PerKept(Costs::kDraw.Times(request.length), accept), accept, {}},
-        CountsEstimate(SamplingMethod::Counts, model, kCertain)};
-    if (model->MaxConsecutive() > 0 && !model->Request().requirements.empty()) {
-        auto free = std::make_shared<const StringModel>(WithoutRequirements(model->Request()));
-        const std::uint64_t keep = ChanceOf(
-            stats.log2Conforming - AnalyzeWithin(*free, kManyOperations, spent)->log2Conforming);
-        estimates.push_back(CountsEstimate(SamplingMethod::CountsThenCheck, std::move(free), keep));
-        auto unlimited =
-            std::make_shared<const StringModel>(WithoutMaxConsecutive(model->Request()));
-        if (const auto runsAside = AnalyzeWithin(*unlimited, Costs::kMaxAnalysisWork, spent)) {
-            const std::uint64_t kept = ChanceOf(stats.log2Conforming - runsAside->log2Conforming);
-            estimates.push_back(
-                CountsEstimate(SamplingMethod::CountsThenCheckRuns, std::move(unlimited), kept));
-        }
-    }
-    // The models, the statistics' sums and exact counts: the time the
-    // preparation takes.
-    for (const Estimate& e : estimates) {
-        if (e.counted != nullptr) {
-            spent.states = SaturatingAdd(spent.states, e.counted->StateCount());
-        }
-    }
-    const Cost preparation = Costs::kPreparation + Costs::kModelState.Times(spent.states) +
-                             Costs::kAnalysisTransition.Times(spent.transitions) +
-                             Costs::kTableOperation.Times(spent.limbOperations) +
-                             Costs::kTailTerm.Times(spent.tailTerms);
+    const std::vector<Estimate> estimates = EstimatesOf(model, stats, spent);
     const Estimate* chosen = Choose(estimates);
     if (chosen == nullptr) {
         return RequestRefusal::TooSlow;
     }
     return PreparedRequest{std::move(model), chosen->counted, stats, chosen->method,
-                           preparation + chosen->cost};
+                           PreparationOf(spent) + chosen->cost};
 }
 
 StringEngine::StringEngine(const PreparedRequest& prepared)
