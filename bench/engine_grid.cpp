@@ -329,9 +329,10 @@ void CostModelFigures()
             engine.Sample<31>(password, draws, nextByte);
         }
     });
-    CostFigure("a unit of the unranking's work",
-               unrankNs / kPasswords / static_cast<double>(UnrankWork(model)),
-               CostModel::kUnrankOperation.InNanoseconds());
+    CostFigure(
+        "a unit of the unranking's work",
+        unrankNs / kPasswords / static_cast<double>(UnrankWork(model, CountTable::Estimate(model))),
+        CostModel::kUnrankOperation.InNanoseconds());
 
     const StringRequest plain = *FromRules("", 16);
     StringEngine attempts(plain, SamplingMethod::Attempts);

@@ -3,7 +3,6 @@
 #include "generator/engine/cost_model.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <type_traits>
 
@@ -93,11 +92,7 @@ CountTable::CountTable(const StringModel& model) : transitions_(model), limbs_(L
     const auto sumWith = [&]<std::size_t kLimbs>(std::integral_constant<std::size_t, kLimbs>) {
         const std::size_t limbs = kLimbs > 0 ? kLimbs : limbs_[n - 1];
         const std::uint32_t* const below = arena_.data() + base_[n - 1];
-        // A short count's wide limbs are the loop's own, so that they stay in
-        // registers.
-        std::array<std::uint64_t, std::max<std::size_t>(kLimbs, 1)> own{};
-        const std::span<std::uint64_t> gathered =
-            kLimbs > 0 ? std::span(own.data(), limbs) : std::span(wide.data(), limbs);
+        const std::span<std::uint64_t> gathered(wide.data(), limbs);
         for (std::size_t s = 0; s < states; ++s) {
             if (n < summed[s].first || n > summed[s].last) {
                 continue;

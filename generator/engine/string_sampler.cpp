@@ -93,7 +93,7 @@ Estimate CountsEstimate(SamplingMethod method, std::shared_ptr<const StringModel
         return {method, Cost::Picoseconds(kManyOperations), chance, std::move(model)};
     }
     const Cost candidate = Costs::kTableOperation.Times(table.operations) +
-                           Costs::kUnrankOperation.Times(UnrankWork(*model));
+                           Costs::kUnrankOperation.Times(UnrankWork(*model, table));
     return {method, PerKept(candidate, chance), chance, std::move(model)};
 }
 
@@ -128,7 +128,7 @@ const Estimate* Choose(const std::vector<Estimate>& estimates)
 // A pass over every position's transitions and a quotient, a few operations
 // per limb each, over the states a password reaches: length x (transitions
 // per state reached + 8) x limbs per count, 3 each.
-std::uint64_t UnrankWork(const StringModel& model)
+std::uint64_t UnrankWork(const StringModel& model, const CountTable::Work& table)
 {
     std::uint64_t reached = 0;
     for (std::size_t s = 0; s < model.StateCount(); ++s) {
@@ -136,9 +136,8 @@ std::uint64_t UnrankWork(const StringModel& model)
     }
     reached = std::max<std::uint64_t>(reached, 1);
     const std::uint64_t perState = SaturatingAdd(model.TransitionCount(), 8 * reached);
-    const std::uint64_t limbs = CountTable::Estimate(model).limbs;
-    return SaturatingMultiply(SaturatingMultiply(perState, limbs) / reached / model.StateCount(),
-                              3);
+    return SaturatingMultiply(
+        SaturatingMultiply(perState, table.limbs) / reached / model.StateCount(), 3);
 }
 
 namespace {

@@ -79,8 +79,9 @@ enum class RequestRefusal {
     TooSlow,
 };
 
-// The units of work of unranking one password through the counts of `model`.
-std::uint64_t UnrankWork(const StringModel& model);
+// The units of work of unranking one password through the counts of `model`,
+// whose table's work is `table` (CountTable::Estimate).
+std::uint64_t UnrankWork(const StringModel& model, const CountTable::Work& table);
 
 // The plan depends on the request alone: not on how many passwords a run
 // draws, nor on the machine. A method is chosen only if its estimated time

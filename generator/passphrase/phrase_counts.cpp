@@ -252,28 +252,19 @@ void PhraseCounts::SumState(std::size_t j, std::uint32_t length, std::size_t sta
     const std::size_t runs = shape_.runStates;
     const std::size_t perLength = std::size_t{shape_.needStates} * runs;
     const Blocks& blocks = TableBlocks(j % 2);
-    const Limbs sum(here + ((length - band.lo) * perLength + state) * limbs, limbs);
-    std::fill(wide.begin(), wide.begin() + nextLimbs, 0);
-    std::uint64_t weights = 0;
+    GatheredSum sum(Limbs(here + ((length - band.lo) * perLength + state) * limbs, limbs),
+                    std::span(wide.data(), nextLimbs));
     for (std::uint32_t k = blocks.start[state]; k < blocks.start[state + 1]; ++k) {
         const Block& m = blocks.blocks[k];
         const std::int64_t after = shape_.length.After(length, m.length);
         if (after < next.lo || after > next.hi) {
             continue;
         }
-        if (weights + m.weight > kMaxWideWeight) {
-            Settle(sum, std::span(wide.data(), nextLimbs));
-            weights = 0;
-        }
-        weights += m.weight;
         const std::size_t to = static_cast<std::size_t>(after - next.lo) * perLength +
                                std::size_t{m.need} * runs + static_cast<std::size_t>(m.run);
-        const std::uint32_t* const x = there + to * nextLimbs;
-        for (std::size_t i = 0; i < nextLimbs; ++i) {
-            wide[i] += std::uint64_t{x[i]} * m.weight;
-        }
+        sum.Add(ConstLimbs(there + to * nextLimbs, nextLimbs), m.weight);
     }
-    Settle(sum, std::span(wide.data(), nextLimbs));
+    sum.Settle();
 }
 
 ConstLimbs PhraseCounts::Count(std::size_t position, std::int64_t length, std::uint32_t need,
